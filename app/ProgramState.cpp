@@ -1,0 +1,44 @@
+#include "app/ProgramState.h"
+
+#include <cstring>
+
+char SwapWord[kSwapSize];
+char SwapCat[kSwapSize];
+int16 Replace;
+int16 DoubleSpace;
+char Directory[kDirectorySize];
+char CatArray[kCatCount][kCatNameSize];
+SentenceTable SentArray;
+int16 WordsSelectedInd[kIndexListSize];
+int16 CatsSelectedPerWord[kSentSlots][kIndexListSize];
+
+const char NewLineText[] = "\r\n";
+
+void ResetProgramState() {
+  std::memset(SwapWord, 0, sizeof SwapWord);
+  std::memset(SwapCat, 0, sizeof SwapCat);
+  Replace = 0;
+  std::memset(CatArray, 0, sizeof CatArray);
+  std::memset(SentArray, 0, sizeof SentArray);
+  for (auto& row : CatsSelectedPerWord)
+    for (auto& entry : row) entry = -1;
+  for (auto& entry : WordsSelectedInd) entry = -1;
+}
+
+int Utf8Cut(const char* s, int maxBytes) {
+  int n = 0;
+  while (n < maxBytes && s[n] != '\0') ++n;
+  if (s[n] == '\0' || n == 0) return n;
+  // Cut before a continuation byte: step back to the lead byte of the split character.
+  int k = n;
+  while (k > 0 && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80) --k;
+  return k;
+}
+
+bool CopyText(char* dst, int dstSize, const char* src) {
+  if (dstSize <= 0) return false;
+  const int n = Utf8Cut(src, dstSize - 1);
+  std::memmove(dst, src, static_cast<size_t>(n));
+  dst[n] = '\0';
+  return src[n] == '\0';
+}

@@ -1,0 +1,69 @@
+// The main window: a text-file editing window that receives every menu command. Each command
+// handler is defined in the file of its subsystem (substitute/, merge/, automerge/,
+// categories/); the shell's own commands are in app/ShellCommands.cpp.
+#pragma once
+
+#include <cstdio>
+
+#include "app/ProgramState.h"
+#include "platform/Window.h"
+
+// Command numbers of the program's own commands.
+constexpr int CM_FINDWDTOSUB = 201;
+constexpr int CM_SUBHIWD = 202;
+constexpr int CM_DIRECTORY = 204;
+constexpr int CM_EDITWDS = 205;
+constexpr int CM_ABOUT = 206;
+constexpr int CM_REPBYCAT = 207;
+constexpr int CM_MERGE = 208;
+constexpr int CM_READ_ME = 209;
+constexpr int CM_GETSTARTED = 210;
+constexpr int CM_ORDER = 211;
+constexpr int CM_THEORY = 212;
+constexpr int CM_GENERAL = 213;
+constexpr int CM_SIMPLEAUTOMERGE = 214;
+constexpr int CM_COMPLEXAUTOMERGE = 215;
+
+class TTestWindow : public TFileWindow {
+ public:
+  TTestWindow(TWindow* parent, const char* title, const char* fileName);
+  ~TTestWindow() override;  // adds nothing; in particular it does not close MergeFile
+
+  // Members of the program state (see app/ProgramState.h for the shared tables).
+  char SelText[kSwapSize];  // the marked word, or the word under examination
+  int16 ReplaceByCat;       // 1 while "Replace by Category" carries its check mark
+  int16 CopyLines[30];      // per merge copy: 1 + the line on which it begins; 0 for none
+  int16 MergeDone;          // 1 once a merge has been made on the current text
+  int16 MergeEnd;           // the position where the merged copies begin
+  FILE* MergeFile;          // the Auto Merge output while one command writes it
+
+  void GetWindowClass(TWindowClass& windowClass) override;
+  void SetupWindow() override;
+  bool Command(int id) override;
+
+  // The window's own operations.
+  virtual void GetMatchingCats();
+  virtual void NewLine();
+  virtual void LoadSentence();
+  virtual void DoAutoMerge();
+  virtual void DoComplexAutoMerge();
+  // Writes one record: a sentence copy (50 slots; the first empty slot ends it).
+  virtual void WriteOneSentence(FILE* file, const SentenceCopy& sentence);
+
+  // Command handlers.
+  void CMFileNew();
+  void CMFindWdToSub();
+  void CMSubHiWd();
+  void CMDirectory();
+  void CMEditWds();
+  void CMAbout();
+  void CMRepByCat();
+  void CMMerge();
+  void CMReadMe();
+  void CMGetStarted();
+  void CMOrder();
+  void CMTheory();
+  void CMGeneral();
+  void CMSimpleAutoMerge();
+  void CMComplexAutoMerge();
+};

@@ -1,0 +1,143 @@
+// Control objects of dialogs and the editor. A control object made with a dialog and an id is
+// bound to the template's control of that id when the dialog is built; the dialog deletes it.
+// Changes made through these operations never send notifications: only a user's action does.
+#pragma once
+
+#include <string>
+
+class QWidget;
+class TDialog;
+class TWindow;
+
+class TControl {
+ public:
+  TControl(TDialog* parent, int id);
+  virtual ~TControl();
+  TControl(const TControl&) = delete;
+  TControl& operator=(const TControl&) = delete;
+  int Id;
+  // Platform use: binds the object to its widget.
+  virtual void Bind(QWidget* widget) { widget_ = widget; }
+  QWidget* Widget() const { return widget_; }
+
+ protected:
+  QWidget* widget_ = nullptr;
+};
+
+class TButton : public TControl {
+ public:
+  using TControl::TControl;
+};
+
+class TGroupBox : public TControl {
+ public:
+  using TControl::TControl;
+};
+
+class TCheckBox : public TControl {
+ public:
+  TCheckBox(TDialog* parent, int id, TGroupBox* group = nullptr);
+  TGroupBox* Group;
+  void Check();
+  void Uncheck();
+  void SetCheck(int state);
+  int GetCheck() const;  // 1 marked, 0 not
+};
+
+class TRadioButton : public TCheckBox {
+ public:
+  using TCheckBox::TCheckBox;
+};
+
+class TStatic : public TControl {
+ public:
+  TStatic(TDialog* parent, int id, int textLen = 0);
+  int TextLen;
+  void SetText(const char* text);
+  // At most max - 1 bytes (never a split UTF-8 character) and a terminator; returns the length.
+  int GetText(char* buf, int max) const;
+};
+
+class TListBox : public TControl {
+ public:
+  using TControl::TControl;
+  // Appends (no list box sorts, so an index is the order of adding); returns the index.
+  int AddString(const char* text);
+  void ClearList();
+  int GetCount() const;
+  // Single selection: the selected index, -1 for none.
+  int GetSelIndex() const;
+  // Selects an index (-1: none) without a notification.
+  void SetSelIndex(int index);
+  // Length in bytes of an item, -1 for a bad index.
+  int GetStringLen(int index) const;
+  // Copies an item, at most max - 1 bytes and a terminator; -1 for a bad index (buf untouched).
+  int GetString(char* buf, int max, int index) const;
+  // Copies the selected item; -1 with no selection, buf untouched.
+  int GetSelString(char* buf, int max) const;
+  // Multiple selection: the selected indexes ascending, at most max; returns their number and
+  // leaves later entries untouched.
+  int GetSelIndexes(int* indexes, int max) const;
+  int GetSelCount() const;
+};
+
+// An edit control: the editor of the main window (many lines) or a one-line edit of a dialog.
+// Positions count every character of the whole text, a line break counting two (carriage
+// return, line feed), whatever the file on disk has; lines are numbered from 0 and end only at
+// line breaks. Text handed in and out is UTF-8 with "\r\n" line breaks; one editor character
+// is one UTF-16 unit of the text (EditorLength converts a UTF-8 byte run to that count).
+class TEdit : public TStatic {
+ public:
+  // A dialog's edit; textLen limits it to textLen - 1 characters.
+  TEdit(TDialog* parent, int id, int textLen);
+  // The editor of a window (platform use).
+  explicit TEdit(TWindow* window);
+
+  int GetNumLines() const;              // 1 for an empty text
+  int GetLineLength(int line) const;    // line break excluded; 0 for a line that does not exist
+  int GetLineIndex(int line) const;     // position of the line's first character; -1 if none
+  int GetLineFromPos(int pos) const;
+  // buf holds size bytes: at most size - 1 of the line, then a terminator; true when the whole
+  // line fit. size below 1: false, buf untouched.
+  bool GetLine(char* buf, int size, int line) const;
+  void GetSelection(int& start, int& end) const;
+  // [start, end); equal bounds are the caret; positions past the end are the end.
+  void SetSelection(int start, int end);
+  // Text of [start, end) with its line breaks, in at most bufSize - 1 bytes; "" when end < start.
+  void GetSubText(char* buf, int start, int end, int bufSize) const;
+  bool DeleteSelection();                // false when the selection is empty
+  void Insert(const char* text);         // replaces the selection; caret after; modified
+  // From start (-1: the selection's end) to the end, line by line, no match across a line
+  // break; found: selects the match and returns its start; else, or for "", -1.
+  int Search(int start, const char* text, bool caseSensitive);
+  void GetText(char* buf, int max) const;  // whole text, at most max - 1 bytes, terminated
+  int GetTextLen() const;                  // in editor positions
+  void SetText(const char* text);
+  void Clear();                            // Clear All
+  bool IsModified() const;
+  void ClearModify();
+  void Undo();
+  void Cut();
+  void Copy();
+  void Paste();
+  void DeleteSelectionKey();  // Edit Delete: deletes the selection
+
+  // Groups every change made while it lives into one step of the editor's undo.
+  class EditGroup {
+   public:
+    explicit EditGroup(TEdit* edit);
+    ~EditGroup();
+    EditGroup(const EditGroup&) = delete;
+    EditGroup& operator=(const EditGroup&) = delete;
+   private:
+    TEdit* edit_;
+  };
+
+  void Bind(QWidget* widget) override;
+
+ private:
+  bool multiLine_;
+};
+
+// The number of editor characters in the first nbytes bytes of a UTF-8 text.
+int EditorLength(const char* utf8, int nbytes);

@@ -1,0 +1,68 @@
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+
+#include "platform/TestHooks.h"
+#include "platform/Window.h"
+#include "platform/Windows.h"
+
+namespace {
+
+int DefaultAnswer(unsigned style) {
+  const unsigned buttons = style & 0x0F;
+  return buttons == MB_YESNO ? IDNO : buttons == MB_YESNOCANCEL ? IDCANCEL : IDOK;
+}
+
+QMessageBox::Icon IconOf(unsigned style) {
+  switch (style & 0xF0) {
+    case MB_ICONHAND: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case MB_ICONASTERISK: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+QMessageBox::StandardButtons ButtonsOf(unsigned style) {
+  switch (style & 0x0F) {
+    case MB_OKCANCEL: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MB_YESNOCANCEL: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MB_YESNO: return QMessageBox::Yes | QMessageBox::No;
+    default: return QMessageBox::Ok;
+  }
+}
+
+}  // namespace
+
+int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned style) {
+  if (text == nullptr) text = "";
+  if (caption == nullptr) caption = "";
+  int answer = 0;
+  if (testhooks::NextMessageBoxAnswer({owner, text, caption, style & ~MB_MODELESS, 0}, answer))
+    return answer;
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    return DefaultAnswer(style);
+  }
+  QWidget* parent = owner != nullptr ? owner->Widget() : nullptr;
+  const QString qtext = QString::fromUtf8(text);
+  const QString qcaption = QString::fromUtf8(caption);
+  if ((style & MB_MODELESS) != 0) {
+    auto* box = new QMessageBox(IconOf(style), qcaption, qtext, ButtonsOf(style), nullptr);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    return IDOK;
+  }
+  QMessageBox box(IconOf(style), qcaption, qtext, ButtonsOf(style), parent);
+  if ((style & 0x0F) == MB_YESNOCANCEL || (style & 0x0F) == MB_OKCANCEL)
+    box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    case QMessageBox::Cancel: return IDCANCEL;
+    case QMessageBox::Ok: return IDOK;
+    default: return DefaultAnswer(style);
+  }
+}

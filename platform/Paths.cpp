@@ -1,0 +1,111 @@
+#include "platform/Paths.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string Join(const std::string& base, const std::string& name) {
+  if (base.empty()) return name;
+  if (base.back() == '/') return base + name;
+  return base + "/" + name;
+}
+
+// Resolves each component under base, as written or else regardless of case. Returns false
+// when a component has no match.
+bool Resolve(const std::string& base, const std::vector<std::string>& components,
+             std::string& out) {
+  std::string cur = base;
+  for (const std::string& comp : components) {
+    std::string candidate = Join(cur, comp);
+    if (!Exists(candidate)) {
+      DIR* dir = ::opendir(cur.empty() ? "." : cur.c_str());
+      if (dir == nullptr) return false;
+      bool found = false;
+      while (const dirent* entry = ::readdir(dir)) {
+        if (::strcasecmp(entry->d_name, comp.c_str()) == 0) {
+          candidate = Join(cur, entry->d_name);
+          found = true;
+          break;
+        }
+      }
+      ::closedir(dir);
+      if (!found) return false;
+    }
+    cur = candidate;
+  }
+  out = cur;
+  return true;
+}
+
+std::string ExecutableDir() {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  std::string exe(buf, static_cast<size_t>(n));
+  const auto slash = exe.rfind('/');
+  return slash == std::string::npos ? std::string{} : exe.substr(0, slash);
+}
+
+}  // namespace
+
+const std::string& DataDirectory() {
+  static const std::string dir = [] {
+    if (const char* env = std::getenv("TESSARIN_DATA"); env != nullptr && *env != '\0')
+      return std::string(env);
+    const std::string exeDir = ExecutableDir();
+    if (!exeDir.empty()) {
+      const std::string installed = exeDir + "/../" TESSARIN_INSTALL_DATA_SUBDIR;
+      if (Exists(installed + "/categories")) return installed;
+    }
+    return std::string(TESSARIN_SOURCE_DATA_DIR);
+  }();
+  return dir;
+}
+
+std::string MapPath(const char* path) {
+  std::string p(path);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  const bool absolute = !p.empty() && p[0] == '/';
+  std::vector<std::string> components;
+  size_t start = 0;
+  while (start <= p.size()) {
+    const size_t slash = p.find('/', start);
+    const size_t end = slash == std::string::npos ? p.size() : slash;
+    if (end > start) components.push_back(p.substr(start, end - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  std::string out;
+  if (absolute) {
+    if (Resolve("/", components, out)) return out;
+    return p;
+  }
+  if (Resolve("", components, out)) return out;
+  if (Resolve(DataDirectory() + "/categories", components, out)) return out;
+  return p;
+}
+
+FILE* OpenMapped(const char* path, const char* mode) {
+  // Text mode is the only mode on Linux: drop the old 't'.
+  std::string m;
+  for (const char* c = mode; *c != '\0'; ++c)
+    if (*c != 't') m += *c;
+  const std::string mapped = MapPath(path);
+  errno = 0;
+  FILE* f = std::fopen(mapped.c_str(), m.c_str());
+  if (f == nullptr && errno == 0) errno = ENOENT;
+  return f;
+}

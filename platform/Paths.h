@@ -1,0 +1,20 @@
+// Files of category directories and help documents. The program builds category paths the old
+// way (directory, "\", name); this is where they become Linux paths.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Maps a program path for opening: "\" becomes "/", and each component that does not exist as
+// written is matched regardless of case. A relative path is looked up in the current directory
+// first, then under the data directory's "categories" folder. Returns the path to open: the
+// existing file when one was found, else the path as it would be in the current directory.
+std::string MapPath(const char* path);
+
+// Opens a mapped path with fopen semantics; on failure returns nullptr with errno set by the
+// failed open (ENOENT for a missing file or directory).
+FILE* OpenMapped(const char* path, const char* mode);
+
+// The data directory: $TESSARIN_DATA if set; else the installed share/tessarin beside the
+// executable's prefix; else the source tree's data/. Holds categories/ and help/.
+const std::string& DataDirectory();

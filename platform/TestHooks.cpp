@@ -1,0 +1,103 @@
+#include "platform/TestHooks.h"
+
+#include <deque>
+
+#include <strings.h>
+
+#include "platform/Windows.h"
+
+namespace testhooks {
+namespace {
+
+struct State {
+  bool on = false;
+  std::deque<int> answers;
+  std::vector<MessageBoxCall> boxes;
+  bool startResult = true;
+  std::vector<ProgramStart> starts;
+  std::deque<std::pair<std::string, DialogScript>> scripts;
+  int faults = 0;
+  std::deque<std::string> fileAnswers;
+  std::vector<FileDialogCall> fileCalls;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+}  // namespace
+
+void SetTestMode(bool on) {
+  S() = State{};
+  S().on = on;
+}
+bool TestMode() { return S().on; }
+
+void QueueMessageBoxAnswer(int answer) { S().answers.push_back(answer); }
+const std::vector<MessageBoxCall>& MessageBoxes() { return S().boxes; }
+void ClearMessageBoxes() { S().boxes.clear(); }
+
+void SetProgramStartResult(bool started) { S().startResult = started; }
+const std::vector<ProgramStart>& ProgramStarts() { return S().starts; }
+
+void QueueDialogScript(const char* templateName, DialogScript script) {
+  S().scripts.emplace_back(templateName, std::move(script));
+}
+int DialogFaults() { return S().faults; }
+int PendingDialogScripts() { return static_cast<int>(S().scripts.size()); }
+
+void QueueFileDialogAnswer(const std::string& path) { S().fileAnswers.push_back(path); }
+const std::vector<FileDialogCall>& FileDialogs() { return S().fileCalls; }
+
+bool NextMessageBoxAnswer(const MessageBoxCall& call, int& answer) {
+  if (!S().on) return false;
+  if (!S().answers.empty()) {
+    answer = S().answers.front();
+    S().answers.pop_front();
+  } else {
+    const unsigned buttons = call.style & 0x0F;
+    answer = buttons == MB_YESNO ? IDNO : buttons == MB_YESNOCANCEL ? IDCANCEL : IDOK;
+  }
+  MessageBoxCall recorded = call;
+  recorded.answer = answer;
+  S().boxes.push_back(recorded);
+  return true;
+}
+
+bool StartProgram(const ProgramStart& start, bool& started) {
+  if (!S().on) return false;
+  S().starts.push_back(start);
+  started = S().startResult;
+  return true;
+}
+
+bool NextDialogScript(const std::string& templateName, DialogScript& script, bool& fault) {
+  fault = false;
+  if (!S().on) return false;
+  if (S().scripts.empty() ||
+      strcasecmp(S().scripts.front().first.c_str(), templateName.c_str()) != 0) {
+    fault = true;
+    ++S().faults;
+    return true;
+  }
+  script = std::move(S().scripts.front().second);
+  S().scripts.pop_front();
+  return true;
+}
+
+void CountDialogFault() { ++S().faults; }
+
+bool NextFileDialogAnswer(bool save, std::string& path) {
+  if (!S().on) return false;
+  if (!S().fileAnswers.empty()) {
+    path = S().fileAnswers.front();
+    S().fileAnswers.pop_front();
+  } else {
+    path.clear();
+  }
+  S().fileCalls.push_back({save, path});
+  return true;
+}
+
+}  // namespace testhooks

@@ -1,0 +1,67 @@
+// Hooks through which tests stand in for the user: they answer message boxes and file
+// dialogs, record programs started, and run a script inside each modal dialog once it is set
+// up. A script acts on the dialog's real controls, so the dialog's own response methods run.
+// While test mode is on, a dialog that no script was queued for is cancelled at once and
+// counted, and nothing waits for a user.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TWindow;
+class TDialog;
+
+namespace testhooks {
+
+struct MessageBoxCall {
+  TWindow* owner;
+  std::string text;
+  std::string caption;
+  unsigned style;
+  int answer;
+};
+
+struct ProgramStart {
+  std::string program;            // after mapping
+  std::vector<std::string> args;
+};
+
+using DialogScript = std::function<void(TDialog&)>;
+
+// Turns test mode on or off; turning it on clears every queue and record.
+void SetTestMode(bool on);
+bool TestMode();
+
+// Answers for the next message boxes, in order. When none is queued a box is answered IDOK,
+// IDNO for a Yes/No question, IDCANCEL for Yes/No/Cancel.
+void QueueMessageBoxAnswer(int answer);
+const std::vector<MessageBoxCall>& MessageBoxes();
+void ClearMessageBoxes();
+
+// Programs are recorded, not started, in test mode. The answer says whether the start succeeds.
+void SetProgramStartResult(bool started);
+const std::vector<ProgramStart>& ProgramStarts();
+
+// Scripts for the next modal dialogs, in order. templateName must match the dialog's template
+// (regardless of case); a mismatch cancels the dialog and is counted as a fault.
+void QueueDialogScript(const char* templateName, DialogScript script);
+int DialogFaults();         // dialogs cancelled for want of a (matching) script, or left open
+int PendingDialogScripts();
+
+// Answers for the next file dialogs (Open, Save As): a path, or "" for Cancel.
+void QueueFileDialogAnswer(const std::string& path);
+struct FileDialogCall {
+  bool save;
+  std::string answer;
+};
+const std::vector<FileDialogCall>& FileDialogs();
+
+// Internal: used by the platform.
+bool NextMessageBoxAnswer(const MessageBoxCall& call, int& answer);
+bool StartProgram(const ProgramStart& start, bool& started);
+bool NextDialogScript(const std::string& templateName, DialogScript& script, bool& fault);
+void CountDialogFault();
+bool NextFileDialogAnswer(bool save, std::string& path);
+
+}  // namespace testhooks

@@ -1,0 +1,128 @@
+// Windows of the program: the base window, the edit window that owns the editor, and the file
+// window that opens, saves and searches text files. The program's main window derives from
+// TFileWindow and answers its own commands; every command it does not answer reaches these
+// bases (File Open/Save/Save As/Exit, Search, and the Edit commands for the editor).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Windows.h"
+
+class QWidget;
+class TApplication;
+class TModule;
+class TEdit;
+struct TWindowImpl;
+
+// Command numbers the platform answers.
+constexpr int CM_EDITCUT = 24320;
+constexpr int CM_EDITCOPY = 24321;
+constexpr int CM_EDITPASTE = 24322;
+constexpr int CM_EDITDELETE = 24323;
+constexpr int CM_EDITCLEAR = 24324;
+constexpr int CM_EDITUNDO = 24325;
+constexpr int CM_EDITFIND = 24326;
+constexpr int CM_EDITREPLACE = 24327;
+constexpr int CM_EDITFINDNEXT = 24328;
+constexpr int CM_FILENEW = 24329;
+constexpr int CM_FILEOPEN = 24330;
+constexpr int CM_FILESAVE = 24333;
+constexpr int CM_FILESAVEAS = 24334;
+constexpr int CM_EXIT = 24340;
+
+// What GetWindowClass fills before the window is made.
+struct TWindowClass {
+  HICON hIcon = nullptr;
+};
+
+class TWindow {
+ public:
+  TWindow(TWindow* parent, const char* title);
+  virtual ~TWindow();
+  TWindow(const TWindow&) = delete;
+  TWindow& operator=(const TWindow&) = delete;
+
+  TWindow* Parent;
+  std::string Title;
+
+  virtual void GetWindowClass(TWindowClass& windowClass);
+  // Runs once the window and its children exist; the base does nothing.
+  virtual void SetupWindow();
+  // A menu item or accelerator key; returns true when the window answered the command.
+  virtual bool Command(int id);
+  // Whether the window may close now (the file window asks to save a changed text).
+  virtual bool CanClose();
+
+  void SetCaption(const char* caption);
+  // Names the menu resource the window gets when it is made.
+  void AssignMenu(const char* menuName);
+  const std::string& MenuName() const { return menuName_; }
+
+  TApplication* GetApplication() const;
+  TModule* GetModule() const;
+
+  // Platform use: the Qt widget of the window, once it exists.
+  QWidget* Widget() const { return widget_; }
+  void SetWidget(QWidget* widget) { widget_ = widget; }
+
+ private:
+  QWidget* widget_ = nullptr;
+  std::string menuName_;
+};
+
+class TEditWindow : public TWindow {
+ public:
+  TEditWindow(TWindow* parent, const char* title);
+  ~TEditWindow() override;
+  TEdit* Editor = nullptr;  // made by Create(); fills the client area
+  bool Command(int id) override;
+
+  // Search, Replace, Next.
+  void CMEditFind();
+  void CMEditReplace();
+  void CMEditFindNext();
+
+ private:
+  friend struct TWindowImpl;
+  struct SearchState;
+  std::unique_ptr<SearchState> search_;
+  void DoSearch();
+};
+
+class TFileWindow : public TEditWindow {
+ public:
+  TFileWindow(TWindow* parent, const char* title, const char* fileName);
+  ~TFileWindow() override;
+
+  const char* GetFileName() const { return fileName_.c_str(); }
+  // Sets the file name and the caption ("title - name", "(Untitled)" for no name).
+  void SetFileName(const char* name);
+  // Reads the named file into the editor and makes it the window's file. On failure it shows
+  // "Unable to read file ... from disk", keeps the editor's text and the previous name, and
+  // returns false. Only files of 1 to 32,766 bytes are read.
+  bool ReplaceWith(const char* name);
+
+  // Empties the editor and makes the window a new file, after the save question; false when
+  // the user cancelled or the save failed (the text and name stay).
+  bool NewFile();
+  void CMFileOpen();
+  bool CMFileSave();
+  bool CMFileSaveAs();
+  void CMExit();
+
+  bool Command(int id) override;
+  bool CanClose() override;
+
+ private:
+  bool Read(const char* name);
+  bool Write(const char* name);
+  void UpdateCaption();
+  std::string fileName_;
+  bool utf8_ = true;      // the encoding the file was read with (else Windows-1252)
+  bool crlf_ = false;     // the line breaks it was read with
+};
+
+// Platform use: makes the window's widgets (menu, editor, icon), then runs SetupWindow.
+// Returns false when the window cannot be made.
+bool CreateWindow(TWindow* window);

@@ -1,0 +1,75 @@
+// The system services the program calls by their old names: message boxes, starting
+// programs, menu check marks, icons and accelerators. Everything here is implemented on Qt in
+// platform/, and is the only way the rest of the program reaches the desktop.
+#pragma once
+
+#include <cstdint>
+
+class TWindow;
+
+// Message box styles (buttons in the low nibble, icon in the next one).
+constexpr unsigned MB_OK = 0x0000;
+constexpr unsigned MB_OKCANCEL = 0x0001;
+constexpr unsigned MB_YESNOCANCEL = 0x0003;
+constexpr unsigned MB_YESNO = 0x0004;
+constexpr unsigned MB_ICONHAND = 0x0010;         // stop sign
+constexpr unsigned MB_ICONSTOP = MB_ICONHAND;
+constexpr unsigned MB_ICONQUESTION = 0x0020;
+constexpr unsigned MB_ICONEXCLAMATION = 0x0030;  // warning
+constexpr unsigned MB_ICONASTERISK = 0x0040;     // information
+constexpr unsigned MB_ICONINFORMATION = MB_ICONASTERISK;
+// The box is shown and the call returns IDOK at once: nothing waits for it, so the rest of
+// the program stays usable while it is open (used for the About box).
+constexpr unsigned MB_MODELESS = 0x8000;
+
+// Results of MessageBox and of modal dialogs.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// Shows a message box. owner is the window it belongs to, or nullptr for none. Returns the
+// button pressed (IDOK, IDCANCEL, IDYES, IDNO). Without a graphical application (command-line
+// tools) it writes "caption: text" to standard error and answers IDOK, or IDNO for a question.
+int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned style);
+
+// Show states.
+constexpr int SW_SHOW = 5;
+constexpr int SW_SHOWNORMAL = 1;
+
+// Starts a program from a command line without a shell and without waiting. The line is split
+// at its first blank: the program name, then the rest of the line as one single argument (so a
+// file name with blanks or shell characters stays one argument). Old program names map to
+// Linux programs: "write.exe" to $TESSARIN_WRITE or the desktop's document opener, "dict.exe" to
+// $TESSARIN_DICT or the installed category editor. A bare document name is looked up among the
+// shipped help documents. Returns 33 when the program was started, 2 when it was not (callers
+// ignore the result).
+int WinExec(const char* commandLine, int show);
+
+// Menus: a handle to the main menu of a window and its items, addressed by command number.
+struct TMenu;
+using HMENU = TMenu*;
+constexpr unsigned MF_BYCOMMAND = 0x0000;
+constexpr unsigned MF_ENABLED = 0x0000;
+constexpr unsigned MF_UNCHECKED = 0x0000;
+constexpr unsigned MF_GRAYED = 0x0001;
+constexpr unsigned MF_DISABLED = 0x0002;
+constexpr unsigned MF_CHECKED = 0x0008;
+constexpr unsigned MF_POPUP = 0x0010;
+
+HMENU GetMenu(TWindow* window);
+// The state flags of an item (MF_CHECKED, MF_GRAYED, MF_DISABLED), or 0xFFFFFFFF when the
+// menu has no such item.
+unsigned GetMenuState(HMENU menu, unsigned id, unsigned flags);
+// Sets or clears the check mark (flags: MF_BYCOMMAND | MF_CHECKED or MF_UNCHECKED). Returns the
+// previous check state (MF_CHECKED or MF_UNCHECKED), or 0xFFFFFFFF when there is no such item.
+unsigned CheckMenuItem(HMENU menu, unsigned id, unsigned flags);
+
+// Resources by name (names match regardless of case).
+struct TIcon;
+using HICON = TIcon*;
+struct TAccelTable;
+using HACCEL = TAccelTable*;
+using HINSTANCE = void*;
+HICON LoadIcon(HINSTANCE instance, const char* name);
+HACCEL LoadAccelerators(HINSTANCE instance, const char* name);
