@@ -1,0 +1,12 @@
+// The main window's operations of the category store: the word index lookup and the Category
+// Type command.
+#include "app/TestWindow.h"
+#include "categories/CategoryDialogs.h"
+#include "categories/Loaders.h"
+#include "platform/Application.h"
+
+void TTestWindow::GetMatchingCats() { LoadMatchingCats(SelText); }
+
+// Runs the Category Type dialog. Nothing is reloaded: the next category command reads the new
+// Directory.
+void TTestWindow::CMDirectory() { GetApplication()->ExecDialog(new TDialog5(this, "DIALOG_5")); }

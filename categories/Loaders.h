@@ -1,0 +1,62 @@
+// The category store: the three files of a category directory and the loaders that read them.
+//
+// A category directory (the global Directory) holds
+//   CATEGORY.NDX  the base names of the category files, each ended by '|', in the order in
+//                 which the categories are offered;
+//   NAME.CAT      one per category: the display name, '|', then up to 23 words, each ended
+//                 by '|';
+//   WORD.NDX      pairs "word@FILE.CAT|": which category files hold a word.
+// Every file is read one byte at a time as the program has always read it: a carriage return
+// is skipped wherever it stands, a byte 0x1A ends the file, a byte 0x00 ends the string it
+// stands in, and the reads that stop at the end of the file also stop at a byte 0xFF (the next
+// read goes on behind it). Nothing is cached: each call opens, reads and closes its files, and
+// every failure is told in a message box with no owner.
+#pragma once
+
+#include "app/ProgramState.h"
+
+// Limits of the files' fields, in bytes (a cut never splits a UTF-8 character).
+constexpr int kIndexEntryMax = 127;   // an entry of CATEGORY.NDX
+constexpr int kCatPathMax = 131;      // Directory + "\" + entry + ".CAT"
+constexpr int kWordKeyMax = 131;      // a key of WORD.NDX (four take part in the comparison)
+constexpr int kMatchFileMax = 39;     // a file name of WORD.NDX
+constexpr int kDisplayNameMax = kCatNameSize - 1;  // 39
+constexpr int kWordMax = kWordSize - 1;            // 32
+constexpr int kWordsPerCat = kWordSlots - 1;       // 23
+constexpr int kShortNameMax = 8;      // a category file's base name, from its display name
+
+// Fills CatArray with the display names of the categories that CATEGORY.NDX lists, in its
+// order, at most 500. Messages: "Couldn't Open Category Index!" (CatArray stays empty) and
+// "Couldn't Open Category File!" (the categories before it stay; the index is read no
+// further), each with the path as caption.
+void LoadAllCats();
+
+// Fills CatArray with the display names of the categories that WORD.NDX lists for selText
+// (at most its first four characters take part, letters regardless of case), in file order,
+// at most 500. When WORD.NDX cannot be opened CatArray keeps what it held. This is the body of
+// TTestWindow::GetMatchingCats, which passes SelText.
+void LoadMatchingCats(const char* selText);
+
+// Fills words with the words of the category whose display name is in name. name is rewritten
+// in place to the category file's base name (ShortenCatName), which it keeps afterwards; the
+// file read is directory + "\" + name + ".CAT". On failure "Could not open <name>" is shown
+// with an empty caption and the list stays empty.
+void GetWordsFromCat(char* name, WordList& words, const char* directory);
+
+// The base name of a category file from its display name, in place: every space among the
+// first eight bytes becomes '_', the '-' characters at the end are removed, and the name is
+// cut to eight bytes (never inside a UTF-8 character). Writes only within the string.
+void ShortenCatName(char* name);
+
+// Whether a word index key matches a word: equal over at most their first four characters,
+// the letters a to z regardless of case; a string shorter than four characters matches only a
+// string that ends at the same place.
+bool KeyMatches(const char* key, const char* word);
+
+// A name read from an index must name a file inside the category directory: one holding '/',
+// '\' or a ".." component is never opened.
+bool IsUnsafeFileName(const char* name);
+
+// The number of bytes of s[0..len) to keep when a field of len bytes is cut to max bytes: max,
+// or less so as not to split a UTF-8 character (bytes that are not UTF-8 are cut at max).
+int FieldCut(const char* s, int len, int max);
