@@ -48,3 +48,6 @@ class TApplication : public TModule {
 
 // The running application object (one per process).
 TApplication* GetApplicationObject();
+
+// The process's arguments, for the Qt application the platform makes when none exists yet.
+void SetProcessArguments(int argc, char** argv);

@@ -19,9 +19,14 @@ class TControl {
   // Platform use: binds the object to its widget.
   virtual void Bind(QWidget* widget) { widget_ = widget; }
   QWidget* Widget() const { return widget_; }
+  // Platform use: the dialog forgets a control it no longer owns.
+  void Detach() { parent_ = nullptr; }
 
  protected:
   QWidget* widget_ = nullptr;
+
+ private:
+  TDialog* parent_ = nullptr;
 };
 
 class TButton : public TControl {

@@ -9,6 +9,8 @@
 
 namespace {
 
+int shownCount = 0;
+
 int DefaultAnswer(unsigned style) {
   const unsigned buttons = style & 0x0F;
   return buttons == MB_YESNO ? IDNO : buttons == MB_YESNOCANCEL ? IDCANCEL : IDOK;
@@ -38,6 +40,7 @@ QMessageBox::StandardButtons ButtonsOf(unsigned style) {
 int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned style) {
   if (text == nullptr) text = "";
   if (caption == nullptr) caption = "";
+  ++shownCount;
   int answer = 0;
   if (testhooks::NextMessageBoxAnswer({owner, text, caption, style & ~MB_MODELESS, 0}, answer))
     return answer;
@@ -66,3 +69,5 @@ int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned s
     default: return DefaultAnswer(style);
   }
 }
+
+int MessageBoxesShown() { return shownCount; }

@@ -111,6 +111,7 @@ class TFileWindow : public TEditWindow {
   bool CMFileSaveAs();
   void CMExit();
 
+  void SetupWindow() override;  // sets the caption from the file name
   bool Command(int id) override;
   bool CanClose() override;
 

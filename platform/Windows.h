@@ -32,6 +32,8 @@ constexpr int IDNO = 7;
 // button pressed (IDOK, IDCANCEL, IDYES, IDNO). Without a graphical application (command-line
 // tools) it writes "caption: text" to standard error and answers IDOK, or IDNO for a question.
 int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned style);
+// How many message boxes this process has shown (command-line tools report failures by it).
+int MessageBoxesShown();
 
 // Show states.
 constexpr int SW_SHOW = 5;

@@ -1,0 +1,18 @@
+// The application object of Tessarin.
+#pragma once
+
+#include "platform/Application.h"
+
+class TTestApp : public TApplication {
+ public:
+  TTestApp(const char* name, HINSTANCE instance, HINSTANCE prevInstance, const char* cmdLine,
+           int cmdShow);
+  // The base InitInstance (which makes and shows the main window), then the accelerator
+  // table "FILECOMMANDS", whatever happened before.
+  void InitInstance() override;
+  // The main window: no parent, the application's name as its title, no file.
+  void InitMainWindow() override;
+};
+
+// The program's entry point: builds the application "Tessarin", runs it and returns its status.
+int TessarinMain(HINSTANCE instance, HINSTANCE prevInstance, const char* cmdLine, int cmdShow);

@@ -1,0 +1,5 @@
+// The Merge command.
+#include "app/TestWindow.h"
+
+void TTestWindow::CMMerge() {}
+void TTestWindow::NewLine() {}

@@ -1,0 +1,204 @@
+// Dialogs made from templates. Each control of the template becomes a Qt widget at its place
+// (dialog units converted with the dialog font), and each user action on it becomes the
+// control's notification to the dialog object.
+#include "platform/Dialog.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+#include "platform/Controls.h"
+#include "platform/ResourceTypes.h"
+
+namespace {
+
+// The Qt side of a dialog: Esc and closing it are the Cancel button.
+class DialogFrame : public QDialog {
+ public:
+  DialogFrame(TDialog* owner, QWidget* parent) : QDialog(parent), owner_(owner) {}
+  void reject() override {
+    TMessage msg{IDCANCEL, BN_CLICKED};
+    owner_->ChildNotify(msg);
+  }
+
+ private:
+  TDialog* owner_;
+};
+
+// Old list boxes select the first item on the first arrow key when nothing is selected.
+class ListKeys : public QObject {
+ public:
+  explicit ListKeys(QObject* parent) : QObject(parent) {}
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    if (ev->type() != QEvent::KeyPress) return false;
+    auto* list = static_cast<QListWidget*>(obj);
+    const int key = static_cast<QKeyEvent*>(ev)->key();
+    if (list->selectionMode() == QAbstractItemView::SingleSelection &&
+        (key == Qt::Key_Down || key == Qt::Key_Up) && list->selectedItems().isEmpty() &&
+        list->count() > 0) {
+      list->setCurrentRow(0);  // selects it, and the list reports the change
+      return true;
+    }
+    return false;
+  }
+};
+
+struct Units {
+  int baseX;
+  int baseY;
+  int X(int v) const { return (v * baseX + 2) / 4; }
+  int Y(int v) const { return (v * baseY + 4) / 8; }
+};
+
+Units DialogUnits(const QWidget* w) {
+  const QFontMetrics fm(w->font());
+  const int width = fm.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return {std::max(1, (width + 26) / 52), std::max(1, fm.height())};
+}
+
+}  // namespace
+
+TDialog::TDialog(TWindow* parent, const char* templateName)
+    : TWindow(parent, ""), templateName_(templateName != nullptr ? templateName : "") {}
+
+TDialog::~TDialog() {
+  const std::vector<TControl*> owned = controls_;
+  controls_.clear();
+  for (TControl* c : owned) {
+    c->Detach();
+    delete c;
+  }
+  delete dialog_;
+}
+
+void TDialog::AddControl(TControl* control) { controls_.push_back(control); }
+
+void TDialog::RemoveControl(TControl* control) {
+  controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+}
+
+void TDialog::Ok(TMessage&) { Destroy(IDOK); }
+void TDialog::Cancel(TMessage&) { Destroy(IDCANCEL); }
+
+void TDialog::Destroy(int result) {
+  result_ = result;
+  if (dialog_ != nullptr) dialog_->done(result);
+}
+
+void TDialog::ChildNotify(const TMessage& msg) {
+  TMessage m = msg;
+  if (msg.Id == IDOK && msg.NotifyCode == BN_CLICKED) Ok(m);
+  else if (msg.Id == IDCANCEL && msg.NotifyCode == BN_CLICKED) Cancel(m);
+}
+
+QWidget* TDialog::ControlWidget(int id) const {
+  if (dialog_ == nullptr) return nullptr;
+  for (QObject* child : dialog_->children()) {
+    auto* w = qobject_cast<QWidget*>(child);
+    if (w != nullptr && w->property("controlId").toInt() == id) return w;
+  }
+  return nullptr;
+}
+
+bool TDialog::Build() {
+  const DialogTemplate* t = FindDialogTemplate(templateName_.c_str());
+  if (t == nullptr) return false;
+  QWidget* parentWidget = Parent != nullptr ? Parent->Widget() : nullptr;
+  auto* d = new DialogFrame(this, parentWidget);
+  dialog_ = d;
+  SetWidget(d);
+  d->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+  d->setWindowTitle(QString::fromUtf8(t->caption));
+  const Units u = DialogUnits(d);
+  d->setFixedSize(u.X(t->cx), u.Y(t->cy));
+  if (parentWidget != nullptr) d->move(parentWidget->mapToGlobal(QPoint(u.X(t->x), u.Y(t->y))));
+
+  std::vector<QWidget*> groups;
+  for (const ControlTemplate& c : t->controls) {
+    QWidget* w = nullptr;
+    const int id = c.id;
+    const QString text = QString::fromUtf8(c.text);
+    switch (c.kind) {
+      case ControlKind::ListBox: {
+        auto* l = new QListWidget(d);
+        l->setSelectionMode((c.style & LBS_MULTIPLESEL) != 0 ? QAbstractItemView::MultiSelection
+                                                             : QAbstractItemView::SingleSelection);
+        l->setVerticalScrollBarPolicy((c.style & WS_VSCROLL) != 0 ? Qt::ScrollBarAsNeeded
+                                                                   : Qt::ScrollBarAlwaysOff);
+        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        if ((c.style & WS_BORDER) == 0) l->setFrameShape(QFrame::NoFrame);
+        l->setSortingEnabled(false);
+        if ((c.style & LBS_NOTIFY) != 0) {
+          QObject::connect(l, &QListWidget::itemSelectionChanged, d, [this, id] {
+            ChildNotify({id, LBN_SELCHANGE});
+          });
+          QObject::connect(l, &QListWidget::itemDoubleClicked, d, [this, id](QListWidgetItem*) {
+            ChildNotify({id, LBN_DBLCLK});
+          });
+        }
+        l->installEventFilter(new ListKeys(l));
+        w = l;
+        break;
+      }
+      case ControlKind::PushButton:
+      case ControlKind::DefPushButton: {
+        auto* b = new QPushButton(text, d);
+        b->setAutoDefault(false);
+        b->setDefault(c.kind == ControlKind::DefPushButton);
+        QObject::connect(b, &QPushButton::clicked, d, [this, id] { ChildNotify({id, BN_CLICKED}); });
+        w = b;
+        break;
+      }
+      case ControlKind::GroupBox: {
+        auto* g = new QGroupBox(text, d);
+        groups.push_back(g);
+        w = g;
+        break;
+      }
+      case ControlKind::AutoRadioButton: {
+        auto* r = new QRadioButton(text, d);
+        r->setAutoExclusive(true);
+        QObject::connect(r, &QRadioButton::clicked, d, [this, id] { ChildNotify({id, BN_CLICKED}); });
+        w = r;
+        break;
+      }
+      case ControlKind::AutoCheckBox: {
+        auto* cb = new QCheckBox(text, d);
+        QObject::connect(cb, &QCheckBox::clicked, d, [this, id] { ChildNotify({id, BN_CLICKED}); });
+        w = cb;
+        break;
+      }
+      case ControlKind::LText: {
+        auto* l = new QLabel(text, d);
+        l->setTextFormat(Qt::PlainText);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        w = l;
+        break;
+      }
+      case ControlKind::Edit: {
+        auto* e = new QLineEdit(text, d);
+        e->setFrame((c.style & WS_BORDER) != 0);
+        w = e;
+        break;
+      }
+    }
+    w->setProperty("controlId", id);
+    w->setGeometry(u.X(c.x), u.Y(c.y), u.X(c.cx), u.Y(c.cy));
+    const bool focusable = c.kind != ControlKind::LText && c.kind != ControlKind::GroupBox;
+    if (focusable) w->setFocusPolicy((c.style & WS_TABSTOP) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
+  }
+  for (QWidget* g : groups) g->lower();  // a group box is drawn behind its buttons
+
+  for (TControl* control : controls_) control->Bind(ControlWidget(control->Id));
+  return true;
+}

@@ -1,0 +1,294 @@
+// The edit control. Qt's document counts one character per line break; the program counts
+// two (carriage return, line feed). Every conversion between the two is here: a program
+// position p on line n is Qt position p - n; a program position inside a line break (between
+// its carriage return and line feed) or past the end of its line is taken as the end of that
+// line.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cstring>
+
+#include "platform/Controls.h"
+
+namespace {
+
+QPlainTextEdit* Plain(QWidget* w) { return qobject_cast<QPlainTextEdit*>(w); }
+QLineEdit* Line(QWidget* w) { return qobject_cast<QLineEdit*>(w); }
+
+int CopyOut(const QByteArray& text, char* buf, int max) {
+  int n = std::min<int>(static_cast<int>(text.size()), max - 1);
+  while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  std::memcpy(buf, text.constData(), static_cast<size_t>(n));
+  buf[n] = '\0';
+  return n;
+}
+
+int LineStart(const QTextDocument* doc, int line) {
+  return doc->findBlockByNumber(line).position() + line;
+}
+
+// Program position to Qt position.
+int ToQt(const QTextDocument* doc, int pos) {
+  if (pos <= 0) return 0;
+  int lo = 0;
+  int hi = doc->blockCount() - 1;
+  while (lo < hi) {  // the last line whose start is at or before pos
+    const int mid = (lo + hi + 1) / 2;
+    if (LineStart(doc, mid) <= pos) lo = mid;
+    else hi = mid - 1;
+  }
+  const QTextBlock block = doc->findBlockByNumber(lo);
+  const int offset = std::min(pos - LineStart(doc, lo), block.length() - 1);
+  return block.position() + offset;
+}
+
+// Qt position to program position.
+int FromQt(const QTextDocument* doc, int qpos) {
+  return qpos + doc->findBlock(qpos).blockNumber();
+}
+
+// The whole text with "\n" between lines, exactly as typed (QTextDocument::toPlainText would
+// turn non-breaking spaces into blanks).
+QString RawText(const QTextDocument* doc) {
+  QString text;
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+    if (b != doc->begin()) text += '\n';
+    text += b.text();
+  }
+  return text;
+}
+
+QByteArray WithCrLf(QString text) { return text.replace('\n', QStringLiteral("\r\n")).toUtf8(); }
+
+}  // namespace
+
+int EditorLength(const char* utf8, int nbytes) {
+  return static_cast<int>(QString::fromUtf8(utf8, nbytes).size());
+}
+
+TEdit::TEdit(TDialog* parent, int id, int textLen) : TStatic(parent, id, textLen), multiLine_(false) {}
+
+TEdit::TEdit(TWindow*) : TStatic(nullptr, 0, 0), multiLine_(true) {}
+
+void TEdit::Bind(QWidget* widget) {
+  TControl::Bind(widget);
+  if (QLineEdit* e = Line(widget); e != nullptr && TextLen > 0) e->setMaxLength(TextLen - 1);
+}
+
+int TEdit::GetNumLines() const {
+  if (QPlainTextEdit* p = Plain(widget_)) return p->document()->blockCount();
+  return 1;
+}
+
+int TEdit::GetLineLength(int line) const {
+  if (QPlainTextEdit* p = Plain(widget_)) {
+    const QTextBlock b = p->document()->findBlockByNumber(line);
+    return b.isValid() ? b.length() - 1 : 0;
+  }
+  if (QLineEdit* e = Line(widget_)) return line == 0 ? static_cast<int>(e->text().size()) : 0;
+  return 0;
+}
+
+int TEdit::GetLineIndex(int line) const {
+  if (QPlainTextEdit* p = Plain(widget_)) {
+    if (line < 0 || line >= p->document()->blockCount()) return -1;
+    return LineStart(p->document(), line);
+  }
+  return line == 0 ? 0 : -1;
+}
+
+int TEdit::GetLineFromPos(int pos) const {
+  if (QPlainTextEdit* p = Plain(widget_))
+    return p->document()->findBlock(ToQt(p->document(), pos)).blockNumber();
+  return 0;
+}
+
+bool TEdit::GetLine(char* buf, int size, int line) const {
+  if (size < 1) return false;
+  QByteArray text;
+  if (QPlainTextEdit* p = Plain(widget_)) {
+    const QTextBlock b = p->document()->findBlockByNumber(line);
+    if (!b.isValid()) {
+      buf[0] = '\0';
+      return false;
+    }
+    text = b.text().toUtf8();
+  } else if (QLineEdit* e = Line(widget_)) {
+    if (line != 0) {
+      buf[0] = '\0';
+      return false;
+    }
+    text = e->text().toUtf8();
+  }
+  CopyOut(text, buf, size);
+  return size >= text.size() + 1;
+}
+
+void TEdit::GetSelection(int& start, int& end) const {
+  start = end = 0;
+  if (QPlainTextEdit* p = Plain(widget_)) {
+    const QTextCursor c = p->textCursor();
+    start = FromQt(p->document(), c.selectionStart());
+    end = FromQt(p->document(), c.selectionEnd());
+  } else if (QLineEdit* e = Line(widget_)) {
+    if (e->hasSelectedText()) {
+      start = e->selectionStart();
+      end = start + static_cast<int>(e->selectedText().size());
+    } else {
+      start = end = e->cursorPosition();
+    }
+  }
+}
+
+void TEdit::SetSelection(int start, int end) {
+  if (QPlainTextEdit* p = Plain(widget_)) {
+    QTextCursor c(p->document());
+    c.setPosition(ToQt(p->document(), start));
+    c.setPosition(ToQt(p->document(), end), QTextCursor::KeepAnchor);
+    p->setTextCursor(c);
+  } else if (QLineEdit* e = Line(widget_)) {
+    e->setSelection(start, end - start);
+  }
+}
+
+void TEdit::GetSubText(char* buf, int start, int end, int bufSize) const {
+  if (bufSize < 1) return;
+  buf[0] = '\0';
+  if (end <= start) return;
+  QString text;
+  if (QPlainTextEdit* p = Plain(widget_)) {
+    const int a = ToQt(p->document(), start);
+    const int b = ToQt(p->document(), end);
+    text = RawText(p->document()).mid(a, b - a);
+  } else if (QLineEdit* e = Line(widget_)) {
+    text = e->text().mid(start, end - start);
+  }
+  CopyOut(WithCrLf(text), buf, bufSize);
+}
+
+bool TEdit::DeleteSelection() {
+  if (QPlainTextEdit* p = Plain(widget_)) {
+    QTextCursor c = p->textCursor();
+    if (!c.hasSelection()) return false;
+    c.removeSelectedText();
+    p->setTextCursor(c);
+    return true;
+  }
+  if (QLineEdit* e = Line(widget_); e != nullptr && e->hasSelectedText()) {
+    e->del();
+    return true;
+  }
+  return false;
+}
+
+void TEdit::Insert(const char* text) {
+  QString t = QString::fromUtf8(text);
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace('\r', '\n');
+  if (QPlainTextEdit* p = Plain(widget_)) {
+    QTextCursor c = p->textCursor();
+    c.insertText(t);
+    p->setTextCursor(c);
+  } else if (QLineEdit* e = Line(widget_)) {
+    e->insert(t);
+  }
+}
+
+int TEdit::Search(int start, const char* text, bool caseSensitive) {
+  QPlainTextEdit* p = Plain(widget_);
+  if (p == nullptr || text == nullptr || text[0] == '\0') return -1;
+  const QString needle = QString::fromUtf8(text);
+  // A match never spans a line break.
+  if (needle.contains('\n') || needle.contains('\r')) return -1;
+  const QTextDocument* doc = p->document();
+  const int from = start == -1 ? p->textCursor().selectionEnd() : ToQt(doc, start);
+  const int at = RawText(doc).indexOf(needle, from,
+                                      caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+  if (at < 0) return -1;
+  QTextCursor c(p->document());
+  c.setPosition(at);
+  c.setPosition(at + static_cast<int>(needle.size()), QTextCursor::KeepAnchor);
+  p->setTextCursor(c);
+  return FromQt(doc, at);
+}
+
+void TEdit::GetText(char* buf, int max) const {
+  if (max < 1) return;
+  if (QPlainTextEdit* p = Plain(widget_)) {
+    CopyOut(WithCrLf(RawText(p->document())), buf, max);
+  } else {
+    TStatic::GetText(buf, max);
+  }
+}
+
+int TEdit::GetTextLen() const {
+  if (QPlainTextEdit* p = Plain(widget_)) {
+    const QTextDocument* doc = p->document();
+    return doc->characterCount() - 1 + doc->blockCount() - 1;
+  }
+  if (QLineEdit* e = Line(widget_)) return static_cast<int>(e->text().size());
+  return 0;
+}
+
+void TEdit::SetText(const char* text) {
+  if (QPlainTextEdit* p = Plain(widget_)) {
+    QString t = QString::fromUtf8(text);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace('\r', '\n');
+    p->setPlainText(t);
+  } else {
+    TStatic::SetText(text);
+  }
+}
+
+void TEdit::Clear() {
+  if (QPlainTextEdit* p = Plain(widget_)) {
+    // Through a cursor, so that Undo brings the text back.
+    QTextCursor c(p->document());
+    c.select(QTextCursor::Document);
+    c.removeSelectedText();
+    p->setTextCursor(c);
+  } else if (QLineEdit* e = Line(widget_)) {
+    e->clear();
+  }
+}
+
+bool TEdit::IsModified() const {
+  if (QPlainTextEdit* p = Plain(widget_)) return p->document()->isModified();
+  if (QLineEdit* e = Line(widget_)) return e->isModified();
+  return false;
+}
+
+void TEdit::ClearModify() {
+  if (QPlainTextEdit* p = Plain(widget_)) p->document()->setModified(false);
+  else if (QLineEdit* e = Line(widget_)) e->setModified(false);
+}
+
+void TEdit::Undo() {
+  if (QPlainTextEdit* p = Plain(widget_)) p->undo();
+  else if (QLineEdit* e = Line(widget_)) e->undo();
+}
+void TEdit::Cut() {
+  if (QPlainTextEdit* p = Plain(widget_)) p->cut();
+  else if (QLineEdit* e = Line(widget_)) e->cut();
+}
+void TEdit::Copy() {
+  if (QPlainTextEdit* p = Plain(widget_)) p->copy();
+  else if (QLineEdit* e = Line(widget_)) e->copy();
+}
+void TEdit::Paste() {
+  if (QPlainTextEdit* p = Plain(widget_)) p->paste();
+  else if (QLineEdit* e = Line(widget_)) e->paste();
+}
+void TEdit::DeleteSelectionKey() { DeleteSelection(); }
+
+TEdit::EditGroup::EditGroup(TEdit* edit) : edit_(edit) {
+  if (QPlainTextEdit* p = Plain(edit_->Widget())) QTextCursor(p->document()).beginEditBlock();
+}
+
+TEdit::EditGroup::~EditGroup() {
+  if (QPlainTextEdit* p = Plain(edit_->Widget())) QTextCursor(p->document()).endEditBlock();
+}

@@ -1,0 +1,120 @@
+// Windows: the base window, the main window's Qt frame with its menu and editor, and the
+// command routing of the edit window.
+#include "platform/Window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+
+#include "platform/Application.h"
+#include "platform/Controls.h"
+#include "platform/MenuImpl.h"
+
+namespace {
+
+// The main window's frame: closing it asks the window first.
+class MainFrame : public QMainWindow {
+ public:
+  explicit MainFrame(TWindow* window) : window_(window) {}
+  void closeEvent(QCloseEvent* ev) override {
+    if (!window_->CanClose()) {
+      ev->ignore();
+      return;
+    }
+    ev->accept();
+    if (GetApplicationObject() != nullptr && GetApplicationObject()->MainWindow == window_)
+      QCoreApplication::quit();
+  }
+
+ private:
+  TWindow* window_;
+};
+
+// The editor's hard lines: Shift+Enter makes a line break like Enter (Qt would insert a soft
+// line separator, which is no line break of the text).
+class EditorKeys : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    if (ev->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(ev);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & Qt::ShiftModifier) != 0) {
+      static_cast<QPlainTextEdit*>(obj)->textCursor().insertText(QStringLiteral("\n"));
+      return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+TWindow::TWindow(TWindow* parent, const char* title)
+    : Parent(parent), Title(title != nullptr ? title : "") {}
+
+TWindow::~TWindow() { ForgetMenu(this); }
+
+void TWindow::GetWindowClass(TWindowClass&) {}
+void TWindow::SetupWindow() {}
+bool TWindow::Command(int) { return false; }
+bool TWindow::CanClose() { return true; }
+
+void TWindow::SetCaption(const char* caption) {
+  if (widget_ != nullptr) widget_->setWindowTitle(QString::fromUtf8(caption));
+}
+
+void TWindow::AssignMenu(const char* menuName) { menuName_ = menuName != nullptr ? menuName : ""; }
+
+TApplication* TWindow::GetApplication() const { return GetApplicationObject(); }
+TModule* TWindow::GetModule() const { return GetApplicationObject(); }
+
+bool TEditWindow::Command(int id) {
+  switch (id) {
+    case CM_EDITCUT: Editor->Cut(); return true;
+    case CM_EDITCOPY: Editor->Copy(); return true;
+    case CM_EDITPASTE: Editor->Paste(); return true;
+    case CM_EDITDELETE: Editor->DeleteSelectionKey(); return true;
+    case CM_EDITCLEAR: Editor->Clear(); return true;
+    case CM_EDITUNDO: Editor->Undo(); return true;
+    case CM_EDITFIND: CMEditFind(); return true;
+    case CM_EDITREPLACE: CMEditReplace(); return true;
+    case CM_EDITFINDNEXT: CMEditFindNext(); return true;
+    default: return TWindow::Command(id);
+  }
+}
+
+bool CreateWindow(TWindow* window) {
+  auto* frame = new MainFrame(window);
+  window->SetWidget(frame);
+  TWindowClass windowClass;
+  window->GetWindowClass(windowClass);
+  if (windowClass.hIcon != nullptr) frame->setWindowIcon(IconOf(windowClass.hIcon));
+  if (!window->MenuName().empty() &&
+      BuildMenu(window->MenuName().c_str(), window, frame->menuBar()) == nullptr) {
+    window->SetWidget(nullptr);
+    delete frame;
+    return false;
+  }
+  if (auto* editWindow = dynamic_cast<TEditWindow*>(window)) {
+    auto* editor = new QPlainTextEdit(frame);
+    editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor->setTabChangesFocus(false);
+    // The selection stays visible while a dialog of the program has the focus.
+    QPalette palette = editor->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    editor->setPalette(palette);
+    editor->installEventFilter(new EditorKeys(editor));
+    frame->setCentralWidget(editor);
+    editWindow->Editor->Bind(editor);
+    editor->setFocus();
+  }
+  frame->resize(640, 420);
+  window->SetupWindow();
+  return true;
+}

@@ -1,0 +1,86 @@
+// The main menu and the accelerator table "FILECOMMANDS". A shortcut text follows the
+// character with code 8 in an item text.
+#include <strings.h>
+
+#include "platform/ResourceTypes.h"
+
+namespace {
+
+const MenuTemplate kMainMenu = {
+    "FILECOMMANDS",
+    {
+        {"&File", 0,
+         {
+             {"&New", 24329, {}},
+             {"&Open...", 24330, {}},
+             {"&Save", 24333, {}},
+             {"Save &As...", 24334, {}},
+             {nullptr, 0, {}},
+             {"E&xit", 24340, {}},
+         }},
+        {"&Edit", 0,
+         {
+             {"&Undo\bAlt+BkSp", 24325, {}},
+             {nullptr, 0, {}},
+             {"&Cut\bShift+Del", 24320, {}},
+             {"C&opy\bCtrl+Ins", 24321, {}},
+             {"&Paste\bShift+Ins", 24322, {}},
+             {"&Delete\bDel", 24323, {}},
+             {"C&lear All\bCtrl+Del", 24324, {}},
+         }},
+        {"&Search", 0,
+         {
+             {"&Find...", 24326, {}},
+             {"&Replace...", 24327, {}},
+             {"&Next\bF3", 24328, {}},
+         }},
+        {"&Create", 0,
+         {
+             {"&Merge...", 208, {}},
+             {"&Auto Merge", 0,
+              {
+                  {"&Simple...", 214, {}},
+                  {"&Complex...", 215, {}},
+              }},
+             {nullptr, 0, {}},
+             {"&Substitute Highlighted Word...", 202, {}},
+             {"&Find Word to Substitute...", 201, {}},
+             {nullptr, 0, {}},
+             {"&Replace by Category", 207, {}},
+             {nullptr, 0, {}},
+             {"&Category Type...", 204, {}},
+             {"&Edit Categories...", 205, {}},
+         }},
+        {"&Help", 0,
+         {
+             {"&Read Me", 209, {}},
+             {"&Getting Started", 210, {}},
+             {"General &Functions", 213, {}},
+             {"&Tessarin Theory", 212, {}},
+             {"&Ordering", 211, {}},
+             {nullptr, 0, {}},
+             {"&About", 206, {}},
+         }},
+    }};
+
+// Delete has no entry: it is the editor's own key.
+const AccelTemplate kAccelerators = {
+    "FILECOMMANDS",
+    {
+        {FVIRTKEY | FSHIFT, VK_DELETE, 24320},
+        {FVIRTKEY | FCONTROL, VK_INSERT, 24321},
+        {FVIRTKEY | FSHIFT, VK_INSERT, 24322},
+        {FVIRTKEY | FCONTROL, VK_DELETE, 24324},
+        {FVIRTKEY | FALT, VK_BACK, 24325},
+        {FVIRTKEY, VK_F3, 24328},
+    }};
+
+}  // namespace
+
+const MenuTemplate* FindMenuTemplate(const char* name) {
+  return strcasecmp(name, kMainMenu.name) == 0 ? &kMainMenu : nullptr;
+}
+
+const AccelTemplate* FindAccelTemplate(const char* name) {
+  return strcasecmp(name, kAccelerators.name) == 0 ? &kAccelerators : nullptr;
+}
