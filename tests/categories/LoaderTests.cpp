@@ -1,0 +1,411 @@
+// The three loaders on directories written byte for byte: what each offers, which messages
+// it shows, and that every path closes what it opened.
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "categories/Loaders.h"
+#include "tests/categories/CatFixture.h"
+
+using cattest::CatDirTest;
+using Strings = std::vector<std::string>;
+using Files = std::map<std::string, std::string>;
+using namespace std::string_literals;
+
+namespace {
+
+struct Box {
+  std::string text;
+  std::string caption;  // the file name; the test puts the directory in front
+};
+
+// --- LoadAllCats -------------------------------------------------------------------------
+
+struct IndexCase {
+  const char* what;
+  std::string index;
+  Files files;  // beside the example's category files
+  Strings offered;
+  std::vector<Box> boxes;
+};
+
+const std::vector<IndexCase>& IndexCases() {
+  static const std::vector<IndexCase> cases = {
+      {"the example", "FRUIT|TREES|SEA_BIRD|", {}, {"FRUIT", "TREES", "SEA BIRDS"}, {}},
+      {"empty index", "", {}, {}, {}},
+      {"index beginning with a bar", "|FRUIT|TREES|", {}, {}, {}},
+      {"last entry without its bar", "FRUIT|TREES", {}, {"FRUIT", "TREES"}, {}},
+      {"line break after the last bar", "FRUIT|TREES|\r\n", {}, {"FRUIT", "TREES"},
+       {{"Couldn't Open Category File!", "\n.CAT"}}},
+      {"two bars end the index", "FRUIT||TREES|", {}, {"FRUIT"}, {}},
+      {"0xFF separates entries", "FRUIT\xFFTREES|", {}, {"FRUIT", "TREES"}, {}},
+      {"0x1A ends the file", "FRUIT|\x1ATREES|", {}, {"FRUIT"}, {}},
+      {"carriage returns are skipped", "FR\rUIT|\rTREES\r|", {}, {"FRUIT", "TREES"}, {}},
+      {"0x00 cuts an entry", "FRUIT\0XYZ|TREES|"s, {}, {"FRUIT", "TREES"}, {}},
+      {"names match regardless of case", "fruit|Trees|", {}, {"FRUIT", "TREES"}, {}},
+      {"a missing file stops the load", "FRUIT|NOPE|TREES|", {}, {"FRUIT"},
+       {{"Couldn't Open Category File!", "NOPE.CAT"}}},
+      {"display name ends at 0xFF", "ODD|", {{"ODD.CAT", "OD\xFF" "D|x|"}}, {"OD"}, {}},
+      {"display name without a bar is the whole file", "ODD|",
+       {{"ODD.CAT", "ODD\nwords"}}, {"ODD\nwords"}, {}},
+      {"0x00 cuts a display name", "ODD|", {{"ODD.CAT", "OD\0D|x|"s}}, {"OD"}, {}},
+      {"display name of 39 bytes", "LONG|", {{"LONG.CAT", std::string(39, 'n') + "|x|"}},
+       {std::string(39, 'n')}, {}},
+      {"display name of 45 bytes is cut to 39", "LONG|TREES|",
+       {{"LONG.CAT", std::string(45, 'n') + "|x|"}}, {std::string(39, 'n'), "TREES"}, {}},
+      {"cut never splits a UTF-8 character", "LONG|",
+       {{"LONG.CAT", std::string(38, 'n') + "\xC3\xA9|x|"}}, {std::string(38, 'n')}, {}},
+      {"a directory is not a category file", "SUB|TREES|", {{"SUB.CAT/x", ""}}, {},
+       {{"Couldn't Open Category File!", "SUB.CAT"}}},
+  };
+  return cases;
+}
+
+class LoadAllCatsTest : public CatDirTest, public testing::WithParamInterface<IndexCase> {};
+
+TEST_P(LoadAllCatsTest, OffersAndReports) {
+  const IndexCase& c = GetParam();
+  WriteExample();
+  Write("CATEGORY.NDX", c.index);
+  WriteAll(c.files);
+  std::strcpy(CatArray[0], "stale");
+  const int fds = cattest::OpenFds();
+
+  LoadAllCats();
+
+  EXPECT_EQ(Offered(), c.offered);
+  Strings captions;
+  for (const Box& b : c.boxes) captions.push_back(ProgramPath(b.caption));
+  EXPECT_EQ(Captions(), captions);
+  for (size_t i = 0; i < c.boxes.size() && i < testhooks::MessageBoxes().size(); ++i)
+    EXPECT_EQ(testhooks::MessageBoxes()[i].text, c.boxes[i].text);
+  EXPECT_EQ(cattest::OpenFds(), fds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Index, LoadAllCatsTest, testing::ValuesIn(IndexCases()),
+                         [](const auto& info) {
+                           std::string n;
+                           for (const char* p = info.param.what; *p; ++p)
+                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return n;
+                         });
+
+TEST_F(CatDirTest, MissingIndexEmptiesTheList) {
+  std::strcpy(CatArray[0], "stale");
+  LoadAllCats();
+  EXPECT_EQ(Offered(), Strings{});
+  ASSERT_EQ(Captions(), Strings{ProgramPath("CATEGORY.NDX")});
+  EXPECT_EQ(testhooks::MessageBoxes()[0].text, "Couldn't Open Category Index!");
+}
+
+TEST_F(CatDirTest, EmptyDisplayNameHidesTheRestButTheyAreLoaded) {
+  WriteExample();
+  Write("CATEGORY.NDX", "FRUIT|BLANK|TREES|");
+  Write("BLANK.CAT", "|a|b|");
+  LoadAllCats();
+  EXPECT_EQ(Offered(), Strings{"FRUIT"});
+  EXPECT_STREQ(CatArray[2], "TREES");
+}
+
+TEST_F(CatDirTest, IndexStopsAfter500Categories) {
+  std::string index;
+  for (int i = 0; i < 500; ++i) {
+    const std::string name = "C" + std::to_string(i);
+    index += name + "|";
+    Write(name + ".CAT", name + "|w|");
+  }
+  index += "MISSING|";  // never reached: no message
+  Write("CATEGORY.NDX", index);
+  LoadAllCats();
+  const Strings offered = Offered();
+  ASSERT_EQ(offered.size(), 500u);
+  EXPECT_EQ(offered.back(), "C499");
+  EXPECT_TRUE(testhooks::MessageBoxes().empty());
+}
+
+// Entries of up to 127 bytes are kept whole; a path of more than 131 bytes is not opened and
+// is reported as a file that cannot be opened, with the path cut to 131 bytes as caption.
+TEST_F(CatDirTest, OverlongEntriesAndPathsAreReportedNotOpened) {
+  const int room = kCatPathMax - static_cast<int>(std::strlen(Directory)) - 5;  // "\" ".CAT"
+  ASSERT_GT(room, 8);
+  const std::string fits(room, 'A'), over(room + 1, 'B');
+  Write(fits + ".CAT", "FITS|x|");
+  Write(over + ".CAT", "OVER|x|");
+
+  struct {
+    std::string index;
+    Strings offered;
+    bool reported;
+  } cases[] = {
+      {fits + "|", {"FITS"}, false},
+      {fits + "|" + over + "|" + fits + "|", {"FITS"}, true},
+      {std::string(300, 'C') + "|", {}, true},  // past the 127 of an entry
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index.substr(0, 20));
+    testhooks::ClearMessageBoxes();
+    Write("CATEGORY.NDX", c.index);
+    LoadAllCats();
+    EXPECT_EQ(Offered(), c.offered);
+    ASSERT_EQ(testhooks::MessageBoxes().size(), c.reported ? 1u : 0u);
+    if (c.reported) {
+      const auto& box = testhooks::MessageBoxes()[0];
+      EXPECT_EQ(box.text, "Couldn't Open Category File!");
+      EXPECT_EQ(box.caption.size(), static_cast<size_t>(kCatPathMax));
+      EXPECT_EQ(box.caption.rfind(ProgramPath(""), 0), 0u);
+    }
+  }
+}
+
+TEST_F(CatDirTest, EmptyDirectoryLooksInTheRoot) {
+  Directory[0] = '\0';
+  LoadAllCats();
+  EXPECT_EQ(Captions(), Strings{"\\CATEGORY.NDX"});
+}
+
+TEST_F(CatDirTest, NothingIsCached) {
+  WriteExample();
+  LoadAllCats();
+  EXPECT_EQ(Offered().size(), 3u);
+  Write("FRUIT.CAT", "FRUITS AND NUTS|a|");
+  LoadAllCats();
+  EXPECT_EQ(Offered().front(), "FRUITS AND NUTS");
+}
+
+// --- Unsafe names in the indexes -----------------------------------------------------------
+
+// A name from an index that leads out of the category directory is refused as a missing file,
+// even though the file it names exists.
+TEST_F(CatDirTest, UnsafeNamesAreNotOpened) {
+  WriteExample();
+  Write("../OUT.CAT", "OUTSIDE|secret|");
+  Write("sub/IN.CAT", "INSIDE|x|");
+  Write("...CAT", "DOTS|x|");
+  for (const std::string name : {"../OUT", "sub/IN", "sub\\IN", ".."}) {
+    SCOPED_TRACE(name);
+    testhooks::ClearMessageBoxes();
+    Write("CATEGORY.NDX", "FRUIT|" + name + "|TREES|");
+    LoadAllCats();
+    EXPECT_EQ(Offered(), Strings{"FRUIT"});
+    EXPECT_EQ(Captions(), Strings{ProgramPath(name + ".CAT")});
+
+    testhooks::ClearMessageBoxes();
+    const std::string file = name == ".." ? name : name + ".CAT";
+    Write("WORD.NDX", "pear@FRUIT.CAT|pear@" + file + "|pear@TREES.CAT|");
+    LoadMatchingCats("pear");
+    EXPECT_EQ(Offered(), Strings{"FRUIT"});
+    ASSERT_EQ(Captions(), Strings{ProgramPath(file)});
+    EXPECT_EQ(testhooks::MessageBoxes()[0].text, "Couldn't Open File. No such file or directory");
+  }
+}
+
+// --- GetMatchingCats -------------------------------------------------------------------------
+
+struct MatchCase {
+  const char* what;
+  std::string wordIndex;
+  const char* selText;
+  Strings offered;
+  std::vector<Box> boxes;
+};
+
+const std::vector<MatchCase>& MatchCases() {
+  static const std::string example = cattest::ExampleFiles().at("WORD.NDX");
+  static const std::string keys = "pear@A.CAT|PEARL@B.CAT|pears@C.CAT|pea@D.CAT|cat@E.CAT|";
+  static const std::vector<MatchCase> cases = {
+      {"Pears in the example", example, "Pears", {"FRUIT", "TREES"}, {}},
+      {"gulls in the example", example, "gulls", {"SEA BIRDS"}, {}},
+      {"pea in the example", example, "pea", {}, {}},
+      {"first four letters regardless of case", keys, "Pears", {"A", "B", "C"}, {}},
+      {"a short word ends where the key ends", keys, "pea", {"D"}, {}},
+      {"cat matches CAT only", keys + "CAT@F.CAT|cats@G.CAT|", "cat", {"E", "F"}, {}},
+      {"only letters fold", "[ab@A.CAT|{ab@B.CAT|", "{ab", {"B"}, {}},
+      {"empty word matches only an empty key", "pear@A.CAT|@B.CAT|", "", {"B"}, {}},
+      {"duplicates are listed each time", "pear@A.CAT|pearl@A.CAT|", "pear", {"A", "A"}, {}},
+      {"0xFF in a key ends the index", "pe\xFF" "ar@A.CAT|pear@B.CAT|", "pear", {}, {}},
+      {"0xFF ends a matched file name", "pear@A.CAT\xFFpear@B.CAT|", "pear", {"A", "B"}, {}},
+      {"0x1A ends the index", "pear@A.CAT|\x1Apear@B.CAT|", "pear", {"A"}, {}},
+      {"carriage returns are skipped", "pe\rar@A.C\rAT|\r\npear@B.CAT|", "pear", {"A"}, {}},
+      {"last file name without its bar counts", "oak@B.CAT|pear@A.CAT", "pear", {"A"}, {}},
+      {"key at the end of the file", "pear@A.CAT|pear", "pear", {"A"}, {}},
+      {"a missing file stops the lookup", "pear@A.CAT|pear@NOPE.CAT|pear@B.CAT|", "pear",
+       {"A"}, {{"Couldn't Open File. No such file or directory", "NOPE.CAT"}}},
+      {"a long key is read to its @", std::string(200, 'p') + "@A.CAT|pear@B.CAT|", "ppppq",
+       {"A"}, {}},
+      {"a file name is cut to 39 bytes",
+       "pear@" + std::string(50, 'F') + "|pear@B.CAT|", "pear", {},
+       {{"Couldn't Open File. No such file or directory", std::string(39, 'F')}}},
+  };
+  return cases;
+}
+
+class MatchTest : public CatDirTest, public testing::WithParamInterface<MatchCase> {};
+
+TEST_P(MatchTest, OffersAndReports) {
+  const MatchCase& c = GetParam();
+  for (const char* name : {"A", "B", "C", "D", "E", "F", "G"})
+    Write(std::string(name) + ".CAT", std::string(name) + "|w|");
+  WriteExample();
+  Write("WORD.NDX", c.wordIndex);
+  std::strcpy(CatArray[0], "stale");
+  const int fds = cattest::OpenFds();
+
+  LoadMatchingCats(c.selText);
+
+  EXPECT_EQ(Offered(), c.offered);
+  Strings captions;
+  for (const Box& b : c.boxes) captions.push_back(ProgramPath(b.caption));
+  EXPECT_EQ(Captions(), captions);
+  for (size_t i = 0; i < c.boxes.size() && i < testhooks::MessageBoxes().size(); ++i)
+    EXPECT_EQ(testhooks::MessageBoxes()[i].text, c.boxes[i].text);
+  EXPECT_EQ(cattest::OpenFds(), fds);
+}
+
+INSTANTIATE_TEST_SUITE_P(WordIndex, MatchTest, testing::ValuesIn(MatchCases()),
+                         [](const auto& info) {
+                           std::string n;
+                           for (const char* p = info.param.what; *p; ++p)
+                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return n;
+                         });
+
+TEST_F(CatDirTest, MissingWordIndexKeepsThePreviousList) {
+  std::strcpy(CatArray[0], "FRUIT");
+  std::strcpy(CatArray[1], "TREES");
+  LoadMatchingCats("pear");
+  EXPECT_EQ(Offered(), (Strings{"FRUIT", "TREES"}));
+  ASSERT_EQ(Captions(), Strings{ProgramPath("WORD.NDX")});
+  EXPECT_EQ(testhooks::MessageBoxes()[0].text,
+            "Couldn't Open File.  No such file or directory");
+}
+
+TEST_F(CatDirTest, MatchesStopAfter500) {
+  Write("A.CAT", "A|pear|");
+  std::string index;
+  for (int i = 0; i < 510; ++i) index += "pear@A.CAT|";
+  index += "pear@MISSING.CAT|";
+  Write("WORD.NDX", index);
+  LoadMatchingCats("pear");
+  EXPECT_EQ(Offered().size(), 500u);
+  EXPECT_TRUE(testhooks::MessageBoxes().empty());
+}
+
+// --- GetWordsFromCat ---------------------------------------------------------------------
+
+std::string Numbered(int n) {
+  std::string s = "N|";
+  for (int i = 1; i <= n; ++i) s += "w" + std::to_string(i) + "|";
+  return s;
+}
+Strings NumberedWords(int n) {
+  Strings s;
+  for (int i = 1; i <= n; ++i) s.push_back("w" + std::to_string(i));
+  return s;
+}
+
+struct WordsCase {
+  const char* what;
+  std::string file;
+  Strings words;
+};
+
+const std::vector<WordsCase>& WordsCases() {
+  static const std::vector<WordsCase> cases = {
+      {"the example", "SEA BIRDS|gull|tern|puffin|", {"gull", "tern", "puffin"}},
+      {"last word without its bar is dropped", "SEA BIRDS|gull|tern|puffin", {"gull", "tern"}},
+      {"23 words of 30", Numbered(30), NumberedWords(23)},
+      {"exactly 23 words", Numbered(23), NumberedWords(23)},
+      {"a word of 32 bytes fills its slot", "N|" + std::string(32, 'x') + "|b|",
+       {std::string(32, 'x'), "b"}},
+      {"a longer word is cut and the next starts at its bar",
+       "N|" + std::string(40, 'x') + "|b|", {std::string(32, 'x'), "b"}},
+      {"the cut never splits a UTF-8 character", "N|" + std::string(31, 'x') + "\xE2\x82\xAC|b|",
+       {std::string(31, 'x'), "b"}},
+      {"two bars end the list", "N|a||b|", {"a"}},
+      {"a|b|c gives a and b", "N|a|b|c", {"a", "b"}},
+      {"0x00 after b| ends the list", "N|a|b|\0c|d|"s, {"a", "b"}},
+      {"0x00 inside a word drops it", "N|a|b\0x|c|"s, {"a"}},
+      {"0xFF ends the list", "N|a|\xFF" "b|c|", {"a"}},
+      {"0xFF does not end the display name", "N\xFFM|a|b|", {"a", "b"}},
+      {"CR LF between words leaves the LF", "N|a|\r\nb|", {"a", "\nb"}},
+      {"0x1A ends the file", "N|a|\x1A" "b|", {"a"}},
+      {"no bar at all gives no words", "JUST A NAME", {}},
+      {"empty file", "", {}},
+  };
+  return cases;
+}
+
+class WordsTest : public CatDirTest, public testing::WithParamInterface<WordsCase> {};
+
+TEST_P(WordsTest, ReadsTheWordList) {
+  Write("SEA_BIRD.CAT", GetParam().file);
+  char name[kSwapSize] = "SEA BIRDS";
+  WordList words;
+  std::memset(words, 'z', sizeof words);
+  const int fds = cattest::OpenFds();
+
+  GetWordsFromCat(name, words, Directory);
+
+  EXPECT_EQ(Words(words), GetParam().words);
+  EXPECT_EQ(words[GetParam().words.size()][0], '\0');
+  EXPECT_STREQ(name, "SEA_BIRD");
+  EXPECT_TRUE(testhooks::MessageBoxes().empty());
+  EXPECT_EQ(cattest::OpenFds(), fds);
+}
+
+INSTANTIATE_TEST_SUITE_P(CategoryFile, WordsTest, testing::ValuesIn(WordsCases()),
+                         [](const auto& info) {
+                           std::string n;
+                           for (const char* p = info.param.what; *p; ++p)
+                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return n;
+                         });
+
+TEST(ShortenCatName, DerivesTheFileName) {
+  const struct {
+    const char* display;
+    const char* base;
+  } cases[] = {
+      {"A B C D E F", "A_B_C_D_"},  {"ABCDEFGHIJ-", "ABCDEFGH"},
+      {"ABCDEFG-XYZ", "ABCDEFG-"},  {"SEA BIRDS", "SEA_BIRD"},
+      {"COLD -", "COLD_"},          {"FRUIT", "FRUIT"},
+      {"SHIPS AND BOATS", "SHIPS_AN"}, {"---", ""},
+      {"", ""},                     {"ABCDEFGH IJ", "ABCDEFGH"},
+      // Eight bytes hold the start of a two-byte character: it is left out whole.
+      {"ABCDEFG\xC3\xA9", "ABCDEFG"}, {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9X", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+  };
+  for (const auto& c : cases) {
+    char name[kSwapSize];
+    std::strcpy(name, c.display);
+    ShortenCatName(name);
+    EXPECT_STREQ(name, c.base) << c.display;
+  }
+}
+
+TEST_F(CatDirTest, WordsFindTheFileRegardlessOfCaseAndKeepTheShortName) {
+  Write("SEA_BIRD.CAT", "SEA BIRDS|gull|");
+  // A row of CatArray is a caller's buffer too (Merge passes one).
+  std::strcpy(CatArray[3], "Sea Birds");
+  WordList words;
+  GetWordsFromCat(CatArray[3], words, Directory);
+  EXPECT_EQ(Words(words), Strings{"gull"});
+  EXPECT_STREQ(CatArray[3], "Sea_Bird");
+}
+
+TEST_F(CatDirTest, MissingCategoryFileEmptiesTheList) {
+  Write("../OUT.CAT", "OUT|secret|");
+  for (const char* display : {"SEA BIRDS", "../OUT", "a\\b"}) {
+    testhooks::ClearMessageBoxes();
+    char name[kSwapSize];
+    std::strcpy(name, display);
+    WordList words;
+    std::memset(words, 'z', sizeof words);
+    GetWordsFromCat(name, words, Directory);
+    EXPECT_EQ(Words(words), Strings{});
+    ASSERT_EQ(Captions(), Strings{""});
+    EXPECT_EQ(testhooks::MessageBoxes()[0].text, "Could not open "s + name);
+  }
+}
+
+}  // namespace
