@@ -1,1 +1,91 @@
-// The Categories dialog.
+#include "substitute/CategoriesDialog.h"
+
+#include <cstring>
+
+#include "app/ProgramState.h"
+#include "categories/Loaders.h"
+
+namespace {
+
+// The words of the category pointed at last.
+WordList Dialog1Words;
+
+constexpr int kCategoryList = 230;
+constexpr int kWordList = 231;
+constexpr int kDoubleSpaceBox = 225;
+constexpr int kOkButton = 250;
+
+}  // namespace
+
+TDialog1::TDialog1(TWindow* parent, const char* name) : TDialog(parent, name) {
+  SwapWord[0] = '\0';
+  CatListBox = new TListBox(this, kCategoryList);
+  WordListBox = new TListBox(this, kWordList);
+  DoubleSpaceBox = new TCheckBox(this, kDoubleSpaceBox);
+}
+
+TDialog1::~TDialog1() {
+  delete CatListBox;
+  delete WordListBox;
+  delete DoubleSpaceBox;
+}
+
+void TDialog1::SetupWindow() {
+  TDialog::SetupWindow();
+  for (int i = 0; i < kCatCount && CatArray[i][0] != '\0'; ++i) CatListBox->AddString(CatArray[i]);
+  if (DoubleSpace != 0) DoubleSpaceBox->Check();
+  else DoubleSpaceBox->Uncheck();
+}
+
+void TDialog1::ChildNotify(const TMessage& msg) {
+  TMessage m = msg;
+  switch (msg.Id) {
+    case kCategoryList: HandleListBoxAMsg(msg); break;
+    case kWordList: HandleListBoxBMsg(msg); break;
+    case kOkButton:
+      if (msg.NotifyCode == BN_CLICKED) HandleOKButton();
+      break;
+    case IDCANCEL:
+      if (msg.NotifyCode == BN_CLICKED) Cancel(m);
+      break;
+    default: break;
+  }
+}
+
+void TDialog1::HandleListBoxAMsg(const TMessage& msg) {
+  if (msg.NotifyCode != LBN_SELCHANGE) return;
+  const int index = CatListBox->GetSelIndex();
+  if (index < 0 || CatListBox->GetStringLen(index) >= kSwapSize) return;
+  CatListBox->GetSelString(SwapCat, kSwapSize);
+  // The reader turns SwapCat into the category file's base name in place.
+  GetWordsFromCat(SwapCat, Dialog1Words, Directory);
+  WordListBox->ClearList();
+  for (int i = 0; i < kWordSlots && Dialog1Words[i][0] != '\0'; ++i)
+    WordListBox->AddString(Dialog1Words[i]);
+}
+
+void TDialog1::HandleListBoxBMsg(const TMessage& msg) {
+  if (msg.NotifyCode != LBN_DBLCLK) return;
+  if (WordListBox->GetSelString(SwapWord, kSwapSize) < 0) return;  // a click beside the words
+  Replace = 1;
+  Destroy(IDOK);  // the check box is not read
+}
+
+void TDialog1::HandleOKButton() {
+  WordListBox->GetSelString(SwapWord, kSwapSize);
+  if (SwapWord[0] != '\0') {
+    Replace = 1;
+  } else {
+    Replace = 0;
+    SwapWord[0] = '\0';
+  }
+  DoubleSpace = DoubleSpaceBox->GetCheck() != 0 ? 1 : 0;
+  Destroy(IDOK);
+}
+
+void TDialog1::Cancel(TMessage&) {
+  SwapWord[0] = '\0';
+  SwapCat[0] = '\0';
+  Replace = 0;
+  Destroy(IDCANCEL);
+}

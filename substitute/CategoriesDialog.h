@@ -1,0 +1,25 @@
+// The Categories dialog: the user points at a category, sees its words, and picks one. It
+// leaves its results in SwapWord, SwapCat, Replace and DoubleSpace.
+#pragma once
+
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+
+class TDialog1 : public TDialog {
+ public:
+  // Every caller passes the main window and "DIALOG_1". Empties SwapWord.
+  TDialog1(TWindow* parent, const char* name);
+  ~TDialog1() override;
+
+  TListBox* CatListBox;      // 230: the categories of CatArray
+  TListBox* WordListBox;     // 231: the words of the category pointed at
+  TCheckBox* DoubleSpaceBox; // 225: "Double Space Merge"
+
+  void SetupWindow() override;
+  void ChildNotify(const TMessage& msg) override;
+
+  void HandleListBoxAMsg(const TMessage& msg);  // category list: selection change
+  void HandleListBoxBMsg(const TMessage& msg);  // word list: double click
+  void Cancel(TMessage& msg) override;          // Cancel, Esc, closing the dialog
+  void HandleOKButton();                        // OK (id 250)
+};
