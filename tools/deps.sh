@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Tessarin needs to build, test and run, when they are missing.
+set -euo pipefail
+
+packages=(cmake g++ make qt6-base-dev libgtest-dev libbenchmark-dev clang libclang-rt-dev
+          qt6-qpa-plugins xdg-utils)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Tessarin and runs the whole test suite twice: once as it
+# ships and once under AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzz
+# target for a short, fixed number of inputs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/deps.sh
+jobs="$(nproc)"
+export QT_QPA_PLATFORM=offscreen
+
+echo "== build and test"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_TESTS=ON >/dev/null
+cmake --build build -j"$jobs"
+ctest --test-dir build -j"$jobs" --output-on-failure
+
+echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSARIN_TESTS=ON -DTESSARIN_SANITIZE=ON >/dev/null
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  ctest --test-dir build-asan -j"$jobs" --output-on-failure
+
+if [ -x fuzz/run.sh ]; then
+  echo "== fuzz targets, short runs"
+  fuzz/run.sh
+fi
