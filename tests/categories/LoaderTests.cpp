@@ -1,6 +1,8 @@
 // The three loaders on directories written byte for byte: what each offers, which messages
 // it shows, and that every path closes what it opened.
+#include <cctype>
 #include <cstring>
+#include <ostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,11 +11,21 @@
 #include "tests/categories/CatFixture.h"
 
 using cattest::CatDirTest;
+using CategoryDir = CatDirTest;
 using Strings = std::vector<std::string>;
 using Files = std::map<std::string, std::string>;
 using namespace std::string_literals;
 
 namespace {
+
+// A parameterized case's name: its description with every other character an underscore.
+template <typename Info>
+std::string CaseName(const Info& info) {
+  std::string n;
+  for (const char* p = info.param.what; *p != '\0'; ++p)
+    n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return n;
+}
 
 struct Box {
   std::string text;
@@ -62,9 +74,11 @@ const std::vector<IndexCase>& IndexCases() {
   return cases;
 }
 
-class LoadAllCatsTest : public CatDirTest, public testing::WithParamInterface<IndexCase> {};
+void PrintTo(const IndexCase& c, std::ostream* os) { *os << c.what; }
 
-TEST_P(LoadAllCatsTest, OffersAndReports) {
+class CategoryIndex : public CatDirTest, public testing::WithParamInterface<IndexCase> {};
+
+TEST_P(CategoryIndex, LoadAllCats) {
   const IndexCase& c = GetParam();
   WriteExample();
   Write("CATEGORY.NDX", c.index);
@@ -83,15 +97,10 @@ TEST_P(LoadAllCatsTest, OffersAndReports) {
   EXPECT_EQ(cattest::OpenFds(), fds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Index, LoadAllCatsTest, testing::ValuesIn(IndexCases()),
-                         [](const auto& info) {
-                           std::string n;
-                           for (const char* p = info.param.what; *p; ++p)
-                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Loader, CategoryIndex, testing::ValuesIn(IndexCases()),
+                         CaseName<testing::TestParamInfo<IndexCase>>);
 
-TEST_F(CatDirTest, MissingIndexEmptiesTheList) {
+TEST_F(CategoryDir, MissingIndexEmptiesTheList) {
   std::strcpy(CatArray[0], "stale");
   LoadAllCats();
   EXPECT_EQ(Offered(), Strings{});
@@ -99,7 +108,7 @@ TEST_F(CatDirTest, MissingIndexEmptiesTheList) {
   EXPECT_EQ(testhooks::MessageBoxes()[0].text, "Couldn't Open Category Index!");
 }
 
-TEST_F(CatDirTest, EmptyDisplayNameHidesTheRestButTheyAreLoaded) {
+TEST_F(CategoryDir, EmptyDisplayNameHidesTheRestButTheyAreLoaded) {
   WriteExample();
   Write("CATEGORY.NDX", "FRUIT|BLANK|TREES|");
   Write("BLANK.CAT", "|a|b|");
@@ -108,7 +117,7 @@ TEST_F(CatDirTest, EmptyDisplayNameHidesTheRestButTheyAreLoaded) {
   EXPECT_STREQ(CatArray[2], "TREES");
 }
 
-TEST_F(CatDirTest, IndexStopsAfter500Categories) {
+TEST_F(CategoryDir, IndexStopsAfter500Categories) {
   std::string index;
   for (int i = 0; i < 500; ++i) {
     const std::string name = "C" + std::to_string(i);
@@ -126,7 +135,7 @@ TEST_F(CatDirTest, IndexStopsAfter500Categories) {
 
 // Entries of up to 127 bytes are kept whole; a path of more than 131 bytes is not opened and
 // is reported as a file that cannot be opened, with the path cut to 131 bytes as caption.
-TEST_F(CatDirTest, OverlongEntriesAndPathsAreReportedNotOpened) {
+TEST_F(CategoryDir, OverlongEntriesAndPathsAreReportedNotOpened) {
   const int room = kCatPathMax - static_cast<int>(std::strlen(Directory)) - 5;  // "\" ".CAT"
   ASSERT_GT(room, 8);
   const std::string fits(room, 'A'), over(room + 1, 'B');
@@ -158,13 +167,13 @@ TEST_F(CatDirTest, OverlongEntriesAndPathsAreReportedNotOpened) {
   }
 }
 
-TEST_F(CatDirTest, EmptyDirectoryLooksInTheRoot) {
+TEST_F(CategoryDir, EmptyDirectoryLooksInTheRoot) {
   Directory[0] = '\0';
   LoadAllCats();
   EXPECT_EQ(Captions(), Strings{"\\CATEGORY.NDX"});
 }
 
-TEST_F(CatDirTest, NothingIsCached) {
+TEST_F(CategoryDir, NothingIsCached) {
   WriteExample();
   LoadAllCats();
   EXPECT_EQ(Offered().size(), 3u);
@@ -177,7 +186,7 @@ TEST_F(CatDirTest, NothingIsCached) {
 
 // A name from an index that leads out of the category directory is refused as a missing file,
 // even though the file it names exists.
-TEST_F(CatDirTest, UnsafeNamesAreNotOpened) {
+TEST_F(CategoryDir, UnsafeNamesAreNotOpened) {
   WriteExample();
   Write("../OUT.CAT", "OUTSIDE|secret|");
   Write("sub/IN.CAT", "INSIDE|x|");
@@ -240,9 +249,11 @@ const std::vector<MatchCase>& MatchCases() {
   return cases;
 }
 
-class MatchTest : public CatDirTest, public testing::WithParamInterface<MatchCase> {};
+void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.what; }
 
-TEST_P(MatchTest, OffersAndReports) {
+class CategoryWordIndex : public CatDirTest, public testing::WithParamInterface<MatchCase> {};
+
+TEST_P(CategoryWordIndex, GetMatchingCats) {
   const MatchCase& c = GetParam();
   for (const char* name : {"A", "B", "C", "D", "E", "F", "G"})
     Write(std::string(name) + ".CAT", std::string(name) + "|w|");
@@ -262,15 +273,10 @@ TEST_P(MatchTest, OffersAndReports) {
   EXPECT_EQ(cattest::OpenFds(), fds);
 }
 
-INSTANTIATE_TEST_SUITE_P(WordIndex, MatchTest, testing::ValuesIn(MatchCases()),
-                         [](const auto& info) {
-                           std::string n;
-                           for (const char* p = info.param.what; *p; ++p)
-                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Loader, CategoryWordIndex, testing::ValuesIn(MatchCases()),
+                         CaseName<testing::TestParamInfo<MatchCase>>);
 
-TEST_F(CatDirTest, MissingWordIndexKeepsThePreviousList) {
+TEST_F(CategoryDir, MissingWordIndexKeepsThePreviousList) {
   std::strcpy(CatArray[0], "FRUIT");
   std::strcpy(CatArray[1], "TREES");
   LoadMatchingCats("pear");
@@ -280,7 +286,7 @@ TEST_F(CatDirTest, MissingWordIndexKeepsThePreviousList) {
             "Couldn't Open File.  No such file or directory");
 }
 
-TEST_F(CatDirTest, MatchesStopAfter500) {
+TEST_F(CategoryDir, MatchesStopAfter500) {
   Write("A.CAT", "A|pear|");
   std::string index;
   for (int i = 0; i < 510; ++i) index += "pear@A.CAT|";
@@ -336,9 +342,11 @@ const std::vector<WordsCase>& WordsCases() {
   return cases;
 }
 
-class WordsTest : public CatDirTest, public testing::WithParamInterface<WordsCase> {};
+void PrintTo(const WordsCase& c, std::ostream* os) { *os << c.what; }
 
-TEST_P(WordsTest, ReadsTheWordList) {
+class CategoryFile : public CatDirTest, public testing::WithParamInterface<WordsCase> {};
+
+TEST_P(CategoryFile, GetWordsFromCat) {
   Write("SEA_BIRD.CAT", GetParam().file);
   char name[kSwapSize] = "SEA BIRDS";
   WordList words;
@@ -354,15 +362,10 @@ TEST_P(WordsTest, ReadsTheWordList) {
   EXPECT_EQ(cattest::OpenFds(), fds);
 }
 
-INSTANTIATE_TEST_SUITE_P(CategoryFile, WordsTest, testing::ValuesIn(WordsCases()),
-                         [](const auto& info) {
-                           std::string n;
-                           for (const char* p = info.param.what; *p; ++p)
-                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Loader, CategoryFile, testing::ValuesIn(WordsCases()),
+                         CaseName<testing::TestParamInfo<WordsCase>>);
 
-TEST(ShortenCatName, DerivesTheFileName) {
+TEST(CategoryFileName, DerivedFromTheDisplayName) {
   const struct {
     const char* display;
     const char* base;
@@ -383,7 +386,7 @@ TEST(ShortenCatName, DerivesTheFileName) {
   }
 }
 
-TEST_F(CatDirTest, WordsFindTheFileRegardlessOfCaseAndKeepTheShortName) {
+TEST_F(CategoryDir, WordsFindTheFileRegardlessOfCaseAndKeepTheShortName) {
   Write("SEA_BIRD.CAT", "SEA BIRDS|gull|");
   // A row of CatArray is a caller's buffer too (Merge passes one).
   std::strcpy(CatArray[3], "Sea Birds");
@@ -393,7 +396,7 @@ TEST_F(CatDirTest, WordsFindTheFileRegardlessOfCaseAndKeepTheShortName) {
   EXPECT_STREQ(CatArray[3], "Sea_Bird");
 }
 
-TEST_F(CatDirTest, MissingCategoryFileEmptiesTheList) {
+TEST_F(CategoryDir, MissingCategoryFileEmptiesTheList) {
   Write("../OUT.CAT", "OUT|secret|");
   for (const char* display : {"SEA BIRDS", "../OUT", "a\\b"}) {
     testhooks::ClearMessageBoxes();
