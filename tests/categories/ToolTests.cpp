@@ -1,0 +1,299 @@
+// tessarin-cats run as a program on directories written by the test: its output bytes, its
+// messages on standard error and its exit status.
+#include <QDir>
+#include <QProcess>
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/categories/CatFixture.h"
+
+namespace {
+
+using namespace std::string_literals;
+using Files = std::map<std::string, std::string>;
+
+struct Result {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+class CategoryTool : public cattest::CatDirTest {
+ protected:
+  Result Run(const std::vector<std::string>& args, const std::string& cwd = {},
+             const std::map<std::string, std::string>& env = {}) const {
+    QProcess p;
+    QStringList list;
+    for (const std::string& a : args) list << QString::fromStdString(a);
+    if (!cwd.empty()) p.setWorkingDirectory(QString::fromStdString(cwd));
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (const auto& [k, v] : env) e.insert(QString::fromStdString(k), QString::fromStdString(v));
+    p.setProcessEnvironment(e);
+    p.start(QStringLiteral(TESSARIN_CATS_TOOL), list);
+    EXPECT_TRUE(p.waitForFinished(-1));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    return {p.exitCode(), p.readAllStandardOutput().toStdString(),
+            p.readAllStandardError().toStdString()};
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> names;
+    for (const QString& n : QDir(QString::fromStdString(dir_)).entryList(QDir::Files | QDir::Hidden))
+      names.push_back(n.toStdString());
+    return names;
+  }
+};
+
+TEST_F(CategoryTool, ListsWordsAndMatchesAsTheEditorReadsThem) {
+  WriteExample();
+  Write("ODD.CAT", "ODD|a|\r\nb|");
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"list", dir_}, "FRUIT\nTREES\nSEA BIRDS\n"},
+      {{"-0", "list", dir_}, "FRUIT\0TREES\0SEA BIRDS\0"s},
+      {{"words", dir_, "SEA BIRDS"}, "gull\ntern\npuffin\n"},
+      {{"-0", "words", dir_, "ODD"}, "a\0\nb\0"s},
+      {{"match", dir_, "Pears"}, "FRUIT\nTREES\n"},
+      {{"match", dir_, "pea"}, ""},
+      {{"match", dir_, std::string(100, 'p')}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.code, 0);
+  }
+}
+
+TEST_F(CategoryTool, MessagesGoToStandardErrorAndExitOne) {
+  WriteExample();
+  Write("CATEGORY.NDX", "FRUIT|NOPE|");
+  const std::string longDir = dir_ + "/" + std::string(150, 'x');
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {{"list", dir_}, "FRUIT\n", dir_ + "\\NOPE.CAT: Couldn't Open Category File!\n"},
+      {{"words", dir_, "NO SUCH"}, "", ": Could not open NO_SUCH\n"},
+      {{"list", dir_ + "/missing"},
+       "",
+       dir_ + "/missing\\CATEGORY.NDX: Couldn't Open Category Index!\n"},
+      {{"list", longDir}, "", longDir.substr(0, 131) + "\\CATEGORY.NDX: Couldn't Open Category Index!\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.code, 1);
+  }
+  std::remove((dir_ + "/WORD.NDX").c_str());
+  const Result r = Run({"match", dir_, "pear"});
+  EXPECT_EQ(r.err, dir_ + "\\WORD.NDX: Couldn't Open File.  No such file or directory\n");
+  EXPECT_EQ(r.code, 1);
+}
+
+TEST_F(CategoryTool, UsageErrorsExitTwo) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {}, {"-0"}, {"list"}, {"frobnicate", dir_}, {"words", dir_}, {"match", dir_, "a", "b"},
+           {"list", dir_, "extra"}, {"check", "-0", dir_}}) {
+    const Result r = Run(args);
+    EXPECT_EQ(r.code, 2) << args.size();
+    EXPECT_EQ(r.err.rfind("usage: tessarin-cats", 0), 0u);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// A relative directory is found as the editor finds it: in the current directory first, then
+// in the data directory, its name regardless of case.
+TEST_F(CategoryTool, RelativeDirectoryIsLookedUpLikeTheEditorDoes) {
+  WriteExample();
+  EXPECT_EQ(Run({"list", "cats"}, root_).out, "FRUIT\nTREES\nSEA BIRDS\n");
+  const Result viaData = Run({"list", "CATS"}, "/", {{"TESSARIN_DATA", root_ + "/.."}});
+  // Under the data directory the category directories live in categories/.
+  EXPECT_EQ(viaData.code, 1);
+  Write("../categories/GEN9/CATEGORY.NDX", "ONE|");
+  Write("../categories/GEN9/ONE.CAT", "ONE|w|");
+  const Result r = Run({"list", "gen9"}, "/", {{"TESSARIN_DATA", root_}});
+  EXPECT_EQ(r.out, "ONE\n");
+  EXPECT_EQ(r.code, 0);
+}
+
+// --- check ------------------------------------------------------------------------------
+
+struct CheckCase {
+  const char* what;
+  Files files;  // over the example
+  std::vector<std::string> lines;  // each with "<DIR>\" before the file it names
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.what; }
+
+const std::vector<CheckCase>& CheckCases() {
+  static const std::vector<CheckCase> cases = {
+      {"the example is consistent", {}, {}},
+      {"a missing category file",
+       {{"CATEGORY.NDX", "FRUIT|NOPE|TREES|SEA_BIRD|"}},
+       {"NOPE.CAT: cannot be opened: No such file or directory; the categories after it are never offered"}},
+      {"a line break after the last bar",
+       {{"CATEGORY.NDX", "FRUIT|TREES|SEA_BIRD|\r\n"}},
+       {"CATEGORY.NDX: a line break after the last bar: the editor reports a missing category file for it"}},
+      {"an empty entry hides the rest",
+       {{"CATEGORY.NDX", "FRUIT||TREES|SEA_BIRD|"}, {"WORD.NDX", "apple@FRUIT.CAT|pear@FRUIT.CAT|plum@FRUIT.CAT|"}},
+       {"CATEGORY.NDX: an empty entry ends the index: 2 entries after it are never read, the first \"TREES\""}},
+      {"a display name that leads elsewhere",
+       {{"SEA_BIRD.CAT", "SEABIRDS|gull|tern|puffin|"}},
+       {"SEA_BIRD.CAT: display name \"SEABIRDS\" leads to \"SEABIRDS.CAT\", not to this file"}},
+      {"display names lead regardless of case", {{"SEA_BIRD.CAT", "Sea Birds|gull|tern|puffin|"}}, {}},
+      {"an empty display name",
+       {{"FRUIT.CAT", "|apple|pear|plum|"}},
+       {"FRUIT.CAT: empty display name: this category and every one after it are never offered"}},
+      {"words behind an empty word",
+       {{"FRUIT.CAT", "FRUIT|apple||pear|plum|"}, {"WORD.NDX", "apple@FRUIT.CAT|oak@TREES.CAT|pear@TREES.CAT|willow@TREES.CAT|gull@SEA_BIRD.CAT|tern@SEA_BIRD.CAT|puffin@SEA_BIRD.CAT|"}},
+       {"FRUIT.CAT: 2 word(s) behind an empty word are never offered, the first \"pear\""}},
+      {"a last word without its bar",
+       {{"SEA_BIRD.CAT", "SEA BIRDS|gull|tern|puffin"}},
+       {"SEA_BIRD.CAT: the last word \"puffin\" has no bar and is dropped",
+        "WORD.NDX: entry \"puffin@SEA_BIRD.CAT\": the category does not hold the word"}},
+      {"a word index entry for a word the category lacks",
+       {{"WORD.NDX", cattest::ExampleFiles().at("WORD.NDX") + "kiwi@FRUIT.CAT|"}},
+       {"WORD.NDX: entry \"kiwi@FRUIT.CAT\": the category does not hold the word"}},
+      {"a word index entry for a file that is no category",
+       {{"WORD.NDX", cattest::ExampleFiles().at("WORD.NDX") + "ice@COLD.CAT|"}},
+       {"WORD.NDX: entry \"ice@COLD.CAT\": \"COLD.CAT\" is not a category of CATEGORY.NDX"}},
+      {"a category word missing from the word index",
+       {{"FRUIT.CAT", "FRUIT|apple|pear|plum|fig|"}},
+       {"FRUIT.CAT: word \"fig\" is not in the word index"}},
+      {"words past the 23rd",
+       {{"CATEGORY.NDX", "MANY|"}, {"MANY.CAT", [] {
+          std::string s = "MANY|";
+          for (int i = 1; i <= 25; ++i) s += "w" + std::to_string(i) + "|";
+          return s;
+        }()}, {"WORD.NDX", [] {
+          std::string s;
+          for (int i = 1; i <= 23; ++i) s += "w" + std::to_string(i) + "@MANY.CAT|";
+          return s;
+        }()}},
+       {"MANY.CAT: 2 word(s) past the 23rd word are never offered, the first \"w24\""}},
+      {"names and words over their limits",
+       {{"CATEGORY.NDX", "LONG|"},
+        {"LONG.CAT", std::string(40, 'L') + "|" + std::string(33, 'w') + "|"},
+        {"WORD.NDX", std::string(32, 'w') + "@LONG.CAT|"}},
+       {"LONG.CAT: display name \"" + std::string(40, 'L') + "\" is longer than 39 bytes",
+        "LONG.CAT: display name \"" + std::string(40, 'L') + "\" leads to \"LLLLLLLL.CAT\", not to this file",
+        "LONG.CAT: word 1 \"" + std::string(33, 'w') + "\" is longer than 32 bytes"}},
+      {"a name leading out of the directory",
+       {{"CATEGORY.NDX", "FRUIT|../TREES|"}, {"WORD.NDX", "apple@FRUIT.CAT|pear@FRUIT.CAT|plum@FRUIT.CAT|oak@../TREES.CAT|"}},
+       {"CATEGORY.NDX: entry \"../TREES\" names a file outside the category directory; it is not opened",
+        "WORD.NDX: entry \"oak@../TREES.CAT\": the file lies outside the category directory"}},
+      {"an empty word index", {{"WORD.NDX", ""}},
+       {"FRUIT.CAT: word \"apple\" is not in the word index",
+        "FRUIT.CAT: word \"pear\" is not in the word index",
+        "FRUIT.CAT: word \"plum\" is not in the word index",
+        "TREES.CAT: word \"oak\" is not in the word index",
+        "TREES.CAT: word \"pear\" is not in the word index",
+        "TREES.CAT: word \"willow\" is not in the word index",
+        "SEA_BIRD.CAT: word \"gull\" is not in the word index",
+        "SEA_BIRD.CAT: word \"tern\" is not in the word index",
+        "SEA_BIRD.CAT: word \"puffin\" is not in the word index"}},
+  };
+  return cases;
+}
+
+class CategoryToolCheck : public CategoryTool, public testing::WithParamInterface<CheckCase> {};
+
+TEST_P(CategoryToolCheck, ReportsWhatTheEditorWouldLose) {
+  const CheckCase& c = GetParam();
+  WriteExample();
+  WriteAll(c.files);
+  const Result r = Run({"check", dir_});
+  std::string expected;
+  for (const std::string& line : c.lines) expected += dir_ + "\\" + line + "\n";
+  EXPECT_EQ(r.out, expected);
+  EXPECT_EQ(r.code, c.lines.empty() ? 0 : 1);
+  EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, CategoryToolCheck, testing::ValuesIn(CheckCases()),
+                         [](const testing::TestParamInfo<CheckCase>& info) {
+                           std::string n;
+                           for (const char* p = info.param.what; *p != '\0'; ++p)
+                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return n;
+                         });
+
+TEST_F(CategoryTool, CheckReportsMissingIndexes) {
+  const Result none = Run({"check", dir_});
+  EXPECT_EQ(none.out, dir_ + "\\CATEGORY.NDX: cannot be opened: No such file or directory\n");
+  EXPECT_EQ(none.code, 1);
+  Files files = cattest::ExampleFiles();
+  files.erase("WORD.NDX");
+  WriteAll(files);
+  const Result noWords = Run({"check", dir_});
+  EXPECT_EQ(noWords.out, dir_ + "\\WORD.NDX: cannot be opened: No such file or directory\n");
+  EXPECT_EQ(noWords.code, 1);
+}
+
+// --- index ------------------------------------------------------------------------------
+
+TEST_F(CategoryTool, IndexWritesTheWordIndexTheCategoriesNeed) {
+  Files files = cattest::ExampleFiles();
+  files.erase("WORD.NDX");
+  WriteAll(files);
+  Write("FRUIT.CAT", "FRUIT|apple|pear|plum|pear|");  // a word twice: one entry
+
+  const Result r = Run({"index", dir_});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Read("WORD.NDX"), cattest::ExampleFiles().at("WORD.NDX"));
+  EXPECT_EQ(Run({"check", dir_}).out, "");
+  EXPECT_EQ(Run({"match", dir_, "pear"}).out, "FRUIT\nTREES\n");
+
+  // Written anew over a stale index, keeping its permissions, leaving no temporary file.
+  Write("WORD.NDX", "stale@GONE.CAT|");
+  ::chmod((dir_ + "/WORD.NDX").c_str(), 0640);
+  EXPECT_EQ(Run({"index", dir_}).code, 0);
+  EXPECT_EQ(Read("WORD.NDX"), cattest::ExampleFiles().at("WORD.NDX"));
+  struct stat st;
+  ASSERT_EQ(::stat((dir_ + "/WORD.NDX").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"CATEGORY.NDX", "FRUIT.CAT", "SEA_BIRD.CAT",
+                                                 "TREES.CAT", "WORD.NDX"}));
+}
+
+TEST_F(CategoryTool, IndexFailuresKeepWhatCanBeKept) {
+  // Without a category index nothing is written and the old word index stays.
+  Write("WORD.NDX", "old@X.CAT|");
+  Result r = Run({"index", dir_});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, dir_ + "\\CATEGORY.NDX: cannot be opened: No such file or directory\n");
+  EXPECT_EQ(Read("WORD.NDX"), "old@X.CAT|");
+
+  // A missing category file is told and left out; the rest is indexed.
+  WriteExample();
+  Write("CATEGORY.NDX", "FRUIT|NOPE|SEA_BIRD|");
+  r = Run({"index", dir_});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, dir_ + "\\NOPE.CAT: cannot be opened: No such file or directory; the categories "
+                          "after it are never offered\n");
+  EXPECT_EQ(Read("WORD.NDX"),
+            "apple@FRUIT.CAT|pear@FRUIT.CAT|plum@FRUIT.CAT|gull@SEA_BIRD.CAT|tern@SEA_BIRD.CAT|"
+            "puffin@SEA_BIRD.CAT|");
+}
+
+}  // namespace
