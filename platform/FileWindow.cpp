@@ -69,6 +69,7 @@ bool TFileWindow::Read(const char* name) {
   QString text = DecodeText(bytes, utf8);
   crlf_ = text.contains(QStringLiteral("\r\n"));
   utf8_ = utf8;
+  bom_ = utf8 && bytes.startsWith("\xEF\xBB\xBF");
   Editor->SetText(text.toUtf8().constData());
   Editor->ClearModify();
   return true;
@@ -91,7 +92,8 @@ bool TFileWindow::Write(const char* name) {
   QString text = QString::fromUtf8(buf.c_str());
   if (!crlf_) text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   bool utf8 = utf8_;
-  const QByteArray bytes = EncodeText(text, utf8);
+  QByteArray bytes = EncodeText(text, utf8);
+  if (utf8 && bom_) bytes.prepend("\xEF\xBB\xBF");
   QSaveFile file(QString::fromUtf8(name));
   bool ok = file.open(QIODevice::WriteOnly);
   ok = ok && file.write(bytes) == bytes.size();
@@ -125,6 +127,7 @@ bool TFileWindow::NewFile() {
   Editor->ClearModify();
   utf8_ = true;
   crlf_ = false;
+  bom_ = false;
   SetFileName("");
   return true;
 }

@@ -33,15 +33,17 @@ std::map<TWindow*, std::unique_ptr<TMenu>>& Menus() {
   return menus;
 }
 
-// The keys a Linux user expects, beside the old ones; none of them is an accelerator key.
+// The keys a Linux user expects, beside the old ones; none of them is an accelerator key. They
+// are fixed rather than taken from the desktop's key bindings, which give Save As and Exit no
+// key outside some desktops.
 QList<QKeySequence> StandardKeys(int command) {
   switch (command) {
-    case CM_FILENEW: return QKeySequence::keyBindings(QKeySequence::New);
-    case CM_FILEOPEN: return QKeySequence::keyBindings(QKeySequence::Open);
-    case CM_FILESAVE: return QKeySequence::keyBindings(QKeySequence::Save);
-    case CM_FILESAVEAS: return QKeySequence::keyBindings(QKeySequence::SaveAs);
-    case CM_EDITFIND: return QKeySequence::keyBindings(QKeySequence::Find);
-    case CM_EXIT: return QKeySequence::keyBindings(QKeySequence::Quit);
+    case CM_FILENEW: return {QKeySequence(Qt::CTRL | Qt::Key_N)};
+    case CM_FILEOPEN: return {QKeySequence(Qt::CTRL | Qt::Key_O)};
+    case CM_FILESAVE: return {QKeySequence(Qt::CTRL | Qt::Key_S)};
+    case CM_FILESAVEAS: return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)};
+    case CM_EDITFIND: return {QKeySequence(Qt::CTRL | Qt::Key_F)};
+    case CM_EXIT: return {QKeySequence(Qt::CTRL | Qt::Key_Q)};
     default: return {};
   }
 }

@@ -122,6 +122,7 @@ class TFileWindow : public TEditWindow {
   std::string fileName_;
   bool utf8_ = true;      // the encoding the file was read with (else Windows-1252)
   bool crlf_ = false;     // the line breaks it was read with
+  bool bom_ = false;      // it began with a UTF-8 byte order mark, which is written back
 };
 
 // Platform use: makes the window's widgets (menu, editor, icon), then runs SetupWindow.

@@ -1,0 +1,150 @@
+// Start-up: the main window's caption, editor, menu and program state, and the error box when
+// the main window cannot be made.
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <cstring>
+
+#include "app/ProgramState.h"
+#include "platform/Application.h"
+#include "platform/Windows.h"
+#include "tests/app/ShellSupport.h"
+
+namespace {
+
+using StartUp = AppFixture;
+
+bool AllZero(const void* data, size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i)
+    if (p[i] != 0) return false;
+  return true;
+}
+
+TEST_F(StartUp, CaptionEditorDirectoryAndState) {
+  EXPECT_EQ(Window().Widget()->windowTitle().toStdString(), "Tessarin - (Untitled)");
+  EXPECT_TRUE(Window().Widget()->isVisible());
+  EXPECT_STREQ(Window().GetFileName(), "");
+  EXPECT_EQ(Text(), "");
+  EXPECT_FALSE(Editor().IsModified());
+  EXPECT_STREQ(Directory, "GEN1");
+  EXPECT_EQ(Window().ReplaceByCat, 0);
+  EXPECT_EQ(Window().MergeDone, 0);
+  EXPECT_EQ(GetMenuState(GetMenu(&Window()), CM_REPBYCAT, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  EXPECT_EQ(Replace, 0);
+  EXPECT_EQ(DoubleSpace, 0);
+  EXPECT_TRUE(AllZero(SwapWord, sizeof SwapWord));
+  EXPECT_TRUE(AllZero(SwapCat, sizeof SwapCat));
+  EXPECT_TRUE(AllZero(CatArray, sizeof CatArray));
+  EXPECT_TRUE(AllZero(SentArray, sizeof SentArray));
+  EXPECT_TRUE(AllZero(WordsSelectedInd, sizeof WordsSelectedInd));
+  EXPECT_TRUE(AllZero(CatsSelectedPerWord, sizeof CatsSelectedPerWord));
+  EXPECT_NE(App().HAccTable, nullptr);
+  EXPECT_FALSE(Window().Widget()->windowIcon().isNull());
+  EXPECT_TRUE(Boxes().empty());
+}
+
+// The menu as the user sees it: popups, items in order ("-" for a separator, "> " before the
+// items of a nested popup), each with its mnemonic and the shortcut text after a tab.
+TEST_F(StartUp, MenuHasEveryItemWithMnemonicAndShortcutText) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
+      {"&File", {"&New", "&Open...", "&Save", "Save &As...", "-", "E&xit"}},
+      {"&Edit",
+       {"&Undo\tAlt+BkSp", "-", "&Cut\tShift+Del", "C&opy\tCtrl+Ins", "&Paste\tShift+Ins",
+        "&Delete\tDel", "C&lear All\tCtrl+Del"}},
+      {"&Search", {"&Find...", "&Replace...", "&Next\tF3"}},
+      {"&Create",
+       {"&Merge...", "&Auto Merge", "> &Simple...", "> &Complex...", "-",
+        "&Substitute Highlighted Word...", "&Find Word to Substitute...", "-",
+        "&Replace by Category", "-", "&Category Type...", "&Edit Categories..."}},
+      {"&Help",
+       {"&Read Me", "&Getting Started", "General &Functions", "&Tessarin Theory", "&Ordering",
+        "-", "&About"}},
+  };
+  QMenuBar* bar = MenuBarOf(Window());
+  ASSERT_NE(bar, nullptr);
+  std::vector<std::pair<std::string, std::vector<std::string>>> actual;
+  for (QAction* top : bar->actions()) {
+    ASSERT_NE(top->menu(), nullptr) << top->text().toStdString();
+    std::vector<std::string> items;
+    for (QAction* a : top->menu()->actions()) {
+      if (a->isSeparator()) {
+        items.push_back("-");
+        continue;
+      }
+      items.push_back(a->text().toStdString());
+      EXPECT_TRUE(a->isEnabled()) << items.back();
+      EXPECT_FALSE(a->isChecked()) << items.back();
+      if (a->menu() != nullptr)
+        for (QAction* sub : a->menu()->actions()) items.push_back("> " + sub->text().toStdString());
+    }
+    actual.emplace_back(top->text().toStdString(), items);
+  }
+  EXPECT_EQ(actual, expected);
+}
+
+// Each item sends its own command: the Help items reach their handlers (seen in the program
+// they start), Exit closes the window.
+TEST_F(StartUp, MenuItemsSendTheirCommands) {
+  const struct {
+    const char* item;
+    const char* document;
+  } help[] = {
+      {"&Read Me", "tsreadme"},        {"&Getting Started", "tsstart"},
+      {"General &Functions", "tsgenerl"}, {"&Tessarin Theory", "tstheory"},
+      {"&Ordering", "tsorder"},
+  };
+  for (const auto& h : help) {
+    SCOPED_TRACE(h.item);
+    QAction* a = FindAction(Window(), "&Help", h.item);
+    ASSERT_NE(a, nullptr);
+    const size_t before = testhooks::ProgramStarts().size();
+    a->trigger();
+    ASSERT_EQ(testhooks::ProgramStarts().size(), before + 1);
+    ASSERT_EQ(testhooks::ProgramStarts().back().args.size(), 1u);
+    EXPECT_NE(testhooks::ProgramStarts().back().args[0].find(h.document), std::string::npos);
+  }
+  QAction* exit = FindAction(Window(), "&File", "E&xit");
+  ASSERT_NE(exit, nullptr);
+  exit->trigger();
+  EXPECT_FALSE(Window().Widget()->isVisible());
+}
+
+// A main window that cannot be made: its menu resource does not exist.
+class NoMenuApp : public TTestApp {
+ public:
+  NoMenuApp() : TTestApp("Tessarin", nullptr, nullptr, "", SW_SHOWNORMAL) {}
+  void InitMainWindow() override {
+    TTestApp::InitMainWindow();
+    MainWindow->AssignMenu("NO_SUCH_MENU");
+  }
+};
+
+TEST(StartUpFailure, ErrorBoxAndNoMessageLoop) {
+  ZeroProgramState();
+  NoMenuApp app;
+  // Should the message loop be entered, this ends it at once and tells the test.
+  QObject guard;
+  bool loopEntered = false;
+  QMetaObject::invokeMethod(
+      &guard, [&loopEntered] {
+        loopEntered = true;
+        QCoreApplication::exit(99);
+      },
+      Qt::QueuedConnection);
+  testhooks::QueueMessageBoxAnswer(IDYES);
+  const int status = app.Run();
+  EXPECT_FALSE(loopEntered);
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(status, app.Status);
+  ASSERT_EQ(testhooks::MessageBoxes().size(), 1u);
+  const testhooks::MessageBoxCall& box = testhooks::MessageBoxes()[0];
+  EXPECT_EQ(box.text, "Error received: error code = " + std::to_string(status) + "\nOK to proceed ?");
+  EXPECT_EQ(box.caption, "Tessarin");
+  EXPECT_EQ(box.style, MB_YESNO | MB_ICONSTOP);
+  EXPECT_EQ(box.owner, nullptr);
+  // The accelerator table is loaded whatever happened before.
+  EXPECT_NE(app.HAccTable, nullptr);
+}
+
+}  // namespace
