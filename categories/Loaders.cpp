@@ -1,7 +1,10 @@
 #include "categories/Loaders.h"
 
-#include <sys/stat.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,114 +21,224 @@ char MatchPath[200];
 char MatchMsg[200];
 char MatchFile[kMatchFileMax + 1];
 
-// One open file, read the way the program's text-mode reads see it: carriage returns are
-// skipped and a byte 0x1A is the end of the file (for good: nothing behind it is read).
-class ByteReader {
+// One file of the category directory, open for reading, read the way the program's text-mode
+// reads see it: carriage returns are skipped and a byte 0x1A is the end of the file (for good:
+// nothing behind it is read). The stream is read in blocks into this object; it is closed when
+// the object goes, so every path closes what it opened.
+class CategoryFile {
  public:
-  explicit ByteReader(FILE* file) : file_(file) {}
-  // The next byte (0 to 255), or EOF.
-  int Next() {
-    while (!ended_) {
-      const int c = std::getc(file_);
-      if (c == '\r') continue;
-      if (c == EOF || c == 0x1A) {
-        ended_ = true;
-        break;
-      }
-      return c;
+  CategoryFile() = default;
+  CategoryFile(const CategoryFile&) = delete;
+  CategoryFile& operator=(const CategoryFile&) = delete;
+  ~CategoryFile() {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+
+  // Opens path (mapped) and reads its first block. False, with errno set, when it cannot be
+  // opened or read: a directory is no file (EISDIR).
+  bool Open(const char* path) {
+    file_ = OpenMapped(path, "rt");
+    if (file_ == nullptr) return false;
+    // This object does the buffering.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    if (!Fill()) {
+      std::fclose(file_);
+      file_ = nullptr;
+      errno = error_;
+      return false;
     }
-    return EOF;
+    return true;
+  }
+
+  // The bytes available before the next refill (none at the end of the file).
+  int Peek(const unsigned char*& bytes) {
+    if (pos_ == len_ && !ended_) Fill();
+    bytes = block_ + pos_;
+    return len_ - pos_;
+  }
+  void Advance(int n) { pos_ += n; }
+  void End() {
+    ended_ = true;
+    pos_ = len_ = 0;
   }
 
  private:
-  FILE* file_;
+  // False only when the read failed.
+  bool Fill() {
+    pos_ = 0;
+    len_ = static_cast<int>(std::fread(block_, 1, sizeof block_, file_));
+    if (len_ == 0) {
+      ended_ = true;
+      if (std::ferror(file_)) {
+        error_ = errno != 0 ? errno : EIO;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  FILE* file_ = nullptr;
+  unsigned char block_[4096];
+  int pos_ = 0;
+  int len_ = 0;
   bool ended_ = false;
+  int error_ = 0;
 };
+
+// The length of the run of bytes before the first of the stop bytes S. Sixteen bytes are
+// looked at a time where the processor offers it (the files are mostly plain bytes).
+template <unsigned char... S>
+int Run(const unsigned char* p, int avail) {
+  int n = 0;
+#if defined(__SSE2__)
+  for (; n + 16 <= avail; n += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+    const __m128i hit = (_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(S))) | ...);
+    if (const int mask = _mm_movemask_epi8(hit); mask != 0) return n + __builtin_ctz(mask);
+  }
+#endif
+  while (n < avail && ((p[n] != S) && ...)) ++n;
+  return n;
+}
+
+// The stop bytes of a field, of a word index key, and of the skips.
+int FieldRun(const unsigned char* p, int avail) { return Run<'\r', 0x1A, 0x00, 0xFF, '|'>(p, avail); }
+int KeyRun(const unsigned char* p, int avail) { return Run<'\r', 0x1A, 0x00, 0xFF, '@'>(p, avail); }
+int SkipRun(const unsigned char* p, int avail, bool ffEnds) {
+  return ffEnds ? Run<0x1A, 0xFF, '|'>(p, avail) : Run<0x1A, '|'>(p, avail);
+}
 
 enum class Stop { Separator, Byte0xFF, End };
 
 struct Field {
   Stop stop;
   bool sawNul;  // a byte 0x00 stood in the field (the string ends there)
-  bool cut;     // the field was longer than its buffer
 };
 
-// Reads one field: the bytes up to sep, or up to a byte 0xFF when ffEnds, or to the end of the
-// file; the stopping byte is consumed and not stored. The field is stored as a text of outSize
-// bytes: it ends at a byte 0x00, and a longer one is cut to outSize - 1 bytes (never inside a
-// UTF-8 character). Either way the whole field is read, so the next read starts behind it.
-Field ReadField(ByteReader& in, char* out, int outSize, char sep, bool ffEnds) {
+// Reads one field: the bytes up to a bar, a byte 0xFF or the end of the file; the stopping
+// byte is consumed and not stored. The field is stored as a text of outSize bytes: it ends at
+// a byte 0x00, and a longer one is cut to outSize - 1 bytes (never inside a UTF-8 character).
+// Either way the whole field is read, so the next read starts behind it.
+Field ReadField(CategoryFile& in, char* out, int outSize) {
   // One byte more than fits, so that the cut can see whether it splits a character.
-  char scratch[kWordKeyMax + 2];
-  const int room = outSize < static_cast<int>(sizeof scratch) ? outSize : static_cast<int>(sizeof scratch);
+  char scratch[kIndexEntryMax + 2];
+  const int room = std::min(outSize, static_cast<int>(sizeof scratch));
   int n = 0;
-  Field f{Stop::End, false, false};
+  Field f{Stop::End, false};
   for (;;) {
-    const int c = in.Next();
-    if (c == EOF) break;
-    if (ffEnds && c == 0xFF) {
+    const unsigned char* p;
+    const int avail = in.Peek(p);
+    if (avail == 0) break;
+    const int run = FieldRun(p, avail);
+    if (!f.sawNul) {
+      const int take = std::min(run, room - n);
+      std::memcpy(scratch + n, p, static_cast<size_t>(take));
+      n += take;
+    }
+    if (run == avail) {
+      in.Advance(run);
+      continue;
+    }
+    const unsigned char c = p[run];
+    in.Advance(run + 1);
+    if (c == '\r') continue;
+    if (c == 0x1A) {
+      in.End();
+      break;
+    }
+    if (c == 0xFF) {
       f.stop = Stop::Byte0xFF;
       break;
     }
-    if (c == static_cast<unsigned char>(sep)) {
+    if (c == '|') {
       f.stop = Stop::Separator;
       break;
     }
-    if (f.sawNul) continue;
-    if (c == 0) {
-      f.sawNul = true;
-      continue;
-    }
-    if (n < room) scratch[n++] = static_cast<char>(c);
-    else f.cut = true;
+    f.sawNul = true;  // c == 0x00
   }
-  if (n == room) f.cut = true;
   const int keep = FieldCut(scratch, n, outSize - 1);
   std::memcpy(out, scratch, static_cast<size_t>(keep));
   out[keep] = '\0';
   return f;
 }
 
-// Skips up to and including the next sep; also stops at a byte 0xFF when ffEnds, and at the
-// end of the file. Returns false when it ran into the end.
-bool Skip(ByteReader& in, char sep, bool ffEnds) {
+// Reads a word index key up to its '@' (a byte 0xFF or the end of the file stop it too) and
+// keeps what the match compares: its first four bytes. A key is a field of 131 bytes, and a
+// cut at 131 never reaches into the first four.
+Stop ReadKey(CategoryFile& in, char (&key)[5]) {
+  int n = 0;
+  bool nul = false;
   for (;;) {
-    const int c = in.Next();
-    if (c == EOF) return false;
-    if (c == static_cast<unsigned char>(sep) || (ffEnds && c == 0xFF)) return true;
+    const unsigned char* p;
+    const int avail = in.Peek(p);
+    if (avail == 0) break;
+    const int run = KeyRun(p, avail);
+    for (int i = 0; i < run && n < 4 && !nul; ++i) key[n++] = static_cast<char>(p[i]);
+    if (run == avail) {
+      in.Advance(run);
+      continue;
+    }
+    const unsigned char c = p[run];
+    in.Advance(run + 1);
+    if (c == '\r') continue;
+    if (c == 0x1A) {
+      in.End();
+      break;
+    }
+    key[n] = '\0';
+    if (c == 0xFF) return Stop::Byte0xFF;
+    if (c == '@') return Stop::Separator;
+    nul = true;  // c == 0x00
+  }
+  key[n] = '\0';
+  return Stop::End;
+}
+
+// Skips up to and including the next bar; also stops at a byte 0xFF when ffEnds, and at the
+// end of the file. Returns false when it ran into the end.
+bool Skip(CategoryFile& in, bool ffEnds) {
+  for (;;) {
+    const unsigned char* p;
+    const int avail = in.Peek(p);
+    if (avail == 0) return false;
+    const int run = SkipRun(p, avail, ffEnds);
+    if (run == avail) {
+      in.Advance(run);
+      continue;
+    }
+    const unsigned char c = p[run];
+    in.Advance(run + 1);
+    if (c == 0x1A) {
+      in.End();
+      return false;
+    }
+    return true;  // a bar, or 0xFF when ffEnds
   }
 }
 
 // The program's directory as a string of at most 131 bytes.
 int DirLength(const char* dir) { return static_cast<int>(strnlen(dir, kDirectorySize - 1)); }
 
-// Opens a file of the category directory for reading. A directory is no file: it fails with
-// EISDIR (a name that is empty or "." would otherwise open the category directory itself).
-FILE* OpenForReading(const char* path) {
-  FILE* f = OpenMapped(path, "rt");
-  if (f == nullptr) return nullptr;
-  struct stat st;
-  if (::fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    errno = EISDIR;
-    return nullptr;
-  }
-  return f;
-}
-
 // Opens a file named by an index entry; an unsafe name fails as a missing file.
-FILE* OpenIndexedFile(const char* path, const char* name) {
+bool OpenIndexedFile(CategoryFile& file, const char* path, const char* name) {
   if (IsUnsafeFileName(name)) {
     errno = ENOENT;
-    return nullptr;
+    return false;
   }
-  return OpenForReading(path);
+  return file.Open(path);
 }
 
 // Reads a category file's display name (up to '|', a byte 0xFF or the end) into name.
-void ReadDisplayName(FILE* file, char* name) {
-  ByteReader in(file);
-  ReadField(in, name, kCatNameSize, '|', true);
+void ReadDisplayName(CategoryFile& file, char* name) { ReadField(file, name, kCatNameSize); }
+
+// KeyMatches, kept where the lookup can inline it.
+inline bool FourMatch(const char* key, const char* word) {
+  auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (int i = 0; i < 4; ++i) {
+    if (fold(key[i]) != fold(word[i])) return false;
+    if (key[i] == '\0') return true;
+  }
+  return true;
 }
 
 }  // namespace
@@ -155,14 +268,7 @@ void ShortenCatName(char* name) {
   }
 }
 
-bool KeyMatches(const char* key, const char* word) {
-  auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (int i = 0; i < 4; ++i) {
-    if (fold(key[i]) != fold(word[i])) return false;
-    if (key[i] == '\0') return true;
-  }
-  return true;
-}
+bool KeyMatches(const char* key, const char* word) { return FourMatch(key, word); }
 
 bool IsUnsafeFileName(const char* name) {
   if (std::strchr(name, '/') != nullptr || std::strchr(name, '\\') != nullptr) return true;
@@ -175,43 +281,41 @@ void LoadAllCats() {
 
   char path[kDirectorySize + 16];
   std::snprintf(path, sizeof path, "%.*s\\CATEGORY.NDX", dirLen, Directory);
-  FILE* index = OpenForReading(path);
-  if (index == nullptr) {
+  CategoryFile in;
+  if (!in.Open(path)) {
     MessageBox(nullptr, "Couldn't Open Category Index!", path, kMessageStyle);
     return;
   }
-  ByteReader in(index);
   for (int k = 0; k < kCatCount; ++k) {
     char entry[kIndexEntryMax + 1];
-    ReadField(in, entry, sizeof entry, '|', true);
+    ReadField(in, entry, sizeof entry);
     if (entry[0] == '\0') break;
 
     // The whole path is built (it may be longer than the limit) and then judged.
     char catPath[kDirectorySize + kIndexEntryMax + 8];
     const int pathLen = std::snprintf(catPath, sizeof catPath, "%.*s\\%s.CAT", dirLen,
                                       Directory, entry);
-    FILE* cat = nullptr;
+    CategoryFile cat;
+    bool opened = false;
     if (pathLen <= kCatPathMax) {
-      cat = OpenIndexedFile(catPath, entry);
+      opened = OpenIndexedFile(cat, catPath, entry);
     } else {
       // Too long a path is a file that cannot be opened; the caption shows it cut.
       catPath[FieldCut(catPath, pathLen, kCatPathMax)] = '\0';
     }
-    if (cat == nullptr) {
+    if (!opened) {
       MessageBox(nullptr, "Couldn't Open Category File!", catPath, kMessageStyle);
       break;
     }
     ReadDisplayName(cat, CatArray[k]);
-    std::fclose(cat);
   }
-  std::fclose(index);
 }
 
 void LoadMatchingCats(const char* selText) {
   const int dirLen = DirLength(Directory);
   std::snprintf(MatchPath, sizeof MatchPath, "%.*s\\WORD.NDX", dirLen, Directory);
-  FILE* index = OpenForReading(MatchPath);
-  if (index == nullptr) {
+  CategoryFile in;
+  if (!in.Open(MatchPath)) {
     std::snprintf(MatchMsg, sizeof MatchMsg, "Couldn't Open File.  %s", std::strerror(errno));
     MessageBox(nullptr, MatchMsg, MatchPath, kMessageStyle);
     return;
@@ -222,29 +326,26 @@ void LoadMatchingCats(const char* selText) {
   char word[kSwapSize];
   CopyText(word, sizeof word, selText);
 
-  ByteReader in(index);
   int k = 0;
   while (k < kCatCount) {
-    char key[kWordKeyMax + 1];
-    if (ReadField(in, key, sizeof key, '@', true).stop != Stop::Separator) break;
-    if (!KeyMatches(key, word)) {
-      Skip(in, '|', true);
+    char key[5];
+    if (ReadKey(in, key) != Stop::Separator) break;
+    if (!FourMatch(key, word)) {
+      Skip(in, true);
       continue;
     }
     // The file name ends at '|', a byte 0xFF or the end of the file; it is used in each case.
-    ReadField(in, MatchFile, sizeof MatchFile, '|', true);
+    ReadField(in, MatchFile, sizeof MatchFile);
     std::snprintf(MatchPath, sizeof MatchPath, "%.*s\\%s", dirLen, Directory, MatchFile);
-    FILE* cat = OpenIndexedFile(MatchPath, MatchFile);
-    if (cat == nullptr) {
+    CategoryFile cat;
+    if (!OpenIndexedFile(cat, MatchPath, MatchFile)) {
       std::snprintf(MatchMsg, sizeof MatchMsg, "Couldn't Open File. %s", std::strerror(errno));
       MessageBox(nullptr, MatchMsg, MatchPath, kMessageStyle);
       break;
     }
     ReadDisplayName(cat, CatArray[k]);
-    std::fclose(cat);
     ++k;
   }
-  std::fclose(index);
 }
 
 void GetWordsFromCat(char* name, WordList& words, const char* directory) {
@@ -253,18 +354,17 @@ void GetWordsFromCat(char* name, WordList& words, const char* directory) {
 
   char path[kDirectorySize + kShortNameMax + 8];
   std::snprintf(path, sizeof path, "%.*s\\%s.CAT", DirLength(directory), directory, name);
-  FILE* file = IsUnsafeFileName(name) ? nullptr : OpenForReading(path);
-  if (file == nullptr) {
+  CategoryFile in;
+  if (IsUnsafeFileName(name) || !in.Open(path)) {
     char msg[kShortNameMax + 20];
     std::snprintf(msg, sizeof msg, "Could not open %s", name);
     MessageBox(nullptr, msg, "", kMessageStyle);
     return;
   }
-  ByteReader in(file);
   // The display name is skipped up to its bar; a byte 0xFF does not end it.
-  if (Skip(in, '|', false)) {
+  if (Skip(in, false)) {
     for (int s = 0; s < kWordsPerCat; ++s) {
-      const Field f = ReadField(in, words[s], kWordSize, '|', true);
+      const Field f = ReadField(in, words[s], kWordSize);
       if (f.stop != Stop::Separator || f.sawNul) {
         // A word that is not ended by its bar is dropped, and the list ends here.
         words[s][0] = '\0';
@@ -272,5 +372,4 @@ void GetWordsFromCat(char* name, WordList& words, const char* directory) {
       }
     }
   }
-  std::fclose(file);
 }

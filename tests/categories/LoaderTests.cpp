@@ -182,6 +182,26 @@ TEST_F(CategoryDir, NothingIsCached) {
   EXPECT_EQ(Offered().front(), "FRUITS AND NUTS");
 }
 
+// The files are read in blocks of a few kilobytes: a field, a carriage return or a 0x1A that
+// falls on the border between two blocks reads as anywhere else.
+TEST_F(CategoryDir, FieldsAcrossReadBlocks) {
+  Write("B.CAT", "B|w|");
+  for (int shift = 0; shift < 24; ++shift) {
+    SCOPED_TRACE(shift);
+    const std::string pad(4080 + shift, 'n');
+    Write("SEA_BIRD.CAT", pad + "|ab\rc|" + std::string(40, 'x') + "|d|\x1A" "e|");
+    char name[kSwapSize] = "SEA BIRDS";
+    WordList words;
+    GetWordsFromCat(name, words, Directory);
+    EXPECT_EQ(Words(words), (Strings{"abc", std::string(32, 'x'), "d"}));
+
+    Write("WORD.NDX", pad + "@A.CAT|pe\rar@B.CAT|" + "pear@B.CAT\x1A|pear@B.CAT|");
+    LoadMatchingCats("pear");
+    EXPECT_EQ(Offered(), (Strings{"B", "B"}));
+  }
+  EXPECT_TRUE(testhooks::MessageBoxes().empty());
+}
+
 // --- Unsafe names in the indexes -----------------------------------------------------------
 
 // A name from an index that leads out of the category directory is refused as a missing file,
