@@ -1,9 +1,334 @@
-// Simple and Complex Auto Merge.
-#include "app/TestWindow.h"
+// Simple and Complex Auto Merge: the editor's text becomes one sentence (SentArray), the user
+// chooses words of it and categories for each word, and every sentence that results from
+// putting the categories' words in place of the chosen words is written to the output file,
+// which the command then shows.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <system_error>
 
-void TTestWindow::CMSimpleAutoMerge() {}
-void TTestWindow::CMComplexAutoMerge() {}
-void TTestWindow::LoadSentence() {}
-void TTestWindow::DoAutoMerge() {}
-void TTestWindow::DoComplexAutoMerge() {}
-void TTestWindow::WriteOneSentence(FILE*, const SentenceCopy&) {}
+#include "app/TestWindow.h"
+#include "automerge/AutoMergeDialogs.h"
+#include "categories/Loaders.h"
+#include "platform/Application.h"
+#include "platform/Controls.h"
+#include "platform/Windows.h"
+
+namespace {
+
+// The sentence is cut from the first 999 characters of the editor's text.
+constexpr int kSentenceTextSize = 1000;
+constexpr char kWordDelimiters[] = " \r\n";
+
+// A line of the output is broken before a word when it is longer than this.
+constexpr int kLineBreakAt = 70;
+// The pending line: 70 characters, the longest word a copy can hold and its space, the
+// closing space, two line breaks and the terminator.
+constexpr int kPendingLineSize = kLineBreakAt + (kWordSize - 1) + 1 + 1 + 4 + 1;
+
+constexpr int kSimpleMax = 5;   // N of Simple Auto Merge: words, and categories per word
+constexpr int kComplexMax = 2;  // N of Complex Auto Merge
+
+// A Complex output longer than this goes to the word processor instead of the editor.
+constexpr long kEditorShowMax = 7000;
+
+constexpr char kDefaultMergeFile[] = "MERGE.TXT";
+constexpr char kCaption[] = "Auto Merge";
+
+// The files this run's Auto Merges have written, as absolute paths. Writing one of them again
+// needs no question; any other existing file is the user's and is replaced only on a Yes.
+std::set<std::string> MergeFilesWritten;
+
+// The same file gives the same text whether it exists yet or not.
+std::string AbsolutePath(const char* name) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(name, ec).lexically_normal();
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, ec);
+  return (ec ? absolute : canonical).string();
+}
+
+// The word of slot k of a copy; the end of the table counts as the empty slot that ends the
+// sentence. A slot is read within its width even if it lacks a terminator.
+struct SlotText {
+  const char* text;
+  int len;
+};
+SlotText Slot(const SentenceCopy& sentence, int k) {
+  if (k < 0 || k >= kSentSlots) return {"", 0};
+  return {sentence[k], static_cast<int>(strnlen(sentence[k], kWordSize - 1))};
+}
+
+// The line being built by WriteOneSentence. Appends never run past its end.
+struct PendingLine {
+  char text[kPendingLineSize];
+  int len = 0;
+  PendingLine() { text[0] = '\0'; }
+  void Append(const char* s, int n) {
+    if (n > kPendingLineSize - 1 - len) n = kPendingLineSize - 1 - len;
+    std::memcpy(text + len, s, static_cast<size_t>(n));
+    len += n;
+    text[len] = '\0';
+  }
+  void Append(const char* s) { Append(s, static_cast<int>(std::strlen(s))); }
+  void Append(SlotText word) { Append(word.text, word.len); }
+  void Clear() {
+    len = 0;
+    text[0] = '\0';
+  }
+};
+
+// Every slot of a sentence table into a copy (wider slots: the words fit whole).
+void CopySentence(SentenceCopy& copy, const SentenceTable& sentence) {
+  for (int slot = 0; slot < kSentSlots; ++slot) {
+    const size_t n = strnlen(sentence[slot], kSentWordSize);
+    std::memcpy(copy[slot], sentence[slot], n);
+    std::memset(copy[slot] + n, 0, kWordSize - n);
+  }
+}
+
+void CopySentence(SentenceCopy& copy, const SentenceCopy& from) {
+  std::memcpy(copy, from, sizeof(SentenceCopy));
+}
+
+// Puts a category word into slot p of a copy; a slot outside the table is left alone.
+void PutWord(SentenceCopy& copy, int p, const char* word) {
+  if (p < 0 || p >= kSentSlots) return;
+  CopyText(copy[p], kWordSize, word);
+}
+
+// Loads the words of CatArray row index into words, through SwapCat as every reader does.
+void LoadCategory(int index, WordList& words) {
+  if (index < 0 || index >= kCatCount) {
+    std::memset(words, 0, sizeof(WordList));
+    return;
+  }
+  CopyText(SwapCat, kSwapSize, CatArray[index]);
+  GetWordsFromCat(SwapCat, words, Directory);
+}
+
+// Whether the first 999 characters of the editor's text fit the sentence table: at most 50
+// words of at most 19 characters. Otherwise tells the user what is too long.
+bool SentenceFits(TTestWindow& window) {
+  char text[kSentenceTextSize];
+  window.Editor->GetText(text, sizeof text);
+  int words = 0;
+  char* rest = nullptr;
+  for (char* word = strtok_r(text, kWordDelimiters, &rest); word != nullptr;
+       word = strtok_r(nullptr, kWordDelimiters, &rest)) {
+    if (++words > kSentSlots) {
+      MessageBox(&window, "Auto Merge works on at most 50 words; this text has more.", kCaption,
+                 MB_OK | MB_ICONEXCLAMATION);
+      return false;
+    }
+    if (std::strlen(word) >= static_cast<size_t>(kSentWordSize)) {
+      char message[kSentenceTextSize + 128];
+      std::snprintf(message, sizeof message,
+                    "The word \"%s\" is too long for Auto Merge: words of at most %d characters "
+                    "can be merged.",
+                    word, kSentWordSize - 1);
+      MessageBox(&window, message, kCaption, MB_OK | MB_ICONEXCLAMATION);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Opens the output file into MergeFile: the window's file, or "MERGE.TXT" (which becomes the
+// window's file) when it has none. An existing file that no Auto Merge of this run wrote is
+// replaced only when the user agrees; on No nothing is changed. False when nothing was opened.
+bool OpenMergeFile(TTestWindow& window) {
+  const std::string name =
+      window.GetFileName()[0] != '\0' ? std::string(window.GetFileName()) : kDefaultMergeFile;
+  const std::string absolute = AbsolutePath(name.c_str());
+  std::error_code ec;
+  const std::filesystem::path path(name);
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec) &&
+      MergeFilesWritten.count(absolute) == 0) {
+    const std::string question = "Auto Merge will replace the contents of \"" + name +
+                                 "\" with the merged sentences.  Continue?";
+    if (MessageBox(&window, question.c_str(), kCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
+      return false;
+  }
+  if (window.GetFileName()[0] == '\0') window.SetFileName(kDefaultMergeFile);
+  window.MergeFile = std::fopen(name.c_str(), "w");
+  if (window.MergeFile == nullptr) return false;
+  MergeFilesWritten.insert(absolute);
+  return true;
+}
+
+void CloseMergeFile(TTestWindow& window) {
+  std::fclose(window.MergeFile);
+  window.MergeFile = nullptr;
+}
+
+// The length of a file in bytes; 0 when it cannot be opened.
+long FileLength(const char* name) {
+  FILE* f = std::fopen(name, "rb");
+  if (f == nullptr) return 0;
+  long length = 0;
+  if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
+  std::fclose(f);
+  return length < 0 ? 0 : length;
+}
+
+enum class Kind { Simple, Complex };
+
+// The steps both commands share, up to the closed output file. False when the command ended
+// before anything was written.
+bool RunAutoMerge(TTestWindow& window, Kind kind) {
+  const int n = kind == Kind::Simple ? kSimpleMax : kComplexMax;
+
+  // 1. Reset.
+  for (int16& entry : WordsSelectedInd) entry = -1;
+  for (int slot = 0; slot < kSentSlots; ++slot) {
+    std::memset(SentArray[slot], 0, kSentWordSize);
+    for (int16& entry : CatsSelectedPerWord[slot]) entry = -1;
+  }
+
+  // 2. The sentence, when it fits the table.
+  if (!SentenceFits(window)) return false;
+  window.LoadSentence();
+
+  // 3. The words.
+  TModule* module = window.GetApplication();
+  if (module->ExecDialog(new TDialog2(&window, "DIALOG_2", n)) == IDCANCEL) return false;
+
+  // 4. All categories of the directory, also when no word was chosen.
+  LoadAllCats();
+
+  // 5. The categories of each chosen word.
+  const TSentenceCount count =
+      kind == Kind::Simple ? TSentenceCount::Simple : TSentenceCount::Complex;
+  for (int r = 0; r < kIndexListSize && WordsSelectedInd[r] != -1; ++r) {
+    const int slot = WordsSelectedInd[r];
+    if (slot >= 0 && slot < kSentSlots) CopyText(SwapWord, kSwapSize, SentArray[slot]);
+    if (module->ExecDialog(new TDialog6(&window, "DIALOG_6", r, n, count)) == IDCANCEL)
+      return false;
+  }
+
+  // 6. Nothing chosen, nothing written.
+  if (WordsSelectedInd[0] == -1) return false;
+
+  // 7.-9. The output file, the generator, closing.
+  if (!OpenMergeFile(window)) return false;
+  if (kind == Kind::Simple) window.DoAutoMerge();
+  else window.DoComplexAutoMerge();
+  CloseMergeFile(window);
+  return true;
+}
+
+}  // namespace
+
+void TTestWindow::CMSimpleAutoMerge() {
+  if (!RunAutoMerge(*this, Kind::Simple)) return;
+  // The editor shows the output, whatever its size (ReplaceWith tells what it cannot take).
+  const std::string fileName = GetFileName();
+  ReplaceWith(fileName.c_str());
+}
+
+void TTestWindow::CMComplexAutoMerge() {
+  if (!RunAutoMerge(*this, Kind::Complex)) return;
+  const std::string fileName = GetFileName();
+  const std::string commandLine = "write.exe " + fileName;
+  if (FileLength(fileName.c_str()) <= kEditorShowMax) ReplaceWith(fileName.c_str());
+  else WinExec(commandLine.c_str(), SW_SHOW);
+}
+
+void TTestWindow::LoadSentence() {
+  char text[kSentenceTextSize];
+  Editor->GetText(text, sizeof text);
+  int slot = 0;
+  char* rest = nullptr;
+  for (char* word = strtok_r(text, kWordDelimiters, &rest); word != nullptr && slot < kSentSlots;
+       word = strtok_r(nullptr, kWordDelimiters, &rest)) {
+    // The command has made sure every word fits; anything longer is cut to the slot.
+    CopyText(SentArray[slot], kSentWordSize, word);
+    ++slot;
+  }
+}
+
+void TTestWindow::WriteOneSentence(FILE* file, const SentenceCopy& sentence) {
+  if (file == nullptr) return;
+  PendingLine line;
+  line.Append(Slot(sentence, 0));
+  line.Append(" ");
+  int k = 1;
+  for (;;) {
+    if (Slot(sentence, k - 1).len == 0) break;
+    if (line.len > kLineBreakAt) {
+      line.Append("\r\n");
+      std::fputs(line.text, file);
+      line.Clear();
+    }
+    // The slot after the last word is appended too, with its space.
+    line.Append(Slot(sentence, k));
+    line.Append(" ");
+    ++k;
+  }
+  line.Append(DoubleSpace != 0 ? "\r\n\r\n" : "\r\n");
+  std::fputs(line.text, file);
+}
+
+void TTestWindow::DoAutoMerge() {
+  WordList words;
+  SentenceCopy copy;
+  std::memset(words, 0, sizeof words);
+
+  // The unchanged sentence is always the first record.
+  CopySentence(copy, SentArray);
+  WriteOneSentence(MergeFile, copy);
+
+  for (int i = 0; i < kSimpleMax && WordsSelectedInd[i] != -1; ++i) {
+    const int p = WordsSelectedInd[i];
+    for (int c = 0; c < kSimpleMax && CatsSelectedPerWord[i][c] != -1; ++c) {
+      // A fresh copy undoes the replacement made for the previous category or word.
+      CopySentence(copy, SentArray);
+      LoadCategory(CatsSelectedPerWord[i][c], words);
+      for (int w = 0; w < kWordsPerCat && words[w][0] != '\0'; ++w) {
+        PutWord(copy, p, words[w]);
+        WriteOneSentence(MergeFile, copy);
+      }
+    }
+  }
+}
+
+void TTestWindow::DoComplexAutoMerge() {
+  WordList words;
+  SentenceCopy first;   // the first replacement
+  SentenceCopy second;  // both replacements
+  std::memset(words, 0, sizeof words);
+
+  CopySentence(first, SentArray);
+  WriteOneSentence(MergeFile, first);
+
+  for (int i = 0; i < kComplexMax && WordsSelectedInd[i] != -1; ++i) {
+    const int p = WordsSelectedInd[i];
+    for (int c = 0; c < kComplexMax && CatsSelectedPerWord[i][c] != -1; ++c) {
+      const int category = CatsSelectedPerWord[i][c];
+      CopySentence(first, SentArray);
+      LoadCategory(category, words);
+      for (int w = 0; w < kWordsPerCat && words[w][0] != '\0'; ++w) {
+        PutWord(first, p, words[w]);
+        WriteOneSentence(MergeFile, first);
+        CopySentence(second, first);
+        // Every replacement of a chosen word later in the sentence, with this one.
+        for (int l = 0; l < kComplexMax && WordsSelectedInd[l] != -1; ++l) {
+          const int q = WordsSelectedInd[l];
+          if (q <= p) continue;
+          for (int d = 0; d < kComplexMax && CatsSelectedPerWord[l][d] != -1; ++d) {
+            // The one word list now holds the later word's category...
+            LoadCategory(CatsSelectedPerWord[l][d], words);
+            for (int v = 0; v < kWordsPerCat && words[v][0] != '\0'; ++v) {
+              PutWord(second, q, words[v]);
+              WriteOneSentence(MergeFile, second);
+            }
+          }
+        }
+        // ...so this word's category is read again before its next word.
+        LoadCategory(category, words);
+      }
+    }
+  }
+}

@@ -1,0 +1,397 @@
+// Simple and Complex Auto Merge from the menu command to the file on disk and what the
+// window shows afterwards, with the dialogs operated through their real controls.
+#include <QWidget>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ProgramState.h"
+#include "tests/automerge/AutoMergeFixture.h"
+
+namespace {
+
+const std::string kLong32(32, 'L');
+
+// The category directory of the worked example, plus one category with a 32-character word.
+class AutoMerge : public AutoMergeTest {
+ protected:
+  void SetUp() override {
+    AutoMergeTest::SetUp();
+    cats_.Categories({{"Size", {"huge", "tiny"}},
+                      {"Motion", {"walks"}},
+                      {"Sound", {"barks"}},
+                      {"Long", {kLong32}}});
+    cats_.Use();
+    out_ = WorkPath("merged.txt");
+    Window().SetFileName(out_.c_str());
+  }
+
+  std::string out_;
+  CategoryDir cats_;
+};
+
+using Counts = std::shared_ptr<std::vector<std::string>>;
+
+std::vector<std::string> CountTexts(std::vector<int> counts) {
+  std::vector<std::string> texts;
+  for (int n : counts) texts.push_back("Sentences to write: " + std::to_string(n));
+  return texts;
+}
+
+struct MergeCase {
+  const char* what;
+  int command;
+  std::vector<int> words;                  // items clicked in the word dialog
+  std::vector<std::vector<int>> cats;      // categories added in each category dialog
+  bool doubleSpace;                        // ticked in the last category dialog
+  std::vector<std::string> records;
+  std::vector<std::vector<int>> counts;    // the count shown after each Add
+};
+
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.what; }
+
+class WorkedExample : public AutoMerge, public testing::WithParamInterface<MergeCase> {};
+
+TEST_P(WorkedExample, WritesEveryRecordInOrderAndShowsTheFile) {
+  const MergeCase& c = GetParam();
+  SetText("big dog runs");
+  ChooseWords(c.words);
+  std::vector<Counts> counts;
+  for (size_t i = 0; i < c.cats.size(); ++i) {
+    counts.push_back(std::make_shared<std::vector<std::string>>());
+    ChooseCategories(c.cats[i], c.doubleSpace && i + 1 == c.cats.size(), counts.back());
+  }
+  Window().Command(c.command);
+
+  std::string expected;
+  for (const std::string& r : c.records) expected += Record(r, c.doubleSpace);
+  EXPECT_EQ(ReadFile(out_), expected);
+  EXPECT_EQ(Text(), expected);
+  EXPECT_STREQ(Window().GetFileName(), out_.c_str());
+  for (size_t i = 0; i < c.counts.size(); ++i)
+    EXPECT_EQ(*counts[i], CountTexts(c.counts[i])) << "category dialog " << i;
+  EXPECT_TRUE(Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, WorkedExample,
+    testing::Values(
+        MergeCase{"Simple",
+                  CM_SIMPLEAUTOMERGE,
+                  {0, 2},
+                  {{0}, {1, 2}},
+                  false,
+                  {"big dog runs", "huge dog runs", "tiny dog runs", "big dog walks",
+                   "big dog barks"},
+                  {{3}, {4, 5}}},
+        MergeCase{"Simple double spaced",
+                  CM_SIMPLEAUTOMERGE,
+                  {0, 2},
+                  {{0}, {1, 2}},
+                  true,
+                  {"big dog runs", "huge dog runs", "tiny dog runs", "big dog walks",
+                   "big dog barks"},
+                  {}},
+        MergeCase{"Complex",
+                  CM_COMPLEXAUTOMERGE,
+                  {0, 2},
+                  {{0}, {1, 2}},
+                  false,
+                  {"big dog runs", "huge dog runs", "huge dog walks", "huge dog barks",
+                   "tiny dog runs", "tiny dog walks", "tiny dog barks", "big dog walks",
+                   "big dog barks"},
+                  {{3}, {6, 9}}},
+        MergeCase{"Complex double spaced",
+                  CM_COMPLEXAUTOMERGE,
+                  {2, 0},
+                  {{0}, {1, 2}},
+                  true,
+                  {"big dog runs", "huge dog runs", "huge dog walks", "huge dog barks",
+                   "tiny dog runs", "tiny dog walks", "tiny dog barks", "big dog walks",
+                   "big dog barks"},
+                  {}},
+        MergeCase{"Complex with one chosen word",
+                  CM_COMPLEXAUTOMERGE,
+                  {0},
+                  {{0}},
+                  false,
+                  {"big dog runs", "huge dog runs", "tiny dog runs"},
+                  {{3}}},
+        MergeCase{"Complex whose first word has no category",
+                  CM_COMPLEXAUTOMERGE,
+                  {0, 2},
+                  {{}, {1, 2}},
+                  false,
+                  {"big dog runs", "big dog walks", "big dog barks"},
+                  {{}, {2, 3}}},
+        MergeCase{"a 32-character category word is carried whole",
+                  CM_SIMPLEAUTOMERGE,
+                  {1},
+                  {{3}},
+                  false,
+                  {"big dog runs", "big " + kLong32 + " runs"},
+                  {{2}}}));
+
+// Five words with five full categories each: 1 + 5 x 5 x 23 records.
+TEST_F(AutoMerge, SimpleWritesAtMost576Records) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> cats;
+  for (int c = 0; c < 25; ++c) {
+    std::vector<std::string> words;
+    for (int w = 0; w < 23; ++w) words.push_back("k" + std::to_string(c) + "x" + std::to_string(w));
+    cats.push_back({"K" + std::to_string(c), words});
+  }
+  cats_.Categories(cats);
+  SetText("one two three four five");
+  ChooseWords({0, 1, 2, 3, 4});
+  auto counts = std::make_shared<std::vector<std::string>>();
+  for (int i = 0; i < 5; ++i)
+    ChooseCategories({5 * i, 5 * i + 1, 5 * i + 2, 5 * i + 3, 5 * i + 4}, false, counts);
+  Window().Command(CM_SIMPLEAUTOMERGE);
+
+  const std::string out = ReadFile(out_);
+  size_t records = 0;
+  for (size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at + 2))
+    ++records;
+  EXPECT_EQ(records, 576u);
+  const std::string firstTwo = Record("one two three four five") + Record("k0x0 two three four five");
+  EXPECT_EQ(out.substr(0, firstTwo.size()), firstTwo);
+  const std::string last = Record("one two three four k24x22");
+  EXPECT_EQ(out.substr(out.size() - last.size()), last);
+  EXPECT_EQ(counts->back(), "Sentences to write: 576");
+  EXPECT_EQ(Text(), out);
+}
+
+// A Complex output of 7,000 bytes is shown in the editor; one of 7,001 goes to the word
+// processor and the editor keeps its text. With the sentence "a b" and one category for each
+// word, of S1 = 23 and S2 = 22 words, the file holds 24 x 23 records "x y  \r\n", that is
+// 23 (1 + X) + 24 (1 + Y) + 5 x 24 x 23 bytes for word lengths summing to X and Y.
+struct EdgeCase {
+  int firstLong;   // X = 22 x 4 + firstLong
+  int secondLong;  // Y = 20 x 3 + 8 + secondLong
+  long size;
+  bool inEditor;
+};
+
+class ComplexOutputSize : public AutoMerge, public testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(ComplexOutputSize, DecidesWhereTheOutputIsShown) {
+  const EdgeCase& c = GetParam();
+  std::vector<std::string> first, second;
+  for (int i = 10; i < 32; ++i) first.push_back("x0" + std::to_string(i));
+  first.push_back(std::string(static_cast<size_t>(c.firstLong), 'p'));
+  for (int i = 10; i < 30; ++i) second.push_back("y" + std::to_string(i));
+  second.push_back("qqqqqqqq");
+  second.push_back(std::string(static_cast<size_t>(c.secondLong), 'r'));
+  cats_.Categories({{"First", first}, {"Second", second}});
+  SetText("a b");
+  ChooseWords({0, 1});
+  ChooseCategories({0});
+  ChooseCategories({1});
+  Window().Command(CM_COMPLEXAUTOMERGE);
+
+  const std::string out = ReadFile(out_);
+  ASSERT_EQ(static_cast<long>(out.size()), c.size);
+  if (c.inEditor) {
+    EXPECT_EQ(Text(), out);
+    EXPECT_TRUE(testhooks::ProgramStarts().empty());
+  } else {
+    EXPECT_EQ(Text(), "a b");
+    ASSERT_EQ(testhooks::ProgramStarts().size(), 1u);
+    EXPECT_EQ(testhooks::ProgramStarts()[0].args, std::vector<std::string>{out_});
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Edge, ComplexOutputSize,
+                         testing::Values(EdgeCase{15, 8, 7000, true}, EdgeCase{14, 9, 7001, false}));
+
+// Commands that end before writing: no file, the editor and its file name as they were.
+struct EndCase {
+  const char* what;
+  std::function<void()> user;   // queues the dialog scripts
+  const char* output;           // the window's file in the working folder; null: the usual
+  std::function<void()> after;  // further checks
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.what; }
+
+class EndsWithoutWriting : public AutoMerge, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndsWithoutWriting, LeavesNoFileAndTheEditorUnchanged) {
+  const EndCase& c = GetParam();
+  SetText("big dog runs fast");
+  if (c.output != nullptr) {
+    out_ = WorkPath(c.output);
+    Window().SetFileName(out_.c_str());
+  }
+  c.user();
+  Window().Command(CM_SIMPLEAUTOMERGE);
+  EXPECT_FALSE(Exists(out_));
+  EXPECT_EQ(Text(), "big dog runs fast");
+  EXPECT_STREQ(Window().GetFileName(), out_.c_str());
+  EXPECT_TRUE(Boxes().empty());
+  if (c.after) c.after();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, EndsWithoutWriting,
+    testing::Values(
+        EndCase{"Cancel in the word dialog", [] { CancelDialog("DIALOG_2"); },
+                nullptr, [] { EXPECT_EQ(CatArray[0][0], '\0'); }},
+        EndCase{"no word chosen, after the categories are loaded",
+                [] { ChooseWords({}); }, nullptr,
+                [] { EXPECT_STREQ(CatArray[0], "Size"); }},
+        EndCase{"Cancel in the second of three category dialogs",
+                [] {
+                  ChooseWords({0, 2, 3});
+                  ChooseCategories({0});
+                  testhooks::QueueDialogScript("DIALOG_6", [](TDialog& d) {
+                    DialogDriver drv(d);
+                    EXPECT_EQ(drv.Text(ID_AMTEXT), "runs");
+                    drv.SelectItem(ID_AMLIST, 1);
+                    drv.Click(ID_AMADD);
+                    drv.Click(IDCANCEL);
+                  });
+                },
+                nullptr,
+                [] {
+                  EXPECT_EQ(CatsSelectedPerWord[0][0], 0);
+                  EXPECT_EQ(CatsSelectedPerWord[1][0], 1);
+                  EXPECT_EQ(CatsSelectedPerWord[2][0], -1);
+                }},
+        EndCase{"an output file that cannot be opened ends silently",
+                [] {
+                  ChooseWords({0});
+                  ChooseCategories({0});
+                },
+                "no-such-folder/out.txt", nullptr}));
+
+// Replacing a file that no Auto Merge of this run wrote needs the user's Yes.
+struct AskCase {
+  const char* what;
+  bool untitled;  // the window has no file: a MERGE.TXT left in the folder is the target
+  int answer;
+};
+
+void PrintTo(const AskCase& c, std::ostream* os) { *os << c.what; }
+
+class ReplacingAFile : public AutoMerge, public testing::WithParamInterface<AskCase> {};
+
+TEST_P(ReplacingAFile, AsksFirst) {
+  const AskCase& c = GetParam();
+  const std::string target = c.untitled ? WorkPath("MERGE.TXT") : out_;
+  const std::string shownName = c.untitled ? "MERGE.TXT" : out_;
+  {
+    std::ofstream(target, std::ios::binary) << "my own text\r\n";
+  }
+  if (c.untitled) Window().SetFileName("");
+  SetText("big dog");
+  ChooseWords({0});
+  ChooseCategories({1});
+  testhooks::QueueMessageBoxAnswer(c.answer);
+  Window().Command(CM_SIMPLEAUTOMERGE);
+
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "Auto Merge will replace the contents of \"" + shownName +
+                                 "\" with the merged sentences.  Continue?");
+  EXPECT_EQ(Boxes()[0].caption, "Auto Merge");
+  EXPECT_EQ(Boxes()[0].style, MB_YESNO | MB_ICONQUESTION);
+  EXPECT_EQ(Boxes()[0].owner, &Window());
+  if (c.answer == IDYES) {
+    const std::string merged = Record("big dog") + Record("walks dog");
+    EXPECT_EQ(ReadFile(target), merged);
+    EXPECT_EQ(Text(), merged);
+    EXPECT_EQ(Window().GetFileName(), shownName);
+  } else {
+    EXPECT_EQ(ReadFile(target), "my own text\r\n");
+    EXPECT_EQ(Text(), "big dog");
+    EXPECT_EQ(Window().GetFileName(), std::string(c.untitled ? "" : out_));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ReplacingAFile,
+                         testing::Values(AskCase{"the window's file, No", false, IDNO},
+                                         AskCase{"the window's file, Yes", false, IDYES},
+                                         AskCase{"a MERGE.TXT left from before, No", true, IDNO},
+                                         AskCase{"a MERGE.TXT left from before, Yes", true, IDYES}));
+
+TEST_F(AutoMerge, UntitledWritesMergeTxtAndRewritesItWithoutAsking) {
+  Window().SetFileName("");
+  SetText("big dog runs");
+  ChooseWords({0});
+  ChooseCategories({0});
+  Window().Command(CM_SIMPLEAUTOMERGE);
+  EXPECT_STREQ(Window().GetFileName(), "MERGE.TXT");
+  EXPECT_EQ(Window().Widget()->windowTitle().toStdString(), "Tessarin - MERGE.TXT");
+  EXPECT_EQ(ReadFile(WorkPath("MERGE.TXT")),
+            Record("big dog runs") + Record("huge dog runs") + Record("tiny dog runs"));
+
+  // The editor now shows the output: its first words are the next sentence.
+  SetText("dog runs");
+  ChooseWords({1});
+  ChooseCategories({2});
+  Window().Command(CM_SIMPLEAUTOMERGE);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(ReadFile(WorkPath("MERGE.TXT")), Record("dog runs") + Record("dog barks"));
+}
+
+struct TooLongCase {
+  const char* what;
+  std::string text;
+  std::string message;
+};
+
+void PrintTo(const TooLongCase& c, std::ostream* os) { *os << c.what; }
+
+class SentenceTooLong : public AutoMerge, public testing::WithParamInterface<TooLongCase> {};
+
+std::string ManyWords(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += "w" + std::to_string(i) + (i % 10 == 9 ? "\r\n" : " ");
+  return text;
+}
+
+TEST_P(SentenceTooLong, IsRefusedWithAMessage) {
+  const TooLongCase& c = GetParam();
+  SetText(c.text);
+  for (int command : {CM_SIMPLEAUTOMERGE, CM_COMPLEXAUTOMERGE}) {
+    testhooks::ClearMessageBoxes();
+    Window().Command(command);  // no dialog may open: none is scripted
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, c.message);
+    EXPECT_EQ(Boxes()[0].caption, "Auto Merge");
+    EXPECT_EQ(Boxes()[0].style, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(Boxes()[0].owner, &Window());
+  }
+  EXPECT_EQ(testhooks::DialogFaults(), 0);
+  EXPECT_FALSE(Exists(out_));
+  EXPECT_EQ(Text(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SentenceTooLong,
+    testing::Values(
+        TooLongCase{"51 words", ManyWords(51),
+                    "Auto Merge works on at most 50 words; this text has more."},
+        TooLongCase{"a word of 20 characters", "the abcdefghijklmnopqrst runs",
+                    "The word \"abcdefghijklmnopqrst\" is too long for Auto Merge: words of at "
+                    "most 19 characters can be merged."}));
+
+TEST_F(AutoMerge, FiftyWordsOfNineteenCharactersAreTaken) {
+  const std::string longest(19, 'z');
+  SetText(ManyWords(49) + longest);
+  testhooks::QueueDialogScript("DIALOG_2", [&longest](TDialog& d) {
+    DialogDriver drv(d);
+    const std::vector<std::string> items = drv.Items(ID_AMLIST);
+    ASSERT_EQ(items.size(), 50u);
+    EXPECT_EQ(items.back(), longest);
+    drv.Click(IDCANCEL);
+  });
+  Window().Command(CM_SIMPLEAUTOMERGE);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+}  // namespace
