@@ -1,6 +1,141 @@
 // Substitute Highlighted Word, Find Word to Substitute and Replace by Category.
-#include "app/TestWindow.h"
+//
+// The editor counts characters (UTF-16 units, a line break counting two) while SelText,
+// FindLine and FindWord hold UTF-8 bytes: a byte offset within a line becomes an editor
+// position through EditorLength.
+#include <cstring>
+#include <vector>
 
-void TTestWindow::CMSubHiWd() {}
-void TTestWindow::CMFindWdToSub() {}
-void TTestWindow::CMRepByCat() {}
+#include "app/TestWindow.h"
+#include "categories/Loaders.h"
+#include "platform/Application.h"
+#include "platform/Controls.h"
+#include "platform/Windows.h"
+#include "substitute/CategoriesDialog.h"
+
+namespace {
+
+// Find Word to Substitute: the line being scanned and the word being collected from it.
+char FindLine[200];
+char FindWord[20];
+
+// The seven characters that end a word; everything else (tabs, digits, hyphens, other
+// punctuation) belongs to it.
+bool IsDelimiter(char c) {
+  return c == ' ' || c == ',' || c == ';' || c == '.' || c == ':' || c == '\n' || c == '\0';
+}
+
+// Reads the whole of line n. A line that fits is read into FindLine; a longer one into
+// longLine, sized for it (an editor character takes at most three UTF-8 bytes), so that the
+// scan sees every byte of the line and its byte offsets stay those of the editor's line.
+const char* ReadLine(TEdit* editor, int n, std::vector<char>& longLine) {
+  if (editor->GetLine(FindLine, sizeof FindLine, n)) return FindLine;
+  longLine.assign(static_cast<size_t>(editor->GetLineLength(n)) * 3 + 1, '\0');
+  editor->GetLine(longLine.data(), static_cast<int>(longLine.size()), n);
+  return longLine.data();
+}
+
+// Puts text in place of the editor's selection as one step of the editor's undo.
+void ReplaceSelection(TEdit* editor, const char* text) {
+  TEdit::EditGroup group(editor);
+  editor->DeleteSelection();
+  editor->Insert(text);
+}
+
+}  // namespace
+
+void TTestWindow::CMSubHiWd() {
+  SwapWord[0] = '\0';
+  int start = 0;
+  int end = 0;
+  Editor->GetSelection(start, end);
+  if (start == end) return;
+
+  // One trailing blank of the marked text is dropped, from the editor's selection too. The
+  // last character is taken from the editor: a marked text longer than SelText is cut there
+  // (its first 79 bytes are looked up) but is still replaced whole.
+  char last[8];
+  Editor->GetSubText(last, end - 1, end, sizeof last);
+  if (std::strcmp(last, " ") == 0) {
+    --end;
+    Editor->SetSelection(start, end);
+  }
+  Editor->GetSubText(SelText, start, end, sizeof SelText);
+
+  if (ReplaceByCat != 0) GetMatchingCats();
+  else LoadAllCats();
+  if (CatArray[0][0] == '\0') {
+    MessageBox(this, "Word not found in any category", "", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+
+  GetApplication()->ExecDialog(new TDialog1(this, "DIALOG_1"));
+  // A chosen word always comes with Replace; an empty SwapWord never deletes the marked text
+  // (as when the dialog could not be shown and Replace still holds an earlier run's value).
+  if (Replace != 0 && SwapWord[0] != '\0') ReplaceSelection(Editor, SwapWord);
+}
+
+void TTestWindow::CMFindWdToSub() {
+  const int numLines = Editor->GetNumLines();
+  std::vector<char> longLine;
+  for (int n = 0; n < numLines; ++n) {
+    const char* line = ReadLine(Editor, n, longLine);
+    int len = static_cast<int>(std::strlen(line));
+    const int lineStart = Editor->GetLineIndex(n);
+
+    // wordLen counts the word's bytes even past what FindWord holds: a longer word is passed
+    // over whole, never looked up by a part of it.
+    int wordLen = 0;
+    bool inWord = false;
+    FindWord[0] = '\0';
+    for (int k = 0; k <= len; ++k) {
+      const char c = line[k];
+      if (!IsDelimiter(c)) {
+        if (wordLen < static_cast<int>(sizeof FindWord) - 1) FindWord[wordLen] = c;
+        ++wordLen;
+        inWord = true;
+        continue;
+      }
+      if (!inWord) continue;
+      inWord = false;
+
+      if (wordLen < static_cast<int>(sizeof FindWord)) {
+        FindWord[wordLen] = '\0';
+        const int from = lineStart + EditorLength(line, k - wordLen);
+        const int to = lineStart + EditorLength(line, k);
+        Editor->SetSelection(from, to);
+        Editor->GetSubText(SelText, from, to, sizeof SelText);
+        GetMatchingCats();
+        if (CatArray[0][0] != '\0' &&
+            GetApplication()->ExecDialog(new TDialog1(this, "DIALOG_1")) != IDCANCEL) {
+          if (Replace != 0 && SwapWord[0] != '\0') {
+            ReplaceSelection(Editor, SwapWord);
+            // Go on behind the inserted word, in the changed line.
+            k += static_cast<int>(std::strlen(SwapWord)) - wordLen;
+            line = ReadLine(Editor, n, longLine);
+            len = static_cast<int>(std::strlen(line));
+          }
+          if (MessageBox(this, "Continue Search?", "", MB_YESNO) == IDNO) {
+            Editor->SetSelection(0, 0);
+            return;
+          }
+        }
+      }
+      FindWord[0] = '\0';
+      wordLen = 0;
+    }
+  }
+  Editor->SetSelection(0, 0);
+}
+
+void TTestWindow::CMRepByCat() {
+  HMENU menu = GetMenu(this);
+  const unsigned state = GetMenuState(menu, CM_REPBYCAT, MF_BYCOMMAND);
+  if (state == 0) {
+    CheckMenuItem(menu, CM_REPBYCAT, MF_BYCOMMAND | MF_CHECKED);
+    ReplaceByCat = 1;
+  } else if (state == MF_CHECKED) {
+    CheckMenuItem(menu, CM_REPBYCAT, MF_BYCOMMAND | MF_UNCHECKED);
+    ReplaceByCat = 0;
+  }
+}

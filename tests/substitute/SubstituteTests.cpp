@@ -1,0 +1,316 @@
+// Substitute Highlighted Word, Find Word to Substitute and Replace by Category, run through
+// the main window's command table with the Categories dialog operated by scripts.
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/ProgramState.h"
+#include "tests/substitute/SubstituteFixture.h"
+
+namespace {
+
+using subtest::Choose;
+using subtest::FixtureCatNames;
+using subtest::Press;
+using subtest::Script;
+
+using Substitute = subtest::SubstituteTest;
+
+unsigned RepByCatState(TTestWindow& w) {
+  return GetMenuState(GetMenu(&w), CM_REPBYCAT, MF_BYCOMMAND);
+}
+
+// ---- Substitute Highlighted Word ----
+
+struct SubCase {
+  const char* what;
+  std::string text;
+  int start, end;          // the marked text
+  bool byCategory;         // Replace by Category switched on
+  Script user;             // the user in the dialog; none: the dialog must not open
+  std::string lookedUp;    // SelText while the dialog runs
+  std::pair<int, int> selectionInDialog;
+  std::vector<std::string> offered;  // the categories the dialog lists
+  std::string result;
+  bool notFound = false;   // "Word not found in any category" is shown
+};
+
+void PrintTo(const SubCase& c, std::ostream* os) { *os << c.what; }
+
+class SubHiWd : public Substitute, public testing::WithParamInterface<SubCase> {};
+
+const std::string kLong = [] {
+  std::string s;
+  for (int i = 0; i < 30; ++i) s += "é ";  // 90 bytes, 60 editor characters
+  return s;
+}();
+
+const SubCase kSubCases[] = {
+    {"the marked word and its blank", "The cat sat.", 4, 8, false, Choose(0, 1), "cat", {4, 7},
+     FixtureCatNames(), "The dog sat."},
+    {"a marked word without a blank", "The cat sat.", 4, 7, false, Choose(0, 2), "cat", {4, 7},
+     FixtureCatNames(), "The tiger sat."},
+    {"only one trailing blank goes, leading blanks stay", "a  cat  b", 1, 8, false,
+     Choose(0, 1), "  cat ", {1, 7}, FixtureCatNames(), "adog b"},
+    {"text marked across lines is replaced whole", "one\r\ntwo three", 0, 8, false,
+     Choose(1, 0), "one\r\ntwo", {0, 8}, FixtureCatNames(), "red three"},
+    {"nothing marked", "The cat sat.", 4, 4, false, nullptr, "", {}, {}, "The cat sat."},
+    {"OK without a word", "The cat sat.", 4, 8, false,
+     [](DialogDriver& d) {
+       d.SelectItem(230, 0);
+       d.Click(250);
+     },
+     "cat", {4, 7}, FixtureCatNames(), "The cat sat."},
+    {"Cancel after choosing a word", "The cat sat.", 4, 8, false,
+     [](DialogDriver& d) {
+       d.SelectItem(230, 0);
+       d.SelectItem(231, 1);
+       d.Click(2);
+     },
+     "cat", {4, 7}, FixtureCatNames(), "The cat sat."},
+    {"by category: only the categories listing the word", "The cat sat.", 4, 8, true,
+     Choose(1, 1), "cat", {4, 7}, {"ANIMALS", "PETS"}, "The hamster sat."},
+    {"by category: a word of no category", "The cat sat.", 0, 4, true, nullptr, "The", {}, {},
+     "The cat sat.", true},
+    {"a long marked text: its first 79 bytes are looked up, all of it is replaced",
+     kLong + "end", 0, 60, false, Choose(0, 1), kLong.substr(0, 78), {0, 59},
+     FixtureCatNames(), "dog end"},
+    {"a long marked text whose cut ends in a blank keeps its last character",
+     kLong + "end", 0, 63, false, Choose(0, 1), kLong.substr(0, 78), {0, 63},
+     FixtureCatNames(), "dog"},
+};
+
+TEST_P(SubHiWd, ReplacesTheMarkedText) {
+  const SubCase& c = GetParam();
+  SetText(c.text);
+  if (c.byCategory) Window().Command(CM_REPBYCAT);
+  Select(c.start, c.end);
+  if (c.user) {
+    InDialog([&](DialogDriver& d) {
+      EXPECT_EQ(std::string(Window().SelText), c.lookedUp);
+      EXPECT_EQ(Selection(), c.selectionInDialog);
+      EXPECT_EQ(d.Items(230), c.offered);
+      c.user(d);
+    });
+  }
+  Window().Command(CM_SUBHIWD);
+  EXPECT_EQ(Text(), c.result);
+  if (c.notFound) {
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "Word not found in any category");
+    EXPECT_EQ(Boxes()[0].caption, "");
+    EXPECT_EQ(Boxes()[0].owner, &Window());
+    EXPECT_EQ(Boxes()[0].style, MB_OK | MB_ICONEXCLAMATION);
+  } else {
+    EXPECT_TRUE(Boxes().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SubHiWd, testing::ValuesIn(kSubCases));
+
+TEST_F(Substitute, SubstitutionIsOneUndoStepAndLeavesTheCaretAfterTheWord) {
+  SetText("The cat sat.");
+  Select(4, 8);
+  InDialog(Choose(0, 2));
+  Window().Command(CM_SUBHIWD);
+  EXPECT_EQ(Text(), "The tiger sat.");
+  EXPECT_EQ(Selection(), std::make_pair(9, 9));
+  Editor().Undo();
+  EXPECT_EQ(Text(), "The cat sat.");
+}
+
+TEST_F(Substitute, DoubleClickChoosesTheWord) {
+  SetText("blue sky");
+  Select(0, 4);
+  InDialog([](DialogDriver& d) {
+    d.SelectItem(230, 1);
+    d.DoubleClickItem(231, 3);
+  });
+  Window().Command(CM_SUBHIWD);
+  EXPECT_EQ(Text(), "noir sky");
+}
+
+// ---- Replace by Category ----
+
+TEST_F(Substitute, ReplaceByCategoryFlipsTheCheckMarkAndTheSwitch) {
+  EXPECT_EQ(RepByCatState(Window()), 0u);
+  EXPECT_EQ(Window().ReplaceByCat, 0);
+  Window().Command(CM_REPBYCAT);
+  EXPECT_EQ(RepByCatState(Window()), MF_CHECKED);
+  EXPECT_EQ(Window().ReplaceByCat, 1);
+  Window().Command(CM_REPBYCAT);
+  EXPECT_EQ(RepByCatState(Window()), 0u);
+  EXPECT_EQ(Window().ReplaceByCat, 0);
+}
+
+// ---- Find Word to Substitute ----
+
+// What the scan showed the user: the word looked up and the editor's selection, per dialog.
+struct Offer {
+  std::string word;
+  std::string selected;
+  std::pair<int, int> selection;
+  bool operator==(const Offer&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Offer& o) {
+  return os << "{" << o.word << ", \"" << o.selected << "\", " << o.selection.first << "-"
+            << o.selection.second << "}";
+}
+
+class FindWord : public Substitute {
+ protected:
+  // The next dialog records its offer, then the user acts.
+  void Expect(Script user) {
+    InDialog([this, user](DialogDriver& d) {
+      offers_.push_back({Window().SelText, SelectedText(), Selection()});
+      user(d);
+    });
+  }
+  // The next dialog records its offer; OK without a word; then "Continue Search?" gets Yes.
+  void ExpectAndGoOn() {
+    Expect(Press(250));
+    testhooks::QueueMessageBoxAnswer(IDYES);
+  }
+  std::vector<std::string> Words() const {
+    std::vector<std::string> w;
+    for (const Offer& o : offers_) w.push_back(o.word);
+    return w;
+  }
+  void ExpectContinueBoxes(size_t n) {
+    ASSERT_EQ(Boxes().size(), n);
+    for (const auto& box : Boxes()) {
+      EXPECT_EQ(box.text, "Continue Search?");
+      EXPECT_EQ(box.caption, "");
+      EXPECT_EQ(box.owner, &Window());
+      EXPECT_EQ(box.style, MB_YESNO);
+    }
+  }
+  std::vector<Offer> offers_;
+};
+
+struct ScanCase {
+  const char* what;
+  std::string text;
+  std::vector<Offer> offered;
+};
+
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.what; }
+
+class FindWordScan : public FindWord, public testing::WithParamInterface<ScanCase> {};
+
+const std::string kLongLine = [] {
+  std::string s;
+  for (int i = 0; i < 50; ++i) s += "été ";  // 200 editor characters, 300 bytes
+  return s;
+}();
+
+const ScanCase kScans[] = {
+    {"the seven delimiters end words", "red, green;blue",
+     {{"red", "red", {0, 3}}, {"green", "green", {5, 10}}, {"blue", "blue", {11, 15}}}},
+    {"colons, full stops and blanks", "red:green.  blue:",
+     {{"red", "red", {0, 3}}, {"green", "green", {4, 9}}, {"blue", "blue", {12, 16}}}},
+    {"a hyphen belongs to the word", "well-known", {{"well-known", "well-known", {0, 10}}}},
+    {"a tab belongs to the word", "red\tblue", {}},
+    {"one-character lines; empty lines are passed over", "\r\na\r\n\r\nb\r\n",
+     {{"a", "a", {2, 3}}, {"b", "b", {7, 8}}}},
+    {"words of no category are passed over", "The sun rose.", {}},
+    {"accented letters before the word", "Déjà, le thé noir.",
+     {{"thé", "thé", {9, 12}}, {"noir", "noir", {13, 17}}}},
+    {"a word longer than nineteen bytes is passed over", "superbsuperbsuperbsuperb cat",
+     {{"cat", "cat", {25, 28}}}},
+    {"a line longer than 199 bytes is scanned whole", kLongLine + "cat\r\nsat",
+     {{"cat", "cat", {200, 203}}, {"sat", "sat", {205, 208}}}},
+};
+
+TEST_P(FindWordScan, ExaminesEachWord) {
+  const ScanCase& c = GetParam();
+  SetText(c.text);
+  for (size_t i = 0; i < c.offered.size(); ++i) ExpectAndGoOn();
+  Window().Command(CM_FINDWDTOSUB);
+  EXPECT_EQ(offers_, c.offered);
+  ExpectContinueBoxes(c.offered.size());
+  EXPECT_EQ(Text(), c.text);
+  EXPECT_EQ(Selection(), std::make_pair(0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FindWordScan, testing::ValuesIn(kScans));
+
+TEST_F(FindWord, GoesOnAfterTheInsertedWord) {
+  SetText("The cat sat.");
+  Expect(Choose(0, 2));  // cat: ANIMALS, PETS
+  testhooks::QueueMessageBoxAnswer(IDYES);
+  ExpectAndGoOn();
+  Window().Command(CM_FINDWDTOSUB);
+  EXPECT_EQ(Text(), "The tiger sat.");
+  ASSERT_EQ(Words(), (std::vector<std::string>{"cat", "sat"}));
+  EXPECT_EQ(offers_[1].selection, std::make_pair(10, 13));
+  ExpectContinueBoxes(2);
+  EXPECT_EQ(Selection(), std::make_pair(0, 0));
+  Editor().Undo();
+  EXPECT_EQ(Text(), "The cat sat.");
+}
+
+TEST_F(FindWord, GoesOnAfterAShorterInsertedWord) {
+  SetText("tiger sat");
+  Expect(Choose(0, 0));  // tiger -> cat
+  testhooks::QueueMessageBoxAnswer(IDYES);
+  ExpectAndGoOn();
+  Window().Command(CM_FINDWDTOSUB);
+  EXPECT_EQ(Text(), "cat sat");
+  ASSERT_EQ(Words(), (std::vector<std::string>{"tiger", "sat"}));
+  EXPECT_EQ(offers_[1].selection, std::make_pair(4, 7));
+}
+
+TEST_F(FindWord, ReplacesInAccentedAndLongLines) {
+  const std::string text = "Déjà, le thé noir.\r\n" + kLongLine + "cat sat";
+  SetText(text);
+  Expect(Choose(0, 1));  // thé -> café
+  testhooks::QueueMessageBoxAnswer(IDYES);
+  Expect(Choose(0, 4));  // noir -> blanc
+  testhooks::QueueMessageBoxAnswer(IDYES);
+  Expect(Choose(0, 2));  // cat -> tiger
+  testhooks::QueueMessageBoxAnswer(IDYES);
+  ExpectAndGoOn();       // sat, behind the inserted word
+  Window().Command(CM_FINDWDTOSUB);
+  ASSERT_EQ(Words(), (std::vector<std::string>{"thé", "noir", "cat", "sat"}));
+  EXPECT_EQ(offers_[1].selection, std::make_pair(14, 18));
+  EXPECT_EQ(offers_[3].selected, "sat");
+  EXPECT_EQ(Text(), "Déjà, le café blanc.\r\n" + kLongLine + "tiger sat");
+}
+
+TEST_F(FindWord, CancelSkipsTheWordWithoutTheQuestion) {
+  SetText("cat sat red");
+  Expect(Press(2));
+  ExpectAndGoOn();
+  ExpectAndGoOn();
+  Window().Command(CM_FINDWDTOSUB);
+  EXPECT_EQ(Words(), (std::vector<std::string>{"cat", "sat", "red"}));
+  ExpectContinueBoxes(2);
+  EXPECT_EQ(Text(), "cat sat red");
+}
+
+TEST_F(FindWord, NoEndsTheScanWithTheCaretAtTheStart) {
+  SetText("red green blue");
+  Expect(Choose(0, 2));  // red -> blue
+  testhooks::QueueMessageBoxAnswer(IDNO);
+  Window().Command(CM_FINDWDTOSUB);
+  EXPECT_EQ(Words(), std::vector<std::string>{"red"});
+  ExpectContinueBoxes(1);
+  EXPECT_EQ(Text(), "blue green blue");
+  EXPECT_EQ(Selection(), std::make_pair(0, 0));
+}
+
+TEST_F(FindWord, LooksUpByWordIndexWhateverTheSwitch) {
+  SetText("cat");
+  Expect([](DialogDriver& d) {
+    EXPECT_EQ(d.Items(230), (std::vector<std::string>{"ANIMALS", "PETS"}));
+    d.Click(250);
+  });
+  Window().Command(CM_FINDWDTOSUB);
+  EXPECT_EQ(Window().ReplaceByCat, 0);
+  ExpectContinueBoxes(1);
+}
+
+}  // namespace
