@@ -1,0 +1,182 @@
+"""Tests of catgen: run with `python3 -m unittest` in tools/catgen."""
+
+import os
+import tempfile
+import unittest
+
+import catgen
+
+
+def write(path, text):
+    with open(path, "w", encoding="ascii") as f:
+        f.write(text)
+
+
+# A tiny WordNet: bird has hyponyms hawk, pen (female swan) and parrot.
+# "pen" is a common word through its other sense (writing pen) but its
+# bird sense was tagged once; hawk's bird sense was tagged 7 times.
+# red is a satellite of the adjective chromatic.
+DATA_NOUN = """\
+  1 This software and database is being provided to you, the LICENSEE
+00000100 05 n 01 bird 0 003 ~ 00000200 n 0000 ~ 00000300 n 0000 ~ 00000400 n 0000 | a bird
+00000200 05 n 02 hawk 0 hawks 1 000 | a hawk
+00000300 05 n 01 pen 1 000 | female swan
+00000400 05 n 02 parrot 0 Psittacus 0 000 | a parrot
+00000500 06 n 01 pen 0 000 | writing tool
+"""
+INDEX_NOUN = """\
+  1 This software and database is being provided to you, the LICENSEE
+bird n 1 1 ~ 1 1 00000100
+hawk n 1 0 1 1 00000200
+parrot n 1 0 1 0 00000400
+pen n 2 0 2 2 00000500 00000300
+"""
+DATA_ADJ = """\
+00000600 00 a 01 chromatic 0 001 & 00000700 a 0000 | having color
+00000700 00 s 02 red 1 ruddy(p) 0 001 & 00000600 a 0000 | red
+"""
+INDEX_ADJ = """\
+chromatic a 1 1 & 1 0 00000600
+red a 1 1 & 1 1 00000700
+"""
+CNTLIST = """\
+hawk%1:05:00:: 1 7
+pen%1:06:00:: 1 90
+pen%1:05:01:: 2 1
+parrot%1:05:00:: 1 3
+red%5:00:01:chromatic:00 1 43
+"""
+
+
+class WordNetFixture(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        d = self.tmp.name
+        for name, text in [("data.noun", DATA_NOUN), ("index.noun", INDEX_NOUN),
+                           ("data.adj", DATA_ADJ), ("index.adj", INDEX_ADJ),
+                           ("data.verb", ""), ("index.verb", ""), ("cntlist.rev", CNTLIST)]:
+            write(os.path.join(d, name), text)
+        self.wn = catgen.WordNet(d)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def spec(self, text):
+        _drop, dirs = catgen.parse_categories("[T]\n" + text)
+        return dirs["T"][0]
+
+    def test_words_rank_by_the_count_of_their_own_sense(self):
+        # pen's writing sense (90) must not lift it above hawk (7).
+        spec = self.spec("cat BIRDS\n  use n:bird#1/1\n")
+        self.assertEqual([w for w, *_ in catgen.candidates(self.wn, spec)],
+                         ["hawk", "parrot", "pen"])
+
+    def test_satellite_sense_key_names_its_head(self):
+        red = self.wn.synset("a", "00000700")
+        self.assertEqual(self.wn.sense_key(red, 0), "red%5:00:01:chromatic:00")
+        self.assertEqual(self.wn.sense_key(red, 1), "ruddy%5:00:00:chromatic:00")
+        spec = self.spec("cat COLORS\n  use a:chromatic#1/1\n")
+        self.assertEqual([w for w, *_ in catgen.candidates(self.wn, spec)], ["red"])
+
+    def test_curation(self):
+        cases = [
+            # (category text, expected words)
+            ("cat B\n  use n:bird#1/1\n  drop pen\n", ["hawk", "parrot"]),
+            # an added word that WordNet offers keeps WordNet's place
+            ("cat B\n  use n:bird#1/1\n  add owl, parrot\n", ["hawk", "parrot", "pen", "owl"]),
+            # near duplicates of a taken word are refused
+            ("cat B\n  use n:bird#1/1\n  add hawks\n", ["hawks", "parrot", "pen"]),
+            ("cat B\n  use n:bird#1/1\n  take 2\n", ["hawk", "parrot"]),
+        ]
+        for text, want in cases:
+            with self.subTest(text=text):
+                got = catgen.build_category(self.wn, self.spec(text), set())
+                self.assertEqual(got, want)
+
+
+class Format(unittest.TestCase):
+    def test_base_name(self):
+        cases = [
+            ("SEA BIRDS", "SEA_BIRD"),
+            ("COLD -", "COLD_"),
+            ("A B C D E F", "A_B_C_D_"),
+            ("ABCDEFGHIJ-", "ABCDEFGH"),
+            ("ABCDEFG-XYZ", "ABCDEFG-"),
+            ("SHIPS AND BOATS", "SHIPS_AN"),
+            ("FRUIT", "FRUIT"),
+        ]
+        for display, base in cases:
+            with self.subTest(display=display):
+                self.assertEqual(catgen.base_name(display), base)
+
+    def test_writer_bytes(self):
+        with tempfile.TemporaryDirectory() as d:
+            write(os.path.join(d, "OLD.CAT"), "OLD|x|")  # left from an earlier run
+            catgen.write_dir(d, [("SEA BIRDS", ["gull", "sea bird"]), ("FRUIT", ["pear"])])
+            files = {}
+            for name in os.listdir(d):
+                with open(os.path.join(d, name), "rb") as f:
+                    files[name] = f.read()
+        self.assertEqual(files, {
+            "CATEGORY.NDX": b"SEA_BIRD|FRUIT|",
+            "SEA_BIRD.CAT": b"SEA BIRDS|gull|sea bird|",
+            "FRUIT.CAT": b"FRUIT|pear|",
+            "WORD.NDX": b"gull@SEA_BIRD.CAT|sea bird@SEA_BIRD.CAT|pear@FRUIT.CAT|",
+        })
+
+
+class Check(unittest.TestCase):
+    WORDS = ["w%02d" % i for i in range(12)]
+
+    def make(self, d):
+        catgen.write_dir(d, [("SEA BIRDS", self.WORDS), ("FRUIT", self.WORDS[:12])])
+
+    def edit(self, d, name, change):
+        path = os.path.join(d, name)
+        with open(path, "rb") as f:
+            data = f.read()
+        with open(path, "wb") as f:
+            f.write(change(data))
+
+    def test_sound_directory_passes(self):
+        with tempfile.TemporaryDirectory() as d:
+            self.make(d)
+            self.assertEqual(catgen.check_dir(d), [])
+
+    def test_faults_are_caught(self):
+        def remove(name):
+            return lambda d: os.remove(os.path.join(d, name))
+
+        def change(name, fn):
+            return lambda d: self.edit(d, name, fn)
+
+        def new_file(name, text):
+            return lambda d: write(os.path.join(d, name), text)
+
+        cases = [
+            ("line break after the last bar", change("CATEGORY.NDX", lambda b: b + b"\n"), "line break"),
+            ("missing category file", remove("FRUIT.CAT"), "FRUIT.CAT"),
+            ("last word without its bar", change("FRUIT.CAT", lambda b: b[:-1]), "'|'"),
+            ("too few words", change("FRUIT.CAT", lambda b: b.replace(b"w11|", b"")), "11 words"),
+            ("too many words", change("FRUIT.CAT", lambda b: b + b"".join(
+                b"x%02d|" % i for i in range(12))), "24 words"),
+            ("base name not from display name", change("FRUIT.CAT", lambda b: b"FRUITS" + b[5:]), "base name"),
+            ("word too long", change("FRUIT.CAT", lambda b: b.replace(b"w00", b"w" * 33)), "longer"),
+            ("display name too long", change("FRUIT.CAT", lambda b: b"FRUIT" + b"X" * 35 + b[5:]), "display name"),
+            ("word twice", change("FRUIT.CAT", lambda b: b.replace(b"w01", b"w00")), "twice"),
+            ("word index lacks an entry", change("WORD.NDX", lambda b: b.replace(b"w03@FRUIT.CAT|", b"")), "WORD.NDX"),
+            ("word index points elsewhere", change("WORD.NDX", lambda b: b.replace(b"w03@FRUIT.CAT", b"w03@FRUTI.CAT")), "WORD.NDX"),
+            ("category file not listed", new_file("EXTRA.CAT", "EXTRA|" + "a|" * 12), "EXTRA.CAT"),
+            ("same base name twice", change("CATEGORY.NDX", lambda b: b + b"FRUIT|"), "twice"),
+            ("unsafe base name", change("CATEGORY.NDX", lambda b: b + b"../X|"), "bad base name"),
+        ]
+        for what, spoil, expect in cases:
+            with self.subTest(what), tempfile.TemporaryDirectory() as d:
+                self.make(d)
+                spoil(d)
+                errors = catgen.check_dir(d)
+                self.assertTrue(any(expect in e for e in errors), errors)
+
+
+if __name__ == "__main__":
+    unittest.main()
