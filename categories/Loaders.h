@@ -11,6 +11,20 @@
 // stands in, and the reads that stop at the end of the file also stop at a byte 0xFF (the next
 // read goes on behind it). Nothing is cached: each call opens, reads and closes its files, and
 // every failure is told in a message box with no owner.
+//
+// Where the files go past the limits below:
+// - A name, word, key or file name longer than its field is cut to it (never inside a UTF-8
+//   character), and the rest of it is read and dropped, so the next field starts at its byte.
+// - An index entry is cut to 127 bytes. A category path (Directory "\" entry ".CAT") of more
+//   than 131 bytes is not opened: it is reported as a category file that cannot be opened,
+//   with the path cut to 131 bytes as the caption, and the load stops there.
+// - The lists hold 500 categories; the readers stop after the 500th, reading no further.
+// - A word index whose last file name reaches the end of the file without its bar still
+//   counts: that category is listed, and the lookup ends.
+// - A name read from an index that holds '/', '\' or is ".." is not opened, and neither is a
+//   shortened display name that holds one: it is reported as a file that cannot be opened
+//   ("No such file or directory"), and the loader goes on as for a missing file. A directory
+//   is never read as a file (EISDIR).
 #pragma once
 
 #include "app/ProgramState.h"

@@ -43,7 +43,9 @@ const char kUsage[] =
     "  match  the categories the word index lists for WORD\n"
     "  check  one line per problem that would make the editor misbehave or lose a word\n"
     "  index  writes DIR's WORD.NDX anew from CATEGORY.NDX and the category files\n"
-    "  -0     end each name or word with a NUL byte instead of a line break\n";
+    "  -0     end each name or word with a NUL byte instead of a line break\n"
+    "exit status: 0 when all went well; 1 when a message was shown, check found a problem\n"
+    "or index could not index everything; 2 for a usage error\n";
 
 char terminator = '\n';
 
