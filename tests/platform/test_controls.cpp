@@ -1,0 +1,182 @@
+// Dialog controls as the dialogs rely on them: list boxes, check boxes and static texts
+// changed by the program send no notification, a user's action does; copies out of a control
+// never overrun the caller's buffer; ExecDialog returns 1 or 2 and deletes the dialog.
+#include <cstring>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/Fixtures.h"
+
+namespace {
+
+using Controls = AppFixture;
+
+// A dialog on a template of the program that records its notifications and lets the test
+// reach its control objects.
+class ProbeDialog : public TDialog {
+ public:
+  ProbeDialog(TWindow* parent, const char* name, bool* deleted = nullptr)
+      : TDialog(parent, name), deleted_(deleted) {}
+  ~ProbeDialog() override {
+    if (deleted_ != nullptr) *deleted_ = true;
+  }
+  void ChildNotify(const TMessage& msg) override {
+    notes.push_back(msg);
+    TDialog::ChildNotify(msg);
+  }
+  std::vector<TMessage> notes;
+
+ private:
+  bool* deleted_;
+};
+
+// DIALOG_6: single-selection lists 230 (notifies) and 231 (does not), check box 225,
+// static text 269.
+class ListDialog : public ProbeDialog {
+ public:
+  explicit ListDialog(TWindow* parent) : ProbeDialog(parent, "DIALOG_6") {
+    cats = new TListBox(this, 230);
+    words = new TListBox(this, 231);
+    box = new TCheckBox(this, 225);
+    text = new TStatic(this, 269, 20);
+  }
+  TListBox* cats;
+  TListBox* words;
+  TCheckBox* box;
+  TStatic* text;
+};
+
+TEST_F(Controls, ListBoxCopiesAndNotifications) {
+  int result = 0;
+  testhooks::QueueDialogScript("DIALOG_6", [](TDialog& d) {
+    auto& dlg = static_cast<ListDialog&>(d);
+    DialogDriver drv(d);
+    EXPECT_EQ(dlg.cats->AddString("apple"), 0);
+    EXPECT_EQ(dlg.cats->AddString("caf\xC3\xA9s"), 1);  // 6 bytes
+    EXPECT_EQ(dlg.cats->AddString("pear"), 2);
+    EXPECT_EQ(dlg.cats->GetCount(), 3);
+    EXPECT_EQ(dlg.cats->GetSelIndex(), -1);
+
+    char buf[8] = "keep";
+    EXPECT_EQ(dlg.cats->GetSelString(buf, sizeof buf), -1);  // no selection: untouched
+    EXPECT_STREQ(buf, "keep");
+    EXPECT_EQ(dlg.cats->GetStringLen(1), 6);
+    EXPECT_EQ(dlg.cats->GetStringLen(3), -1);
+
+    dlg.cats->SetSelIndex(2);  // the program's own change: no notification
+    EXPECT_EQ(dlg.cats->GetSelIndex(), 2);
+    EXPECT_TRUE(dlg.notes.empty());
+
+    drv.SelectItem(230, 1);  // the user's click
+    ASSERT_EQ(dlg.notes.size(), 1u);
+    EXPECT_EQ(dlg.notes[0].Id, 230);
+    EXPECT_EQ(dlg.notes[0].NotifyCode, LBN_SELCHANGE);
+    EXPECT_EQ(dlg.cats->GetSelIndex(), 1);
+    char small[5];  // room for 4 bytes: "caf" and not half of the two-byte character
+    EXPECT_EQ(dlg.cats->GetSelString(small, sizeof small), 3);
+    EXPECT_STREQ(small, "caf");
+    char whole[8];
+    EXPECT_EQ(dlg.cats->GetSelString(whole, sizeof whole), 6);
+    EXPECT_STREQ(whole, "caf\xC3\xA9s");
+
+    dlg.cats->ClearList();
+    EXPECT_EQ(dlg.cats->GetCount(), 0);
+    EXPECT_EQ(dlg.cats->GetSelIndex(), -1);
+    EXPECT_EQ(dlg.notes.size(), 1u);
+
+    // A list without notifications tells nothing of a click.
+    dlg.words->AddString("one");
+    drv.SelectItem(231, 0);
+    EXPECT_EQ(dlg.words->GetSelIndex(), 0);
+    EXPECT_EQ(dlg.notes.size(), 1u);
+
+    drv.PressKey(Qt::Key_Escape);
+  });
+  result = App().ExecDialog(new ListDialog(&Window()));
+  EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(Controls, CheckBoxAndStaticText) {
+  testhooks::QueueDialogScript("DIALOG_6", [](TDialog& d) {
+    auto& dlg = static_cast<ListDialog&>(d);
+    DialogDriver drv(d);
+    EXPECT_EQ(dlg.box->GetCheck(), 0);
+    dlg.box->Check();
+    EXPECT_EQ(dlg.box->GetCheck(), 1);
+    EXPECT_TRUE(drv.IsChecked(225));
+    dlg.box->Uncheck();
+    EXPECT_EQ(dlg.box->GetCheck(), 0);
+    EXPECT_TRUE(dlg.notes.empty());
+    drv.Click(225);
+    EXPECT_EQ(dlg.box->GetCheck(), 1);
+    ASSERT_EQ(dlg.notes.size(), 1u);
+    EXPECT_EQ(dlg.notes[0].Id, 225);
+    EXPECT_EQ(dlg.notes[0].NotifyCode, BN_CLICKED);
+
+    dlg.text->SetText("horse");
+    EXPECT_EQ(drv.Text(269), "horse");
+    char buf[4];
+    EXPECT_EQ(dlg.text->GetText(buf, sizeof buf), 3);
+    EXPECT_STREQ(buf, "hor");
+    drv.Click(1);
+  });
+  EXPECT_EQ(App().ExecDialog(new ListDialog(&Window())), IDOK);
+}
+
+TEST_F(Controls, MultipleSelectionListGivesIndexesAscending) {
+  struct MultiDialog : ProbeDialog {
+    explicit MultiDialog(TWindow* parent) : ProbeDialog(parent, "DIALOG_2") {
+      list = new TListBox(this, 230);
+    }
+    TListBox* list;
+  };
+  testhooks::QueueDialogScript("DIALOG_2", [](TDialog& d) {
+    auto& dlg = static_cast<MultiDialog&>(d);
+    DialogDriver drv(d);
+    for (const char* w : {"a", "b", "c", "d", "e"}) dlg.list->AddString(w);
+    for (const int row : {4, 1, 3}) drv.SelectItem(230, row);
+    int got[6] = {-1, -1, -1, -1, -1, -1};
+    EXPECT_EQ(dlg.list->GetSelIndexes(got, 6), 3);
+    EXPECT_EQ(std::vector<int>(got, got + 6), (std::vector<int>{1, 3, 4, -1, -1, -1}));
+    int two[4] = {-1, -1, -1, -1};
+    EXPECT_EQ(dlg.list->GetSelIndexes(two, 2), 2);  // at most max; the rest untouched
+    EXPECT_EQ(std::vector<int>(two, two + 4), (std::vector<int>{1, 3, -1, -1}));
+    drv.SelectItem(230, 3);  // a second click takes the item out again
+    EXPECT_EQ(dlg.list->GetSelIndexes(got, 6), 2);
+    EXPECT_EQ(got[1], 4);
+    drv.Click(2);
+  });
+  EXPECT_EQ(App().ExecDialog(new MultiDialog(&Window())), IDCANCEL);
+}
+
+TEST_F(Controls, ExecDialogDeletesTheDialogAndReturnsItsResult) {
+  struct Case {
+    const char* name;
+    const char* templateName;
+    int destroyWith;  // 0: Destroy() without a result
+    int expected;
+  };
+  const Case cases[] = {
+      {"no such template", "NO_SUCH_DIALOG", 0, IDCANCEL},
+      {"Destroy without a result", "DIALOG_6", 0, IDCANCEL},
+      {"Destroy(1)", "DIALOG_6", IDOK, IDOK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool deleted = false;
+    if (std::strcmp(c.templateName, "DIALOG_6") == 0) {
+      testhooks::QueueDialogScript("DIALOG_6", [&c](TDialog& d) {
+        if (c.destroyWith == 0) d.Destroy();
+        else d.Destroy(c.destroyWith);
+      });
+    }
+    EXPECT_EQ(App().ExecDialog(new ProbeDialog(&Window(), c.templateName, &deleted)), c.expected);
+    EXPECT_TRUE(deleted);
+  }
+  EXPECT_EQ(App().ExecDialog(nullptr), IDCANCEL);
+}
+
+}  // namespace
