@@ -65,6 +65,9 @@ bool TFileWindow::Read(const char* name) {
   if (size < 1 || size > kMaxReadable) return false;
   const QByteArray bytes = file.readAll();
   if (bytes.size() != size) return false;
+  // The editor's text is a C string throughout: a file with a zero byte would be shown cut
+  // at it, and saving would lose the rest. Such a file is no text file to edit.
+  if (bytes.contains('\0')) return false;
   bool utf8 = true;
   QString text = DecodeText(bytes, utf8);
   crlf_ = text.contains(QStringLiteral("\r\n"));

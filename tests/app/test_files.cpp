@@ -172,7 +172,7 @@ TEST_F(Files, QuestionAnsweredYesWhoseSaveFailsKeepsEverything) {
 
 struct ReadCase {
   const char* name;
-  int size;  // -1: no such file; -2: a directory
+  int size;  // -1: no such file; -2: a directory; -3: a zero byte in its middle
   bool read;
 };
 
@@ -180,6 +180,7 @@ const ReadCase kReads[] = {
     {"Empty", 0, false},           {"OneByte", 1, true},
     {"Largest", 32766, true},      {"OneByteTooLarge", 32767, false},
     {"Missing", -1, false},        {"Directory", -2, false},
+    {"ZeroByte", -3, false},
 };
 
 class OpenFile : public Files, public testing::WithParamInterface<ReadCase> {};
@@ -196,6 +197,8 @@ TEST_P(OpenFile, ReadsOneTo32766Bytes) {
     files.Write("file.txt", bytes);
   } else if (c.size == -2) {
     path = files.Path("");
+  } else if (c.size == -3) {
+    files.Write("file.txt", std::string("text\0more text", 14));
   }
   testhooks::QueueFileDialogAnswer(path);
   Window().Command(CM_FILEOPEN);

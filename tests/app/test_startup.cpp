@@ -7,6 +7,7 @@
 
 #include "app/ProgramState.h"
 #include "platform/Application.h"
+#include "platform/Dialog.h"
 #include "platform/Windows.h"
 #include "tests/app/ShellSupport.h"
 
@@ -84,7 +85,7 @@ TEST_F(StartUp, MenuHasEveryItemWithMnemonicAndShortcutText) {
 }
 
 // Each item sends its own command: the Help items reach their handlers (seen in the program
-// they start), Exit closes the window.
+// they start), the other shell items theirs, Exit closes the window.
 TEST_F(StartUp, MenuItemsSendTheirCommands) {
   const struct {
     const char* item;
@@ -104,10 +105,63 @@ TEST_F(StartUp, MenuItemsSendTheirCommands) {
     ASSERT_EQ(testhooks::ProgramStarts().back().args.size(), 1u);
     EXPECT_NE(testhooks::ProgramStarts().back().args[0].find(h.document), std::string::npos);
   }
+
+  FindAction(Window(), "&Create", "&Edit Categories...")->trigger();
+  ASSERT_EQ(testhooks::ProgramStarts().size(), std::size(help) + 1);
+  EXPECT_TRUE(testhooks::ProgramStarts().back().args.empty());
+
+  FindAction(Window(), "&Help", "&About")->trigger();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].owner, nullptr);
+
+  bool categoryType = false;
+  testhooks::QueueDialogScript("DIALOG_5", [&categoryType](TDialog& d) {
+    categoryType = true;
+    d.Destroy(IDCANCEL);
+  });
+  FindAction(Window(), "&Create", "&Category Type...")->trigger();
+  EXPECT_TRUE(categoryType);
+
   QAction* exit = FindAction(Window(), "&File", "E&xit");
   ASSERT_NE(exit, nullptr);
   exit->trigger();
   EXPECT_FALSE(Window().Widget()->isVisible());
+}
+
+// The Edit items act on the editor, as their keys do.
+TEST_F(StartUp, EditItemsActOnTheEditor) {
+  const struct {
+    const char* item;
+    int selStart, selEnd;  // in "one two three"
+    const char* text;
+  } cases[] = {
+      {"&Cut", 4, 8, "one three"},     {"&Delete", 0, 4, "two three"},
+      {"&Delete", 3, 3, "one two three"},  // nothing marked: nothing deleted
+      {"C&lear All", 5, 5, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    SetText("one two three");
+    Select(c.selStart, c.selEnd);
+    QAction* a = FindAction(Window(), "&Edit", c.item);
+    ASSERT_NE(a, nullptr);
+    a->trigger();
+    EXPECT_EQ(Text(), c.text);
+  }
+  // Cut, then Paste twice, then Undo of the last Paste; Copy leaves the text.
+  SetText("ab");
+  Select(0, 1);
+  FindAction(Window(), "&Edit", "&Cut")->trigger();
+  FindAction(Window(), "&Edit", "&Paste")->trigger();
+  FindAction(Window(), "&Edit", "&Paste")->trigger();
+  EXPECT_EQ(Text(), "aab");
+  FindAction(Window(), "&Edit", "&Undo")->trigger();
+  EXPECT_EQ(Text(), "ab");
+  Select(0, 2);
+  FindAction(Window(), "&Edit", "C&opy")->trigger();
+  Select(2, 2);
+  FindAction(Window(), "&Edit", "&Paste")->trigger();
+  EXPECT_EQ(Text(), "abab");
 }
 
 // A main window that cannot be made: its menu resource does not exist.
