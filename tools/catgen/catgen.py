@@ -531,8 +531,12 @@ def build_category(wn, spec, global_drop, log=None):
     return words
 
 
-def build_all(wn, global_drop, dirs, log=None):
-    """Word lists of every directory, ALL last: {dir: [(display, words)]}."""
+def build_all(wn, global_drop, dirs, log=None, min_categories=MIN_SHIPPED):
+    """Word lists of every directory, ALL last: {dir: [(display, words)]}.
+
+    A category that two directories share with the same words appears once
+    in ALL; one that shares only its base name needs an 'all' name.
+    """
     out = OrderedDict()
     faults = []
     for d, specs in dirs.items():
@@ -560,9 +564,9 @@ def build_all(wn, global_drop, dirs, log=None):
             if log is not None:
                 log.append("  = " + ", ".join(words))
             cats.append((spec.display, words, spec))
-        if len(cats) < MIN_SHIPPED:
-            faults.append("%s: %d categories, the editor's directories want %d or more"
-                          % (d, len(cats), MIN_SHIPPED))
+        if len(cats) < min_categories:
+            faults.append("%s: %d categories, the shipped directories want %d or more"
+                          % (d, len(cats), min_categories))
         cats.sort(key=lambda c: c[0])
         bases = [base_name(c[0]) for c in cats]
         dup = {b for b in bases if bases.count(b) > 1}

@@ -94,6 +94,23 @@ class WordNetFixture(unittest.TestCase):
                 self.assertEqual(got, want)
 
 
+    def test_all_merges_shared_categories(self):
+        twelve = "  add " + ", ".join("w" + c for c in "abcdefghijkl") + "\n"
+        other = "  add " + ", ".join("x" + c for c in "abcdefghijkl") + "\n"
+        same = "[A]\ncat BIRDS\n" + twelve + "[B]\ncat BIRDS\n" + twelve
+        clash = "[A]\ncat BIRDS\n" + twelve + "[B]\ncat BIRDS\n" + other
+        renamed = clash + "  all BIRDS TOO\n"
+
+        def build(text):
+            drop, dirs = catgen.parse_categories(text)
+            return catgen.build_all(self.wn, drop, dirs, min_categories=0)
+
+        self.assertEqual([name for name, _ in build(same)["ALL"]], ["BIRDS"])
+        with self.assertRaisesRegex(ValueError, "clashes"):
+            build(clash)
+        self.assertEqual([name for name, _ in build(renamed)["ALL"]], ["BIRDS", "BIRDS TOO"])
+
+
 class Format(unittest.TestCase):
     def test_base_name(self):
         cases = [
