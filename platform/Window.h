@@ -100,7 +100,7 @@ class TFileWindow : public TEditWindow {
   void SetFileName(const char* name);
   // Reads the named file into the editor and makes it the window's file. On failure it shows
   // "Unable to read file ... from disk", keeps the editor's text and the previous name, and
-  // returns false. Only files of 1 to 32,766 bytes are read.
+  // returns false. Only files of 1 to 32,766 bytes are read, and none with a zero byte.
   bool ReplaceWith(const char* name);
 
   // Empties the editor and makes the window a new file, after the save question; false when
