@@ -326,7 +326,7 @@ class Ref:
         return wn.lookup(self.pos, self.name, self.sense)
 
 
-class CategorySpec:
+class CategoryEntry:
     def __init__(self, display, line):
         self.display = display
         self.line = line
@@ -345,7 +345,7 @@ def _word_list(text):
 
 
 def parse_categories(text):
-    """Parse the category list; returns (global drops, {dir: [CategorySpec]})."""
+    """Parse the category list; returns (global drops, {dir: [CategoryEntry]})."""
     dirs = OrderedDict()
     global_drop = set()
     section = None
@@ -377,7 +377,7 @@ def parse_categories(text):
             global_drop.update(_word_list(rest))
             continue
         if keyword == "cat":
-            current = CategorySpec(rest, num)
+            current = CategoryEntry(rest, num)
             dirs[section].append(current)
             continue
         if current is None:
@@ -426,7 +426,7 @@ def near_key(word):
     return k
 
 
-def candidates(wn, spec):
+def candidates(wn, entry):
     """WordNet words of a category, best first: [(word, count, level, offset)].
 
     Words rank by the tag count of their sense.  Words whose sense was
@@ -436,28 +436,28 @@ def candidates(wn, spec):
     one (menhaden).
     """
     exclude = set()
-    for ref in spec.refs:
+    for ref in entry.refs:
         if ref.exclude:
             exclude.add(ref.resolve(wn).offset)
     best = {}
-    for ref_num, ref in enumerate(r for r in spec.refs if not r.exclude):
+    for ref_num, ref in enumerate(r for r in entry.refs if not r.exclude):
         root = ref.resolve(wn)
         found = [(root, 0)] if ref.with_root else []
         found += wn.below(root, ref.depth, exclude, ref.parts)
-        per = spec.per_synset or (1 if root.pos == "n" else 3)
+        per = entry.per_synset or (1 if root.pos == "n" else 3)
         for order, (ss, level) in enumerate(found):
             ranked = []
             for i, (lemma, _lex_id) in enumerate(ss.words):
                 count = wn.sense_count(ss, i)
                 word = _strip_marker(lemma).replace("_", " ")
-                if count <= 0 and not (spec.fill and word.islower()):
+                if count <= 0 and not (entry.fill and word.islower()):
                     continue
                 senses = len(wn.index[root.pos].get(_strip_marker(lemma).lower(), ()))
                 single = 0 if " " in word else 1
                 ranked.append((-count, -single, -senses, i, word))
             ranked.sort()
             for neg, neg_single, neg_senses, _i, word in ranked[:per]:
-                key = word if spec.proper else word.lower()
+                key = word if entry.proper else word.lower()
                 rank = (-neg, -neg_single, -neg_senses, -level, -ref_num, -order)
                 old = best.get(key)
                 if old is None or rank > old[0]:
@@ -472,7 +472,7 @@ def acceptable(word, proper):
     return bool((PROPER_RE if proper else WORD_RE).match(word))
 
 
-def build_category(wn, spec, global_drop, log=None):
+def build_category(wn, entry, global_drop, log=None):
     """Final word list of one category.
 
     WordNet's words come in rank order; a hand-added word that WordNet also
@@ -480,16 +480,16 @@ def build_category(wn, spec, global_drop, log=None):
     follow at the end.  A word near one already taken (a spelling variant,
     a plural) is refused.
     """
-    drop = {w.lower() for w in spec.drop | global_drop}
+    drop = {w.lower() for w in entry.drop | global_drop}
     adds = {}
-    for w in spec.add:
+    for w in entry.add:
         k = near_key(w)
         if k in adds:
             raise ValueError("added word %r repeats %r" % (w, adds[k]))
         adds[k] = w
     keys = dict(adds)
-    room = max(0, spec.take - len(adds))
-    ranked = candidates(wn, spec)
+    room = max(0, entry.take - len(adds))
+    ranked = candidates(wn, entry)
     words = []
     placed = set()
     found = 0
@@ -505,7 +505,7 @@ def build_category(wn, spec, global_drop, log=None):
         why = None
         if word.lower() in drop:
             why = "dropped"
-        elif not acceptable(word, spec.proper):
+        elif not acceptable(word, entry.proper):
             why = "form"
         elif k in keys:
             why = "near %s" % keys[k]
@@ -519,10 +519,10 @@ def build_category(wn, spec, global_drop, log=None):
     words += [w for k, w in adds.items() if k not in placed]
     if log is not None:
         spare = [w for w, *_ in ranked if w not in words and w.lower() not in drop
-                 and acceptable(w, spec.proper) and near_key(w) not in keys]
+                 and acceptable(w, entry.proper) and near_key(w) not in keys]
         if spare:
             log.append("  ? spare: " + ", ".join(spare[:15]))
-        unused = spec.drop - {w.lower() for w, *_ in ranked}
+        unused = entry.drop - {w.lower() for w, *_ in ranked}
         if unused:
             log.append("  ! drop words not among the candidates: %s"
                        % ", ".join(sorted(unused)))
@@ -539,14 +539,14 @@ def build_all(wn, global_drop, dirs, log=None, min_categories=MIN_SHIPPED):
     """
     out = OrderedDict()
     faults = []
-    for d, specs in dirs.items():
+    for d, dir_entries in dirs.items():
         cats = []
-        for spec in specs:
-            where = "%s / %s (line %d)" % (d, spec.display, spec.line)
+        for entry in dir_entries:
+            where = "%s / %s (line %d)" % (d, entry.display, entry.line)
             if log is not None:
-                log.append("%s / %s" % (d, spec.display))
+                log.append("%s / %s" % (d, entry.display))
             try:
-                words = build_category(wn, spec, global_drop, log)
+                words = build_category(wn, entry, global_drop, log)
             except KeyError as e:
                 faults.append("%s: no synset %s" % (where, e.args[0]))
                 continue
@@ -558,12 +558,12 @@ def build_all(wn, global_drop, dirs, log=None, min_categories=MIN_SHIPPED):
             for w in words:
                 if not acceptable(w, True):
                     faults.append("%s: bad word %r" % (where, w))
-            if len(spec.display) > MAX_NAME_BYTES or spec.display != spec.display.upper() \
-                    or not acceptable(spec.display.lower(), False):
+            if len(entry.display) > MAX_NAME_BYTES or entry.display != entry.display.upper() \
+                    or not acceptable(entry.display.lower(), False):
                 faults.append("%s: bad display name" % where)
             if log is not None:
                 log.append("  = " + ", ".join(words))
-            cats.append((spec.display, words, spec))
+            cats.append((entry.display, words, entry))
         if len(cats) < min_categories:
             faults.append("%s: %d categories, the shipped directories want %d or more"
                           % (d, len(cats), min_categories))
@@ -575,8 +575,8 @@ def build_all(wn, global_drop, dirs, log=None, min_categories=MIN_SHIPPED):
         out[d] = [(name, words) for name, words, _ in cats]
         out.setdefault(ALL_DIR, [])
         out.move_to_end(ALL_DIR)
-        for name, words, spec in cats:
-            out[ALL_DIR].append((spec.all_name or name, words, d))
+        for name, words, entry in cats:
+            out[ALL_DIR].append((entry.all_name or name, words, d))
     merged = {}
     for name, words, d in out.get(ALL_DIR, []):
         b = base_name(name)

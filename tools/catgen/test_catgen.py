@@ -61,22 +61,22 @@ class WordNetFixture(unittest.TestCase):
     def tearDown(self):
         self.tmp.cleanup()
 
-    def spec(self, text):
+    def entry(self, text):
         _drop, dirs = catgen.parse_categories("[T]\n" + text)
         return dirs["T"][0]
 
     def test_words_rank_by_the_count_of_their_own_sense(self):
         # pen's writing sense (90) must not lift it above hawk (7).
-        spec = self.spec("cat BIRDS\n  use n:bird#1/1\n")
-        self.assertEqual([w for w, *_ in catgen.candidates(self.wn, spec)],
+        entry = self.entry("cat BIRDS\n  use n:bird#1/1\n")
+        self.assertEqual([w for w, *_ in catgen.candidates(self.wn, entry)],
                          ["hawk", "parrot", "pen"])
 
     def test_satellite_sense_key_names_its_head(self):
         red = self.wn.synset("a", "00000700")
         self.assertEqual(self.wn.sense_key(red, 0), "red%5:00:01:chromatic:00")
         self.assertEqual(self.wn.sense_key(red, 1), "ruddy%5:00:00:chromatic:00")
-        spec = self.spec("cat COLORS\n  use a:chromatic#1/1\n")
-        self.assertEqual([w for w, *_ in catgen.candidates(self.wn, spec)], ["red"])
+        entry = self.entry("cat COLORS\n  use a:chromatic#1/1\n")
+        self.assertEqual([w for w, *_ in catgen.candidates(self.wn, entry)], ["red"])
 
     def test_curation(self):
         cases = [
@@ -90,7 +90,7 @@ class WordNetFixture(unittest.TestCase):
         ]
         for text, want in cases:
             with self.subTest(text=text):
-                got = catgen.build_category(self.wn, self.spec(text), set())
+                got = catgen.build_category(self.wn, self.entry(text), set())
                 self.assertEqual(got, want)
 
 
