@@ -8,6 +8,7 @@
 
 #include <dirent.h>
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -20,6 +21,16 @@
 #include "platform/TestHooks.h"
 
 namespace cattest {
+
+// A parameterized case's name: its description with every other character an underscore.
+template <typename Info>
+std::string CaseName(const Info& info) {
+  std::string n;
+  for (const char* p = info.param.what; *p != '\0'; ++p)
+    n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return n;
+}
+
 
 // The example directory: FRUIT, TREES and SEA BIRDS.
 inline const std::map<std::string, std::string>& ExampleFiles() {

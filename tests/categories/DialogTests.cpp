@@ -12,6 +12,7 @@
 #include "app/TestWindow.h"
 #include "categories/CategoryDialogs.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/categories/CatFixture.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -132,12 +133,7 @@ TEST_P(CategoryTypeDialog, ChoosesTheDirectory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Command, CategoryTypeDialog, testing::ValuesIn(TypeCases()),
-                         [](const testing::TestParamInfo<TypeCase>& info) {
-                           std::string n;
-                           for (const char* p = info.param.what; *p != '\0'; ++p)
-                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return n;
-                         });
+                         cattest::CaseName<testing::TestParamInfo<TypeCase>>);
 
 // Each type button acts the moment it is clicked: its name is in Directory and it is the only
 // button checked; Other leaves Directory as the last type button set it.

@@ -1,6 +1,5 @@
 // The three loaders on directories written byte for byte: what each offers, which messages
 // it shows, and that every path closes what it opened.
-#include <cctype>
 #include <cstring>
 #include <ostream>
 #include <map>
@@ -11,21 +10,12 @@
 #include "tests/categories/CatFixture.h"
 
 using cattest::CatDirTest;
-using CategoryDir = CatDirTest;
+using CategoryDirectory = CatDirTest;
 using Strings = std::vector<std::string>;
 using Files = std::map<std::string, std::string>;
 using namespace std::string_literals;
 
 namespace {
-
-// A parameterized case's name: its description with every other character an underscore.
-template <typename Info>
-std::string CaseName(const Info& info) {
-  std::string n;
-  for (const char* p = info.param.what; *p != '\0'; ++p)
-    n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return n;
-}
 
 struct Box {
   std::string text;
@@ -98,9 +88,9 @@ TEST_P(CategoryIndex, LoadAllCats) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loader, CategoryIndex, testing::ValuesIn(IndexCases()),
-                         CaseName<testing::TestParamInfo<IndexCase>>);
+                         cattest::CaseName<testing::TestParamInfo<IndexCase>>);
 
-TEST_F(CategoryDir, MissingIndexEmptiesTheList) {
+TEST_F(CategoryDirectory, MissingIndexEmptiesTheList) {
   std::strcpy(CatArray[0], "stale");
   LoadAllCats();
   EXPECT_EQ(Offered(), Strings{});
@@ -108,7 +98,7 @@ TEST_F(CategoryDir, MissingIndexEmptiesTheList) {
   EXPECT_EQ(testhooks::MessageBoxes()[0].text, "Couldn't Open Category Index!");
 }
 
-TEST_F(CategoryDir, EmptyDisplayNameHidesTheRestButTheyAreLoaded) {
+TEST_F(CategoryDirectory, EmptyDisplayNameHidesTheRestButTheyAreLoaded) {
   WriteExample();
   Write("CATEGORY.NDX", "FRUIT|BLANK|TREES|");
   Write("BLANK.CAT", "|a|b|");
@@ -117,7 +107,7 @@ TEST_F(CategoryDir, EmptyDisplayNameHidesTheRestButTheyAreLoaded) {
   EXPECT_STREQ(CatArray[2], "TREES");
 }
 
-TEST_F(CategoryDir, IndexStopsAfter500Categories) {
+TEST_F(CategoryDirectory, IndexStopsAfter500Categories) {
   std::string index;
   for (int i = 0; i < 500; ++i) {
     const std::string name = "C" + std::to_string(i);
@@ -135,7 +125,7 @@ TEST_F(CategoryDir, IndexStopsAfter500Categories) {
 
 // Entries of up to 127 bytes are kept whole; a path of more than 131 bytes is not opened and
 // is reported as a file that cannot be opened, with the path cut to 131 bytes as caption.
-TEST_F(CategoryDir, OverlongEntriesAndPathsAreReportedNotOpened) {
+TEST_F(CategoryDirectory, OverlongEntriesAndPathsAreReportedNotOpened) {
   const int room = kCatPathMax - static_cast<int>(std::strlen(Directory)) - 5;  // "\" ".CAT"
   ASSERT_GT(room, 8);
   const std::string fits(room, 'A'), over(room + 1, 'B');
@@ -167,13 +157,13 @@ TEST_F(CategoryDir, OverlongEntriesAndPathsAreReportedNotOpened) {
   }
 }
 
-TEST_F(CategoryDir, EmptyDirectoryLooksInTheRoot) {
+TEST_F(CategoryDirectory, EmptyDirectoryLooksInTheRoot) {
   Directory[0] = '\0';
   LoadAllCats();
   EXPECT_EQ(Captions(), Strings{"\\CATEGORY.NDX"});
 }
 
-TEST_F(CategoryDir, NothingIsCached) {
+TEST_F(CategoryDirectory, NothingIsCached) {
   WriteExample();
   LoadAllCats();
   EXPECT_EQ(Offered().size(), 3u);
@@ -184,7 +174,7 @@ TEST_F(CategoryDir, NothingIsCached) {
 
 // The files are read in blocks of a few kilobytes: a field, a carriage return or a 0x1A that
 // falls on the border between two blocks reads as anywhere else.
-TEST_F(CategoryDir, FieldsAcrossReadBlocks) {
+TEST_F(CategoryDirectory, FieldsAcrossReadBlocks) {
   Write("B.CAT", "B|w|");
   for (int shift = 0; shift < 24; ++shift) {
     SCOPED_TRACE(shift);
@@ -206,7 +196,7 @@ TEST_F(CategoryDir, FieldsAcrossReadBlocks) {
 
 // A name from an index that leads out of the category directory is refused as a missing file,
 // even though the file it names exists.
-TEST_F(CategoryDir, UnsafeNamesAreNotOpened) {
+TEST_F(CategoryDirectory, UnsafeNamesAreNotOpened) {
   WriteExample();
   Write("../OUT.CAT", "OUTSIDE|secret|");
   Write("sub/IN.CAT", "INSIDE|x|");
@@ -294,9 +284,9 @@ TEST_P(CategoryWordIndex, GetMatchingCats) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loader, CategoryWordIndex, testing::ValuesIn(MatchCases()),
-                         CaseName<testing::TestParamInfo<MatchCase>>);
+                         cattest::CaseName<testing::TestParamInfo<MatchCase>>);
 
-TEST_F(CategoryDir, MissingWordIndexKeepsThePreviousList) {
+TEST_F(CategoryDirectory, MissingWordIndexKeepsThePreviousList) {
   std::strcpy(CatArray[0], "FRUIT");
   std::strcpy(CatArray[1], "TREES");
   LoadMatchingCats("pear");
@@ -306,7 +296,7 @@ TEST_F(CategoryDir, MissingWordIndexKeepsThePreviousList) {
             "Couldn't Open File.  No such file or directory");
 }
 
-TEST_F(CategoryDir, MatchesStopAfter500) {
+TEST_F(CategoryDirectory, MatchesStopAfter500) {
   Write("A.CAT", "A|pear|");
   std::string index;
   for (int i = 0; i < 510; ++i) index += "pear@A.CAT|";
@@ -383,7 +373,7 @@ TEST_P(CategoryFile, GetWordsFromCat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loader, CategoryFile, testing::ValuesIn(WordsCases()),
-                         CaseName<testing::TestParamInfo<WordsCase>>);
+                         cattest::CaseName<testing::TestParamInfo<WordsCase>>);
 
 TEST(CategoryFileName, DerivedFromTheDisplayName) {
   const struct {
@@ -406,7 +396,7 @@ TEST(CategoryFileName, DerivedFromTheDisplayName) {
   }
 }
 
-TEST_F(CategoryDir, WordsFindTheFileRegardlessOfCaseAndKeepTheShortName) {
+TEST_F(CategoryDirectory, WordsFindTheFileRegardlessOfCaseAndKeepTheShortName) {
   Write("SEA_BIRD.CAT", "SEA BIRDS|gull|");
   // A row of CatArray is a caller's buffer too (Merge passes one).
   std::strcpy(CatArray[3], "Sea Birds");
@@ -416,7 +406,7 @@ TEST_F(CategoryDir, WordsFindTheFileRegardlessOfCaseAndKeepTheShortName) {
   EXPECT_STREQ(CatArray[3], "Sea_Bird");
 }
 
-TEST_F(CategoryDir, MissingCategoryFileEmptiesTheList) {
+TEST_F(CategoryDirectory, MissingCategoryFileEmptiesTheList) {
   Write("../OUT.CAT", "OUT|secret|");
   for (const char* display : {"SEA BIRDS", "../OUT", "a\\b"}) {
     testhooks::ClearMessageBoxes();

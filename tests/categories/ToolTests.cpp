@@ -230,12 +230,7 @@ TEST_P(CategoryToolCheck, ReportsWhatTheEditorWouldLose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tool, CategoryToolCheck, testing::ValuesIn(CheckCases()),
-                         [](const testing::TestParamInfo<CheckCase>& info) {
-                           std::string n;
-                           for (const char* p = info.param.what; *p != '\0'; ++p)
-                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return n;
-                         });
+                         cattest::CaseName<testing::TestParamInfo<CheckCase>>);
 
 TEST_F(CategoryTool, CheckReportsMissingIndexes) {
   const Result none = Run({"check", dir_});
