@@ -3,8 +3,10 @@
 // Changes made through these operations never send notifications: only a user's action does.
 #pragma once
 
+#include <memory>
 #include <string>
 
+class QTextCursor;
 class QWidget;
 class TDialog;
 class TWindow;
@@ -139,8 +141,15 @@ class TEdit : public TStatic {
   };
 
   void Bind(QWidget* widget) override;
+  ~TEdit() override;
 
  private:
+  // While an edit group is open the editor's changes are made on a cursor of the group's own
+  // and the editor's cursor is set once at its end: the editor lays out new lines only then.
+  struct Group;
+  std::unique_ptr<Group> group_;
+  QTextCursor Cursor() const;
+  void SetCursor(const QTextCursor& cursor);
   bool multiLine_;
 };
 

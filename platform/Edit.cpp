@@ -65,6 +65,24 @@ QByteArray WithCrLf(QString text) { return text.replace('\n', QStringLiteral("\r
 
 }  // namespace
 
+struct TEdit::Group {
+  int depth = 0;
+  QTextCursor cursor;
+};
+
+TEdit::~TEdit() = default;
+
+// The cursor the operations work on: the group's while one is open, else the editor's.
+QTextCursor TEdit::Cursor() const {
+  if (group_ && group_->depth > 0) return group_->cursor;
+  return Plain(widget_)->textCursor();
+}
+
+void TEdit::SetCursor(const QTextCursor& cursor) {
+  if (group_ && group_->depth > 0) group_->cursor = cursor;
+  else Plain(widget_)->setTextCursor(cursor);
+}
+
 int EditorLength(const char* utf8, int nbytes) {
   return static_cast<int>(QString::fromUtf8(utf8, nbytes).size());
 }
@@ -130,7 +148,7 @@ bool TEdit::GetLine(char* buf, int size, int line) const {
 void TEdit::GetSelection(int& start, int& end) const {
   start = end = 0;
   if (QPlainTextEdit* p = Plain(widget_)) {
-    const QTextCursor c = p->textCursor();
+    const QTextCursor c = Cursor();
     start = FromQt(p->document(), c.selectionStart());
     end = FromQt(p->document(), c.selectionEnd());
   } else if (QLineEdit* e = Line(widget_)) {
@@ -148,7 +166,7 @@ void TEdit::SetSelection(int start, int end) {
     QTextCursor c(p->document());
     c.setPosition(ToQt(p->document(), start));
     c.setPosition(ToQt(p->document(), end), QTextCursor::KeepAnchor);
-    p->setTextCursor(c);
+    SetCursor(c);
   } else if (QLineEdit* e = Line(widget_)) {
     e->setSelection(start, end - start);
   }
@@ -171,10 +189,10 @@ void TEdit::GetSubText(char* buf, int start, int end, int bufSize) const {
 
 bool TEdit::DeleteSelection() {
   if (QPlainTextEdit* p = Plain(widget_)) {
-    QTextCursor c = p->textCursor();
+    QTextCursor c = Cursor();
     if (!c.hasSelection()) return false;
     c.removeSelectedText();
-    p->setTextCursor(c);
+    SetCursor(c);
     return true;
   }
   if (QLineEdit* e = Line(widget_); e != nullptr && e->hasSelectedText()) {
@@ -189,9 +207,9 @@ void TEdit::Insert(const char* text) {
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   t.replace('\r', '\n');
   if (QPlainTextEdit* p = Plain(widget_)) {
-    QTextCursor c = p->textCursor();
+    QTextCursor c = Cursor();
     c.insertText(t);
-    p->setTextCursor(c);
+    SetCursor(c);
   } else if (QLineEdit* e = Line(widget_)) {
     e->insert(t);
   }
@@ -204,14 +222,14 @@ int TEdit::Search(int start, const char* text, bool caseSensitive) {
   // A match never spans a line break.
   if (needle.contains('\n') || needle.contains('\r')) return -1;
   const QTextDocument* doc = p->document();
-  const int from = start == -1 ? p->textCursor().selectionEnd() : ToQt(doc, start);
+  const int from = start == -1 ? Cursor().selectionEnd() : ToQt(doc, start);
   const int at = RawText(doc).indexOf(needle, from,
                                       caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
   if (at < 0) return -1;
   QTextCursor c(p->document());
   c.setPosition(at);
   c.setPosition(at + static_cast<int>(needle.size()), QTextCursor::KeepAnchor);
-  p->setTextCursor(c);
+  SetCursor(c);
   return FromQt(doc, at);
 }
 
@@ -250,7 +268,7 @@ void TEdit::Clear() {
     QTextCursor c(p->document());
     c.select(QTextCursor::Document);
     c.removeSelectedText();
-    p->setTextCursor(c);
+    SetCursor(c);
   } else if (QLineEdit* e = Line(widget_)) {
     e->clear();
   }
@@ -286,9 +304,18 @@ void TEdit::Paste() {
 void TEdit::DeleteSelectionKey() { DeleteSelection(); }
 
 TEdit::EditGroup::EditGroup(TEdit* edit) : edit_(edit) {
-  if (QPlainTextEdit* p = Plain(edit_->Widget())) QTextCursor(p->document()).beginEditBlock();
+  QPlainTextEdit* p = Plain(edit_->Widget());
+  if (p == nullptr) return;
+  if (!edit_->group_) edit_->group_ = std::make_unique<Group>();
+  if (edit_->group_->depth++ == 0) {
+    edit_->group_->cursor = p->textCursor();
+    edit_->group_->cursor.beginEditBlock();
+  }
 }
 
 TEdit::EditGroup::~EditGroup() {
-  if (QPlainTextEdit* p = Plain(edit_->Widget())) QTextCursor(p->document()).endEditBlock();
+  QPlainTextEdit* p = Plain(edit_->Widget());
+  if (p == nullptr || !edit_->group_ || --edit_->group_->depth > 0) return;
+  edit_->group_->cursor.endEditBlock();
+  p->setTextCursor(edit_->group_->cursor);
 }

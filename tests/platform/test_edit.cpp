@@ -70,4 +70,25 @@ TEST_F(EditPositions, EditGroupIsOneUndoStep) {
   EXPECT_EQ(Text(), "one two");
 }
 
+// Inside a group the editor has not laid out its new lines yet: moving the caret there must
+// not touch the layout (a Merge of a long category did).
+TEST_F(EditPositions, EditGroupMovesTheCaretPastTheVisibleLines) {
+  SetText("first");
+  {
+    TEdit::EditGroup group(&Editor());
+    for (int i = 0; i < 200; ++i) {
+      Editor().SetSelection(Editor().GetTextLen(), Editor().GetTextLen());
+      Editor().Insert("\r\nline");
+    }
+    Editor().SetSelection(Editor().GetLineIndex(150), Editor().GetLineIndex(150) + 4);
+    char word[8];
+    Editor().GetSubText(word, Editor().GetLineIndex(150), Editor().GetLineIndex(150) + 4, sizeof word);
+    EXPECT_STREQ(word, "line");
+  }
+  EXPECT_EQ(Editor().GetNumLines(), 201);
+  EXPECT_EQ(Selection(), std::make_pair(Editor().GetLineIndex(150), Editor().GetLineIndex(150) + 4));
+  Editor().Undo();
+  EXPECT_EQ(Text(), "first");
+}
+
 }  // namespace
