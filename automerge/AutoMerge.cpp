@@ -57,25 +57,29 @@ struct SlotText {
 };
 SlotText Slot(const SentenceCopy& sentence, int k) {
   if (k < 0 || k >= kSentSlots) return {"", 0};
-  return {sentence[k], static_cast<int>(strnlen(sentence[k], kWordSize - 1))};
+  const char* word = sentence[k];
+  int len = 0;
+  while (len < kWordSize - 1 && word[len] != '\0') ++len;
+  return {word, len};
 }
 
 // The line being built by WriteOneSentence. Appends never run past its end.
 struct PendingLine {
   char text[kPendingLineSize];
   int len = 0;
-  PendingLine() { text[0] = '\0'; }
   void Append(const char* s, int n) {
     if (n > kPendingLineSize - 1 - len) n = kPendingLineSize - 1 - len;
     std::memcpy(text + len, s, static_cast<size_t>(n));
     len += n;
-    text[len] = '\0';
   }
-  void Append(const char* s) { Append(s, static_cast<int>(std::strlen(s))); }
   void Append(SlotText word) { Append(word.text, word.len); }
-  void Clear() {
+  void Append(char c) {
+    if (len < kPendingLineSize - 1) text[len++] = c;
+  }
+  // One write for the whole line.
+  void WriteTo(FILE* file) {
+    std::fwrite(text, 1, static_cast<size_t>(len), file);
     len = 0;
-    text[0] = '\0';
   }
 };
 
@@ -252,23 +256,25 @@ void TTestWindow::LoadSentence() {
 void TTestWindow::WriteOneSentence(FILE* file, const SentenceCopy& sentence) {
   if (file == nullptr) return;
   PendingLine line;
-  line.Append(Slot(sentence, 0));
-  line.Append(" ");
+  SlotText last = Slot(sentence, 0);  // the slot appended last
+  line.Append(last);
+  line.Append(' ');
   int k = 1;
   for (;;) {
-    if (Slot(sentence, k - 1).len == 0) break;
+    if (last.len == 0) break;
     if (line.len > kLineBreakAt) {
-      line.Append("\r\n");
-      std::fputs(line.text, file);
-      line.Clear();
+      line.Append("\r\n", 2);
+      line.WriteTo(file);
     }
     // The slot after the last word is appended too, with its space.
-    line.Append(Slot(sentence, k));
-    line.Append(" ");
+    last = Slot(sentence, k);
+    line.Append(last);
+    line.Append(' ');
     ++k;
   }
-  line.Append(DoubleSpace != 0 ? "\r\n\r\n" : "\r\n");
-  std::fputs(line.text, file);
+  if (DoubleSpace != 0) line.Append("\r\n\r\n", 4);
+  else line.Append("\r\n", 2);
+  line.WriteTo(file);
 }
 
 void TTestWindow::DoAutoMerge() {
