@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of the category parsers with clang and runs each for a fixed number
+# Builds the fuzz targets (the category parsers, the sentence words and record) with clang and runs each for a fixed number
 # of runs (FUZZ_RUNS, 20000 by default) from the seed corpus. Exits non-zero on the first
 # crash or broken limit.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 runs=${FUZZ_RUNS:-20000}
-targets=(fuzz_category_index fuzz_category_file fuzz_word_index)
+targets=(fuzz_category_index fuzz_category_file fuzz_word_index fuzz_sentence)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DTESSARIN_FUZZ=ON -DTESSARIN_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
