@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (the category parsers, the sentence words and record) with clang and runs each for a fixed number
-# of runs (FUZZ_RUNS, 20000 by default) from the seed corpus. Exits non-zero on the first
-# crash or broken limit.
+# Builds the fuzz targets (the category parsers, the sentence words and record) with clang
+# and runs each for a fixed number of runs (FUZZ_RUNS, 20000 by default) from the seed
+# corpus. Exits non-zero on the first crash or broken limit.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
