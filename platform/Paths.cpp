@@ -88,13 +88,17 @@ std::string MapPath(const char* path) {
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
+  // A path that exists as written needs no matching (the common case: one stat call).
+  if (Exists(p)) return p;
   std::string out;
   if (absolute) {
     if (Resolve("/", components, out)) return out;
     return p;
   }
   if (Resolve("", components, out)) return out;
-  if (Resolve(DataDirectory() + "/categories", components, out)) return out;
+  const std::string data = DataDirectory() + "/categories";
+  if (Exists(data + "/" + p)) return data + "/" + p;
+  if (Resolve(data, components, out)) return out;
   return p;
 }
 
