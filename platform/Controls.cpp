@@ -1,4 +1,5 @@
 #include "platform/Controls.h"
+#include "platform/Utf8.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -10,19 +11,6 @@
 #include <cstring>
 
 #include "platform/Dialog.h"
-
-namespace {
-
-// Copies a UTF-8 text into buf of max bytes, never splitting a character.
-int CopyOut(const QByteArray& text, char* buf, int max) {
-  int n = std::min<int>(static_cast<int>(text.size()), max - 1);
-  while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  std::memcpy(buf, text.constData(), static_cast<size_t>(n));
-  buf[n] = '\0';
-  return n;
-}
-
-}  // namespace
 
 TControl::TControl(TDialog* parent, int id) : Id(id) {
   if (parent != nullptr) parent->AddControl(this);
@@ -79,7 +67,7 @@ int TStatic::GetText(char* buf, int max) const {
   else if (auto* e = qobject_cast<QLineEdit*>(widget_)) t = e->text();
   else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) t = p->toPlainText().replace('\n', "\r\n");
   else if (auto* b = qobject_cast<QAbstractButton*>(widget_)) t = b->text();
-  return CopyOut(t.toUtf8(), buf, max);
+  return CopyUtf8(t.toUtf8(), buf, max);
 }
 
 namespace {
@@ -134,7 +122,7 @@ int TListBox::GetStringLen(int index) const {
 int TListBox::GetString(char* buf, int max, int index) const {
   QListWidget* l = List(widget_);
   if (l == nullptr || index < 0 || index >= l->count() || max < 1) return -1;
-  return CopyOut(l->item(index)->text().toUtf8(), buf, max);
+  return CopyUtf8(l->item(index)->text().toUtf8(), buf, max);
 }
 
 int TListBox::GetSelString(char* buf, int max) const { return GetString(buf, max, GetSelIndex()); }

@@ -12,19 +12,13 @@
 #include <cstring>
 
 #include "platform/Controls.h"
+#include "platform/Utf8.h"
 
 namespace {
 
 QPlainTextEdit* Plain(QWidget* w) { return qobject_cast<QPlainTextEdit*>(w); }
 QLineEdit* Line(QWidget* w) { return qobject_cast<QLineEdit*>(w); }
 
-int CopyOut(const QByteArray& text, char* buf, int max) {
-  int n = std::min<int>(static_cast<int>(text.size()), max - 1);
-  while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  std::memcpy(buf, text.constData(), static_cast<size_t>(n));
-  buf[n] = '\0';
-  return n;
-}
 
 int LineStart(const QTextDocument* doc, int line) {
   return doc->findBlockByNumber(line).position() + line;
@@ -141,7 +135,7 @@ bool TEdit::GetLine(char* buf, int size, int line) const {
     }
     text = e->text().toUtf8();
   }
-  CopyOut(text, buf, size);
+  CopyUtf8(text, buf, size);
   return size >= text.size() + 1;
 }
 
@@ -184,11 +178,11 @@ void TEdit::GetSubText(char* buf, int start, int end, int bufSize) const {
   } else if (QLineEdit* e = Line(widget_)) {
     text = e->text().mid(start, end - start);
   }
-  CopyOut(WithCrLf(text), buf, bufSize);
+  CopyUtf8(WithCrLf(text), buf, bufSize);
 }
 
 bool TEdit::DeleteSelection() {
-  if (QPlainTextEdit* p = Plain(widget_)) {
+  if (Plain(widget_) != nullptr) {
     QTextCursor c = Cursor();
     if (!c.hasSelection()) return false;
     c.removeSelectedText();
@@ -206,7 +200,7 @@ void TEdit::Insert(const char* text) {
   QString t = QString::fromUtf8(text);
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   t.replace('\r', '\n');
-  if (QPlainTextEdit* p = Plain(widget_)) {
+  if (Plain(widget_) != nullptr) {
     QTextCursor c = Cursor();
     c.insertText(t);
     SetCursor(c);
@@ -236,7 +230,7 @@ int TEdit::Search(int start, const char* text, bool caseSensitive) {
 void TEdit::GetText(char* buf, int max) const {
   if (max < 1) return;
   if (QPlainTextEdit* p = Plain(widget_)) {
-    CopyOut(WithCrLf(RawText(p->document())), buf, max);
+    CopyUtf8(WithCrLf(RawText(p->document())), buf, max);
   } else {
     TStatic::GetText(buf, max);
   }

@@ -5,6 +5,7 @@
 
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "platform/Utf8.h"
 #include "platform/Dialog.h"
 #include "platform/Window.h"
 
@@ -66,9 +67,7 @@ class SearchDialog : public TDialog {
 
 // The search text as the message shows it: at most 60 bytes, never a split character.
 std::string Shown(const std::string& text) {
-  size_t n = std::min<size_t>(text.size(), 60);
-  while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  return text.substr(0, n);
+  return text.substr(0, static_cast<size_t>(Utf8Keep(text.data(), static_cast<int>(text.size()), 60)));
 }
 
 }  // namespace

@@ -132,7 +132,9 @@ TEST_P(SaveQuestion, OfAnUntitledText) {
   }
   const bool done = c.answer != IDCANCEL;
   EXPECT_EQ(Window().Widget()->isVisible(), !(done && c.action == Action::Close));
-  if (!done) EXPECT_EQ(Text(), "typed");
+  if (!done) {
+    EXPECT_EQ(Text(), "typed");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveQuestion, testing::ValuesIn(kQuestions),
