@@ -193,7 +193,12 @@ bool TDialog::Build() {
       }
     }
     w->setProperty("controlId", id);
-    w->setGeometry(u.X(c.x), u.Y(c.y), u.X(c.cx), u.Y(c.cy));
+    int width = u.X(c.cx);
+    // The box of a check box or radio button is drawn wider here than the old system drew
+    // it: let the control take the width its text needs rather than cut the text.
+    if (c.kind == ControlKind::AutoCheckBox || c.kind == ControlKind::AutoRadioButton)
+      width = std::max(width, w->sizeHint().width());
+    w->setGeometry(u.X(c.x), u.Y(c.y), width, u.Y(c.cy));
     const bool focusable = c.kind != ControlKind::LText && c.kind != ControlKind::GroupBox;
     if (focusable) w->setFocusPolicy((c.style & WS_TABSTOP) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
   }
