@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "platform/Paths.h"
 #include "platform/Windows.h"
 
@@ -23,7 +25,7 @@ char MatchFile[kMatchFileMax + 1];
 
 // One file of the category directory, open for reading, read the way the program's text-mode
 // reads see it: carriage returns are skipped and a byte 0x1A is the end of the file (for good:
-// nothing behind it is read). The stream is read in blocks into this object; it is closed when
+// nothing behind it is read). The file is read in blocks into this object; it is closed when
 // the object goes, so every path closes what it opened.
 class CategoryFile {
  public:
@@ -31,19 +33,17 @@ class CategoryFile {
   CategoryFile(const CategoryFile&) = delete;
   CategoryFile& operator=(const CategoryFile&) = delete;
   ~CategoryFile() {
-    if (file_ != nullptr) std::fclose(file_);
+    if (fd_ >= 0) ::close(fd_);
   }
 
   // Opens path (mapped) and reads its first block. False, with errno set, when it cannot be
   // opened or read: a directory is no file (EISDIR).
   bool Open(const char* path) {
-    file_ = OpenMapped(path, "rt");
-    if (file_ == nullptr) return false;
-    // This object does the buffering.
-    std::setvbuf(file_, nullptr, _IONBF, 0);
+    fd_ = OpenMappedForReading(path);
+    if (fd_ < 0) return false;
     if (!Fill()) {
-      std::fclose(file_);
-      file_ = nullptr;
+      ::close(fd_);
+      fd_ = -1;
       errno = error_;
       return false;
     }
@@ -66,10 +66,14 @@ class CategoryFile {
   // False only when the read failed.
   bool Fill() {
     pos_ = 0;
-    len_ = static_cast<int>(std::fread(block_, 1, sizeof block_, file_));
-    if (len_ == 0) {
+    ssize_t n;
+    do {
+      n = ::read(fd_, block_, sizeof block_);
+    } while (n < 0 && errno == EINTR);
+    len_ = n > 0 ? static_cast<int>(n) : 0;
+    if (n <= 0) {
       ended_ = true;
-      if (std::ferror(file_)) {
+      if (n < 0) {
         error_ = errno != 0 ? errno : EIO;
         return false;
       }
@@ -77,7 +81,7 @@ class CategoryFile {
     return true;
   }
 
-  FILE* file_ = nullptr;
+  int fd_ = -1;
   unsigned char block_[4096];
   int pos_ = 0;
   int len_ = 0;

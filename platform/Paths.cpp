@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,4 +113,18 @@ FILE* OpenMapped(const char* path, const char* mode) {
   FILE* f = std::fopen(mapped.c_str(), m.c_str());
   if (f == nullptr && errno == 0) errno = ENOENT;
   return f;
+}
+
+int OpenMappedForReading(const char* path) {
+  std::string direct(path);
+  for (char& c : direct)
+    if (c == '\\') c = '/';
+  const int fd = ::open(direct.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return fd;
+  const std::string mapped = MapPath(path);
+  if (mapped == direct) {
+    errno = ENOENT;
+    return -1;
+  }
+  return ::open(mapped.c_str(), O_RDONLY | O_CLOEXEC);
 }

@@ -15,6 +15,11 @@ std::string MapPath(const char* path);
 // failed open (ENOENT for a missing file or directory).
 FILE* OpenMapped(const char* path, const char* mode);
 
+// Opens a mapped path for reading with open(2); the path as written (with "/" for "\") is
+// tried first, so an exact name costs one system call. Returns the descriptor, or -1 with
+// errno set by the failed open.
+int OpenMappedForReading(const char* path);
+
 // The data directory: $TESSARIN_DATA if set; else the installed share/tessarin beside the
 // executable's prefix; else the source tree's data/. Holds categories/ and help/.
 const std::string& DataDirectory();
