@@ -18,6 +18,8 @@ No file carries a line break.  Only the standard library is used.
 """
 
 import argparse
+import shutil
+import subprocess
 import os
 import re
 import sys
@@ -622,12 +624,16 @@ def main(argv=None):
     ap.add_argument("--lookup", metavar="LEMMA", help="show a lemma's senses and stop")
     ap.add_argument("--check-only", action="store_true",
                     help="only check the directories under --out")
+    ap.add_argument("--cats", default=shutil.which("tessarin-cats") or
+                    os.path.join(repo, "build", "tools", "tessarin-cats"),
+                    help="the editor's tessarin-cats, which checks the output as the editor "
+                         "reads it (default: on PATH, else build/tools/tessarin-cats)")
     args = ap.parse_args(argv)
 
     if args.check_only:
         names = sorted(n for n in os.listdir(args.out)
                        if os.path.isfile(os.path.join(args.out, n, "CATEGORY.NDX")))
-        return report_checks(args.out, names)
+        return report_checks(args.out, names, args.cats)
 
     wn = WordNet(args.wordnet)
     if args.lookup:
@@ -647,13 +653,28 @@ def main(argv=None):
                 f.write("\n".join(log) + "\n")
     for d, cats in built.items():
         write_dir(os.path.join(args.out, d), cats)
-    return report_checks(args.out, list(built))
+    return report_checks(args.out, list(built), args.cats)
 
 
-def report_checks(out, names):
+def editor_check(cats, path):
+    """The problems `tessarin-cats check` finds in a directory, one per line; none when the
+    tool is not built."""
+    if not cats or not os.access(cats, os.X_OK):
+        return []
+    run = subprocess.run([cats, "check", path], capture_output=True, text=True)
+    if run.returncode == 0:
+        return []
+    return ["tessarin-cats: " + line for line in (run.stdout + run.stderr).splitlines()
+            if line.strip()] or ["tessarin-cats check exited with %d" % run.returncode]
+
+
+def report_checks(out, names, cats=None):
+    if not cats or not os.access(cats, os.X_OK):
+        print("catgen: tessarin-cats not built; only the generator's own checks ran",
+              file=sys.stderr)
     bad = 0
     for d in names:
-        errors = check_dir(os.path.join(out, d))
+        errors = check_dir(os.path.join(out, d)) + editor_check(cats, os.path.abspath(os.path.join(out, d)))
         for e in errors:
             print("catgen: %s/%s" % (d, e), file=sys.stderr)
         bad += len(errors)
