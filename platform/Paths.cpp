@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,19 @@ namespace {
 bool Exists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
+}
+
+// Letters compare regardless of case in ASCII only: the user's locale must not change which
+// file a name finds.
+bool SameIgnoringCase(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    const auto x = static_cast<unsigned char>(*a);
+    const auto y = static_cast<unsigned char>(*b);
+    const auto lx = x >= 'A' && x <= 'Z' ? x + 32 : x;
+    const auto ly = y >= 'A' && y <= 'Z' ? y + 32 : y;
+    if (lx != ly) return false;
+    if (x == 0) return true;
+  }
 }
 
 std::string Join(const std::string& base, const std::string& name) {
@@ -35,7 +47,7 @@ bool Resolve(const std::string& base, const std::vector<std::string>& components
       if (dir == nullptr) return false;
       bool found = false;
       while (const dirent* entry = ::readdir(dir)) {
-        if (::strcasecmp(entry->d_name, comp.c_str()) == 0) {
+        if (SameIgnoringCase(entry->d_name, comp.c_str())) {
           candidate = Join(cur, entry->d_name);
           found = true;
           break;
