@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/ProgramState.h"
+#include "bench/RatioReporter.h"
 #include "categories/Loaders.h"
 
 namespace {
@@ -119,27 +120,6 @@ void BM_GetMatchingCats_Baseline(benchmark::State& state) {
 }
 BENCHMARK(BM_GetMatchingCats_Baseline);
 
-// Keeps each benchmark's time so that the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatios() const {
-    for (const char* name : {"BM_LoadAllCats", "BM_GetMatchingCats"}) {
-      const auto t = times_.find(name);
-      const auto b = times_.find(std::string(name) + "_Baseline");
-      if (t == times_.end() || b == times_.end() || b->second <= 0) continue;
-      std::printf("%s / baseline: %.2fx\n", name, t->second / b->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
 
 }  // namespace
 
