@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/ProgramState.h"
+#include "categories/Loaders.h"
 
 void ZeroProgramState() {
   std::memset(SwapWord, 0, sizeof SwapWord);
@@ -65,12 +66,10 @@ void CategoryDir::File(const std::string& name, const std::string& bytes) const 
 }
 
 std::string CategoryBaseName(const std::string& displayName) {
-  std::string name = displayName;
-  for (size_t i = 0; i < name.size() && i < 8; ++i)
-    if (name[i] == ' ') name[i] = '_';
-  while (!name.empty() && name.back() == '-') name.pop_back();
-  if (name.size() > 8) name.resize(8);
-  return name;
+  std::vector<char> name(displayName.begin(), displayName.end());
+  name.push_back('\0');
+  ShortenCatName(name.data());
+  return name.data();
 }
 
 void CategoryDir::Categories(

@@ -61,6 +61,5 @@ class CategoryDir {
   QTemporaryDir dir_;
 };
 
-// The category file base name of a display name: blanks among the first eight characters
-// become '_', trailing '-' go, and the name is cut to eight characters.
+// The category file base name of a display name, as the editor derives it.
 std::string CategoryBaseName(const std::string& displayName);
