@@ -1,6 +1,9 @@
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/TestHooks.h"
@@ -59,6 +62,11 @@ int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned s
     return IDOK;
   }
   QMessageBox box(IconOf(style), qcaption, qtext, ButtonsOf(style), parent);
+  // The caption often names the file a message is about: make the box wide enough to show it.
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    const int captionWidth = QFontMetrics(box.font()).horizontalAdvance(qcaption) + 120;
+    label->setMinimumWidth(std::min(captionWidth, 640));
+  }
   if ((style & 0x0F) == MB_YESNOCANCEL || (style & 0x0F) == MB_OKCANCEL)
     box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {

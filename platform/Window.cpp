@@ -91,7 +91,12 @@ bool CreateWindow(TWindow* window) {
   window->SetWidget(frame);
   TWindowClass windowClass;
   window->GetWindowClass(windowClass);
-  if (windowClass.hIcon != nullptr) frame->setWindowIcon(IconOf(windowClass.hIcon));
+  if (windowClass.hIcon != nullptr) {
+    frame->setWindowIcon(IconOf(windowClass.hIcon));
+    // The program's boxes and dialogs without an owner show the main window's icon too.
+    if (GetApplicationObject() != nullptr && GetApplicationObject()->MainWindow == window)
+      QApplication::setWindowIcon(IconOf(windowClass.hIcon));
+  }
   if (!window->MenuName().empty() &&
       BuildMenu(window->MenuName().c_str(), window, frame->menuBar()) == nullptr) {
     window->SetWidget(nullptr);
