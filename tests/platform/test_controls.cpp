@@ -1,6 +1,10 @@
 // Dialog controls as the dialogs rely on them: list boxes, check boxes and static texts
 // changed by the program send no notification, a user's action does; copies out of a control
 // never overrun the caller's buffer; ExecDialog returns 1 or 2 and deletes the dialog.
+#include <QApplication>
+#include <QDialog>
+#include <QWidget>
+
 #include <cstring>
 #include <vector>
 
@@ -97,6 +101,45 @@ TEST_F(Controls, ListBoxCopiesAndNotifications) {
   });
   result = App().ExecDialog(new ListDialog(&Window()));
   EXPECT_EQ(result, IDCANCEL);
+}
+
+// The old list boxes' keys: with nothing selected the first arrow key selects the first item
+// (and the list reports it); in a multiple-selection list the arrows only move and Space
+// toggles the item at the cursor.
+TEST_F(Controls, ListBoxKeys) {
+  testhooks::QueueDialogScript("DIALOG_6", [](TDialog& d) {
+    auto& dlg = static_cast<ListDialog&>(d);
+    DialogDriver drv(d);
+    for (const char* w : {"one", "two", "three"}) dlg.cats->AddString(w);
+    // Taking the focus makes Qt put its cursor on the first item without selecting it.
+    QApplication::setActiveWindow(d.Dialog());
+    drv.Control(230)->setFocus();
+    drv.PressKey(Qt::Key_Down, 230);
+    EXPECT_EQ(dlg.cats->GetSelIndex(), 0);
+    ASSERT_EQ(dlg.notes.size(), 1u);
+    EXPECT_EQ(dlg.notes[0].NotifyCode, LBN_SELCHANGE);
+    drv.PressKey(Qt::Key_Down, 230);
+    EXPECT_EQ(dlg.cats->GetSelIndex(), 1);
+    drv.PressKey(Qt::Key_Escape);
+  });
+  App().ExecDialog(new ListDialog(&Window()));
+
+  testhooks::QueueDialogScript("DIALOG_2", [](TDialog& d) {
+    TListBox words(&d, 230);
+    words.Bind(d.ControlWidget(230));
+    DialogDriver drv(d);
+    for (const char* w : {"big", "dog", "runs"}) words.AddString(w);
+    drv.SelectItem(230, 0);  // the cursor on "big", and "big" chosen
+    drv.PressKey(Qt::Key_Down, 230);
+    drv.PressKey(Qt::Key_Down, 230);
+    EXPECT_EQ(drv.SelectedRows(230), std::vector<int>{0});
+    drv.PressKey(Qt::Key_Space, 230);
+    EXPECT_EQ(drv.SelectedRows(230), (std::vector<int>{0, 2}));
+    drv.PressKey(Qt::Key_Space, 230);
+    EXPECT_EQ(drv.SelectedRows(230), std::vector<int>{0});
+    drv.PressKey(Qt::Key_Escape);
+  });
+  App().ExecDialog(new ProbeDialog(&Window(), "DIALOG_2"));
 }
 
 TEST_F(Controls, CheckBoxAndStaticText) {
