@@ -105,9 +105,7 @@ int Run(const unsigned char* p, int avail) {
   return n;
 }
 
-// The stop bytes of a field, of a word index key, and of the skips.
-int FieldRun(const unsigned char* p, int avail) { return Run<'\r', 0x1A, 0x00, 0xFF, '|'>(p, avail); }
-int KeyRun(const unsigned char* p, int avail) { return Run<'\r', 0x1A, 0x00, 0xFF, '@'>(p, avail); }
+// The stop bytes of the skips.
 int SkipRun(const unsigned char* p, int avail, bool ffEnds) {
   return ffEnds ? Run<0x1A, 0xFF, '|'>(p, avail) : Run<0x1A, '|'>(p, avail);
 }
@@ -119,24 +117,22 @@ struct Field {
   bool sawNul;  // a byte 0x00 stood in the field (the string ends there)
 };
 
-// Reads one field: the bytes up to a bar, a byte 0xFF or the end of the file; the stopping
-// byte is consumed and not stored. The field is stored as a text of outSize bytes: it ends at
-// a byte 0x00, and a longer one is cut to outSize - 1 bytes (never inside a UTF-8 character).
-// Either way the whole field is read, so the next read starts behind it.
-Field ReadField(CategoryFile& in, char* out, int outSize) {
-  // One byte more than fits, so that the cut can see whether it splits a character.
-  char scratch[kIndexEntryMax + 2];
-  const int room = std::min(outSize, static_cast<int>(sizeof scratch));
+// Reads the bytes up to the separator Sep, a byte 0xFF or the end of the file; the stopping
+// byte is consumed and not stored. At most room bytes are kept in out (no terminator), and
+// none after a byte 0x00, which ends the string; the rest is read all the same, so the next
+// read starts behind it. Returns how it stopped and sets kept.
+template <unsigned char Sep>
+Field ReadTo(CategoryFile& in, char* out, int room, int& kept) {
   int n = 0;
   Field f{Stop::End, false};
   for (;;) {
     const unsigned char* p;
     const int avail = in.Peek(p);
     if (avail == 0) break;
-    const int run = FieldRun(p, avail);
+    const int run = Run<'\r', 0x1A, 0x00, 0xFF, Sep>(p, avail);
     if (!f.sawNul) {
       const int take = std::min(run, room - n);
-      std::memcpy(scratch + n, p, static_cast<size_t>(take));
+      std::memcpy(out + n, p, static_cast<size_t>(take));
       n += take;
     }
     if (run == avail) {
@@ -154,48 +150,36 @@ Field ReadField(CategoryFile& in, char* out, int outSize) {
       f.stop = Stop::Byte0xFF;
       break;
     }
-    if (c == '|') {
+    if (c == Sep) {
       f.stop = Stop::Separator;
       break;
     }
     f.sawNul = true;  // c == 0x00
   }
+  kept = n;
+  return f;
+}
+
+// Reads one field, up to a bar, into a text of outSize bytes: a longer one is cut to
+// outSize - 1 bytes (never inside a UTF-8 character).
+Field ReadField(CategoryFile& in, char* out, int outSize) {
+  // One byte more than fits, so that the cut can see whether it splits a character.
+  char scratch[kIndexEntryMax + 2];
+  int n = 0;
+  const Field f = ReadTo<'|'>(in, scratch, std::min(outSize, static_cast<int>(sizeof scratch)), n);
   const int keep = FieldCut(scratch, n, outSize - 1);
   std::memcpy(out, scratch, static_cast<size_t>(keep));
   out[keep] = '\0';
   return f;
 }
 
-// Reads a word index key up to its '@' (a byte 0xFF or the end of the file stop it too) and
-// keeps what the match compares: its first four bytes. A key is a field of 131 bytes, and a
-// cut at 131 never reaches into the first four.
+// Reads a word index key up to its '@' and keeps what the match compares: its first four
+// bytes. A key is a field of 131 bytes, and a cut at 131 never reaches into the first four.
 Stop ReadKey(CategoryFile& in, char (&key)[5]) {
   int n = 0;
-  bool nul = false;
-  for (;;) {
-    const unsigned char* p;
-    const int avail = in.Peek(p);
-    if (avail == 0) break;
-    const int run = KeyRun(p, avail);
-    for (int i = 0; i < run && n < 4 && !nul; ++i) key[n++] = static_cast<char>(p[i]);
-    if (run == avail) {
-      in.Advance(run);
-      continue;
-    }
-    const unsigned char c = p[run];
-    in.Advance(run + 1);
-    if (c == '\r') continue;
-    if (c == 0x1A) {
-      in.End();
-      break;
-    }
-    key[n] = '\0';
-    if (c == 0xFF) return Stop::Byte0xFF;
-    if (c == '@') return Stop::Separator;
-    nul = true;  // c == 0x00
-  }
+  const Field f = ReadTo<'@'>(in, key, 4, n);
   key[n] = '\0';
-  return Stop::End;
+  return f.stop;
 }
 
 // Skips up to and including the next bar; also stops at a byte 0xFF when ffEnds, and at the
