@@ -4,18 +4,7 @@
 
 #include "app/ProgramState.h"
 #include "platform/Application.h"
-
-namespace {
-
-// Equal regardless of the case of the letters A to Z, whatever the locale.
-bool SameName(const char* a, const char* b) {
-  auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  for (; *a != '\0' && *b != '\0'; ++a, ++b)
-    if (fold(*a) != fold(*b)) return false;
-  return *a == *b;
-}
-
-}  // namespace
+#include "platform/Paths.h"
 
 TDialog5::TDialog5(TWindow* parent, const char* templateName)
     : TDialog(parent, templateName) {
@@ -44,7 +33,7 @@ void TDialog5::SetupWindow() {
       {"ALL", &TDialog5::SetRBAll},
   };
   for (const Type& type : types) {
-    if (SameName(Directory, type.name)) {
+    if (SameNameIgnoringCase(Directory, type.name)) {
       (this->*type.handler)();
       return;
     }

@@ -16,19 +16,6 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-// Letters compare regardless of case in ASCII only: the user's locale must not change which
-// file a name finds.
-bool SameIgnoringCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    const auto x = static_cast<unsigned char>(*a);
-    const auto y = static_cast<unsigned char>(*b);
-    const auto lx = x >= 'A' && x <= 'Z' ? x + 32 : x;
-    const auto ly = y >= 'A' && y <= 'Z' ? y + 32 : y;
-    if (lx != ly) return false;
-    if (x == 0) return true;
-  }
-}
-
 std::string Join(const std::string& base, const std::string& name) {
   if (base.empty()) return name;
   if (base.back() == '/') return base + name;
@@ -47,7 +34,7 @@ bool Resolve(const std::string& base, const std::vector<std::string>& components
       if (dir == nullptr) return false;
       bool found = false;
       while (const dirent* entry = ::readdir(dir)) {
-        if (SameIgnoringCase(entry->d_name, comp.c_str())) {
+        if (SameNameIgnoringCase(entry->d_name, comp.c_str())) {
           candidate = Join(cur, entry->d_name);
           found = true;
           break;
@@ -72,6 +59,17 @@ std::string ExecutableDir() {
 }
 
 }  // namespace
+
+bool SameNameIgnoringCase(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    const auto x = static_cast<unsigned char>(*a);
+    const auto y = static_cast<unsigned char>(*b);
+    const auto lx = x >= 'A' && x <= 'Z' ? x + 32 : x;
+    const auto ly = y >= 'A' && y <= 'Z' ? y + 32 : y;
+    if (lx != ly) return false;
+    if (x == 0) return true;
+  }
+}
 
 const std::string& DataDirectory() {
   static const std::string dir = [] {

@@ -11,6 +11,10 @@
 // existing file when one was found, else the path as it would be in the current directory.
 std::string MapPath(const char* path);
 
+// Whether two file or directory names are the same regardless of the case of their letters,
+// in ASCII only: the user's locale must not change which file a name finds.
+bool SameNameIgnoringCase(const char* a, const char* b);
+
 // Opens a mapped path with fopen semantics; on failure returns nullptr with errno set by the
 // failed open (ENOENT for a missing file or directory).
 FILE* OpenMapped(const char* path, const char* mode);
