@@ -83,6 +83,17 @@ class CatDirTest : public testing::Test {
   // A path as the program builds and shows it: Directory, a backslash, the name.
   std::string ProgramPath(const std::string& name) const { return dir_ + "\\" + name; }
 
+  // The message boxes shown are the loader's boxes with these texts and, as captions, the
+  // program's paths of these file names (each box has text and caption members).
+  template <class Boxes>
+  void ExpectBoxes(const Boxes& boxes) const {
+    std::vector<std::string> captions;
+    for (const auto& b : boxes) captions.push_back(ProgramPath(b.caption));
+    EXPECT_EQ(Captions(), captions);
+    for (size_t i = 0; i < boxes.size() && i < testhooks::MessageBoxes().size(); ++i)
+      EXPECT_EQ(testhooks::MessageBoxes()[i].text, boxes[i].text);
+  }
+
   // The categories offered: CatArray up to its first empty entry.
   static std::vector<std::string> Offered() {
     std::vector<std::string> names;

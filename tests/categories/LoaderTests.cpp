@@ -79,11 +79,7 @@ TEST_P(CategoryIndex, LoadAllCats) {
   LoadAllCats();
 
   EXPECT_EQ(Offered(), c.offered);
-  Strings captions;
-  for (const Box& b : c.boxes) captions.push_back(ProgramPath(b.caption));
-  EXPECT_EQ(Captions(), captions);
-  for (size_t i = 0; i < c.boxes.size() && i < testhooks::MessageBoxes().size(); ++i)
-    EXPECT_EQ(testhooks::MessageBoxes()[i].text, c.boxes[i].text);
+  ExpectBoxes(c.boxes);
   EXPECT_EQ(cattest::OpenFds(), fds);
 }
 
@@ -275,11 +271,7 @@ TEST_P(CategoryWordIndex, GetMatchingCats) {
   LoadMatchingCats(c.selText);
 
   EXPECT_EQ(Offered(), c.offered);
-  Strings captions;
-  for (const Box& b : c.boxes) captions.push_back(ProgramPath(b.caption));
-  EXPECT_EQ(Captions(), captions);
-  for (size_t i = 0; i < c.boxes.size() && i < testhooks::MessageBoxes().size(); ++i)
-    EXPECT_EQ(testhooks::MessageBoxes()[i].text, c.boxes[i].text);
+  ExpectBoxes(c.boxes);
   EXPECT_EQ(cattest::OpenFds(), fds);
 }
 
