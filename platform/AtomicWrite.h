@@ -1,0 +1,23 @@
+// Replacing a file's contents so that a failure at any step leaves the old file as it was.
+// Every file the program writes (a saved text, the Auto Merge output, category directories,
+// the word index written by the category tool) goes through here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Writes `bytes` to `path` through a temporary file in the same folder, which is written,
+// flushed to disk and closed, each step checked, and then renamed over `path`.
+//
+// - An existing file keeps its mode bits (set-group-id and sticky included) and, where the
+//   process may set them, its owner and group; a new file gets 0666 less the umask.
+// - A symbolic link is written through: its final target is replaced, the link stays. A link
+//   whose target does not exist yet creates that target.
+// - On failure nothing at `path` has changed, the temporary file is gone, and `reason` holds
+//   the system's reason (as strerror gives it); the function returns false.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& reason);
+
+// The path that `path` finally names once symbolic links are followed (at most 40 of them);
+// the path itself when it is not a link. A dangling link gives the missing target's path.
+// Returns false with `reason` set for a loop of links or an unreadable link.
+bool ResolveWriteTarget(const std::string& path, std::string& target, std::string& reason);
