@@ -42,7 +42,9 @@ class TTestWindow : public TFileWindow {
   bool Command(int id) override;
 
   // The window's own operations.
-  virtual void GetMatchingCats();
+  // Fills CatArray with the categories the word index lists for SelText; false when the
+  // lookup failed (the category store has told the user), and the caller offers nothing.
+  virtual bool GetMatchingCats();
   virtual void NewLine();
   virtual void LoadSentence();
   virtual void DoAutoMerge();

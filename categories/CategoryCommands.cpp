@@ -5,7 +5,7 @@
 #include "categories/Loaders.h"
 #include "platform/Application.h"
 
-void TTestWindow::GetMatchingCats() { LoadMatchingCats(SelText); }
+bool TTestWindow::GetMatchingCats() { return LoadMatchingCats(SelText); }
 
 // Runs the Category Type dialog. Nothing is reloaded: the next category command reads the new
 // Directory.

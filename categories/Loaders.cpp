@@ -299,14 +299,17 @@ void LoadAllCats() {
   }
 }
 
-void LoadMatchingCats(const char* selText) {
+bool LoadMatchingCats(const char* selText) {
   const int dirLen = DirLength(Directory);
   std::snprintf(MatchPath, sizeof MatchPath, "%.*s\\WORD.NDX", dirLen, Directory);
   CategoryFile in;
   if (!in.Open(MatchPath)) {
-    std::snprintf(MatchMsg, sizeof MatchMsg, "Couldn't Open File.  %s", std::strerror(errno));
+    // An earlier command's list must not be offered as this word's categories.
+    const int error = errno;
+    for (auto& entry : CatArray) entry[0] = '\0';
+    std::snprintf(MatchMsg, sizeof MatchMsg, "Couldn't Open File.  %s", std::strerror(error));
     MessageBox(nullptr, MatchMsg, MatchPath, kMessageStyle);
-    return;
+    return false;
   }
   for (auto& entry : CatArray) entry[0] = '\0';
 
@@ -329,11 +332,12 @@ void LoadMatchingCats(const char* selText) {
     if (!OpenIndexedFile(cat, MatchPath, MatchFile)) {
       std::snprintf(MatchMsg, sizeof MatchMsg, "Couldn't Open File. %s", std::strerror(errno));
       MessageBox(nullptr, MatchMsg, MatchPath, kMessageStyle);
-      break;
+      return false;
     }
     ReadDisplayName(cat, CatArray[k]);
     ++k;
   }
+  return true;
 }
 
 void GetWordsFromCat(char* name, WordList& words, const char* directory) {

@@ -47,9 +47,10 @@ void LoadAllCats();
 
 // Fills CatArray with the display names of the categories that WORD.NDX lists for selText
 // (at most its first four characters take part, letters regardless of case), in file order,
-// at most 500. When WORD.NDX cannot be opened CatArray keeps what it held. This is the body of
-// TTestWindow::GetMatchingCats, which passes SelText.
-void LoadMatchingCats(const char* selText);
+// at most 500. Returns false when the lookup failed (and told so): when WORD.NDX cannot be
+// opened CatArray is left empty; when a matching category file cannot be opened the matches
+// before it stay. This is the body of TTestWindow::GetMatchingCats, which passes SelText.
+bool LoadMatchingCats(const char* selText);
 
 // Fills words with the words of the category whose display name is in name. name is rewritten
 // in place to the category file's base name (ShortenCatName), which it keeps afterwards; the

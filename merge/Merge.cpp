@@ -145,8 +145,12 @@ void TTestWindow::CMMerge() {
   }
 
   // 8. The categories to offer.
-  if (ReplaceByCat != 0) GetMatchingCats();
-  else LoadAllCats();
+  // A failed lookup has told the user why: no second message, and nothing is offered.
+  if (ReplaceByCat != 0) {
+    if (!GetMatchingCats()) return;
+  } else {
+    LoadAllCats();
+  }
 
   // 9. The dialog is never shown without a category.
   if (CatArray[0][0] == '\0') {

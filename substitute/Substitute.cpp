@@ -62,8 +62,12 @@ void TTestWindow::CMSubHiWd() {
   }
   Editor->GetSubText(SelText, start, end, sizeof SelText);
 
-  if (ReplaceByCat != 0) GetMatchingCats();
-  else LoadAllCats();
+  // A failed lookup has told the user why: no second message, and nothing is offered.
+  if (ReplaceByCat != 0) {
+    if (!GetMatchingCats()) return;
+  } else {
+    LoadAllCats();
+  }
   if (CatArray[0][0] == '\0') {
     MessageBox(this, "Word not found in any category", "", MB_OK | MB_ICONEXCLAMATION);
     return;
@@ -105,7 +109,11 @@ void TTestWindow::CMFindWdToSub() {
         const int to = lineStart + EditorLength(line, k);
         Editor->SetSelection(from, to);
         Editor->GetSubText(SelText, from, to, sizeof SelText);
-        GetMatchingCats();
+        // A failed lookup would fail the same way for every further word: the scan ends.
+        if (!GetMatchingCats()) {
+          Editor->SetSelection(0, 0);
+          return;
+        }
         if (CatArray[0][0] != '\0' &&
             GetApplication()->ExecDialog(new TDialog1(this, "DIALOG_1")) != IDCANCEL) {
           if (Replace != 0 && SwapWord[0] != '\0') {

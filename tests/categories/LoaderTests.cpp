@@ -268,9 +268,10 @@ TEST_P(CategoryWordIndex, GetMatchingCats) {
   std::strcpy(CatArray[0], "stale");
   const int fds = cattest::OpenFds();
 
-  LoadMatchingCats(c.selText);
+  const bool read = LoadMatchingCats(c.selText);
 
   EXPECT_EQ(Offered(), c.offered);
+  EXPECT_EQ(read, c.boxes.empty());
   ExpectBoxes(c.boxes);
   EXPECT_EQ(cattest::OpenFds(), fds);
 }
@@ -278,11 +279,13 @@ TEST_P(CategoryWordIndex, GetMatchingCats) {
 INSTANTIATE_TEST_SUITE_P(Loader, CategoryWordIndex, testing::ValuesIn(MatchCases()),
                          cattest::CaseName<testing::TestParamInfo<MatchCase>>);
 
-TEST_F(CategoryDirectory, MissingWordIndexKeepsThePreviousList) {
+// The previous command's list is no match for this word: the failed lookup offers nothing,
+// and says that it failed.
+TEST_F(CategoryDirectory, MissingWordIndexLeavesNoCategories) {
   std::strcpy(CatArray[0], "FRUIT");
   std::strcpy(CatArray[1], "TREES");
-  LoadMatchingCats("pear");
-  EXPECT_EQ(Offered(), (Strings{"FRUIT", "TREES"}));
+  EXPECT_FALSE(LoadMatchingCats("pear"));
+  EXPECT_EQ(Offered(), Strings{});
   ASSERT_EQ(Captions(), Strings{ProgramPath("WORD.NDX")});
   EXPECT_EQ(testhooks::MessageBoxes()[0].text,
             "Couldn't Open File.  No such file or directory");

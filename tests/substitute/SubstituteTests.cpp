@@ -1,11 +1,14 @@
 // Substitute Highlighted Word, Find Word to Substitute and Replace by Category, run through
 // the main window's command table with the Categories dialog operated by scripts.
+#include <QFile>
+
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/ProgramState.h"
+#include "categories/Loaders.h"
 #include "tests/substitute/SubstituteFixture.h"
 
 namespace {
@@ -311,6 +314,52 @@ TEST_F(FindWord, LooksUpByWordIndexWhateverTheSwitch) {
   Window().Command(CM_FINDWDTOSUB);
   EXPECT_EQ(Window().ReplaceByCat, 0);
   ExpectContinueBoxes(1);
+}
+
+// ---- A failed word index lookup ----
+
+// The categories of an earlier command stay in CatArray; a lookup that fails must not offer
+// them, and a scan must not repeat the failure for every word.
+class FailedLookup : public FindWord {
+ protected:
+  void SetUp() override {
+    FindWord::SetUp();
+    LoadAllCats();  // the list an earlier Substitute Highlighted Word left
+    ASSERT_NE(CatArray[0][0], '\0');
+  }
+  void RemoveWordIndex() { ASSERT_TRUE(QFile::remove(QString::fromStdString(cats_.Path() + "/WORD.NDX"))); }
+  void ExpectOneBox(const std::string& text) {
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, text);
+    EXPECT_EQ(testhooks::DialogFaults(), 0);
+  }
+};
+
+TEST_F(FailedLookup, MissingWordIndexEndsTheScanAfterOneMessage) {
+  RemoveWordIndex();
+  SetText("cat sat red\r\nblue");
+  Window().Command(CM_FINDWDTOSUB);
+  EXPECT_TRUE(offers_.empty());
+  ExpectOneBox("Couldn't Open File.  No such file or directory");
+  EXPECT_EQ(Selection(), std::make_pair(0, 0));
+}
+
+TEST_F(FailedLookup, MissingMatchingCategoryFileEndsTheScan) {
+  cats_.File("WORD.NDX", "sat@GONE.CAT|red@COLOURS.CAT|");
+  SetText("sat red");
+  Window().Command(CM_FINDWDTOSUB);
+  EXPECT_TRUE(offers_.empty());
+  ExpectOneBox("Couldn't Open File. No such file or directory");
+}
+
+TEST_F(FailedLookup, SubstituteByCategoryOffersNothingAfterTheMessage) {
+  RemoveWordIndex();
+  SetText("The cat sat.");
+  Window().Command(CM_REPBYCAT);
+  Select(4, 7);
+  Window().Command(CM_SUBHIWD);
+  ExpectOneBox("Couldn't Open File.  No such file or directory");
+  EXPECT_EQ(Text(), "The cat sat.");
 }
 
 }  // namespace
