@@ -71,6 +71,11 @@ int ReadWords(WordList& words) {
   return count;
 }
 
+// Whether the text still holds the first copy of the last merge: the line it began on exists.
+bool CopiesExist(const TTestWindow& window) {
+  return window.CopyLines[0] > 0 && window.Editor->GetLineIndex(window.CopyLines[0] - 1) >= 0;
+}
+
 }  // namespace
 
 void TTestWindow::NewLine() { Editor->Insert(NewLineText); }
@@ -109,7 +114,11 @@ void TTestWindow::CMMerge() {
     return;
   }
 
-  if (MergeDone == 0) {
+  // A repeated merge works on the copies an earlier merge made; when the text no longer holds
+  // them (it was cleared, or replaced by a shorter one), a new merge starts on the text as it
+  // stands, rather than a repeated merge that finds nothing to fill.
+  const bool repeat = MergeDone != 0 && CopiesExist(*this);
+  if (!repeat) {
     // 5. A new merge: no copies yet; the word is found in the copies through its context.
     for (int i = 0; i < kCopySlots; ++i) CopyLines[i] = 0;
     window = kFirstWindow;
@@ -173,7 +182,7 @@ void TTestWindow::CMMerge() {
   Editor->SetSelection(MergeEnd, MergeEnd);
 
   WordList words;
-  if (MergeDone == 0) {
+  if (!repeat) {
     // 13. Double spacing: a blank line before the first copy.
     if (DoubleSpace != 0) NewLine();
 

@@ -409,14 +409,29 @@ TEST_F(Merge, RepeatedMergeOnlyForTheFirstSentence) {
   EXPECT_EQ(Boxes()[0].style, MB_OK | MB_ICONEXCLAMATION);
 }
 
-TEST_F(Merge, RepeatedMergeNeverReplacesInTheFirstSentenceWhenCopiesAreGone) {
-  FirstMergeOfTheCat();
-  SetText("The cat sat on the mat.");  // the copies deleted by hand
-  Select(19, 22);
-  PickCategory(kFurniture);
-  RunMerge();
-  EXPECT_EQ(Text(), "The cat sat on the mat.");
-  EXPECT_EQ(Window().MergeDone, 1);
+// When the copies of the last merge are gone (the text was cleared, or replaced by a shorter
+// one), Merge starts a new merge on the text as it stands, never replacing in the first
+// sentence nor stopping without a word.
+TEST_F(Merge, CopiesGoneStartsANewMerge) {
+  for (const char* text : {"The cat sat on the mat.", "A big mat."}) {
+    SCOPED_TRACE(text);
+    FirstMergeOfTheCat();
+    Editor().Clear();
+    SetText(text);
+    const std::string sentence = text;
+    Mark(sentence.substr(0, sentence.find("mat")), "mat");
+    PickCategory(kFurniture);
+    RunMerge();
+    ExpectCompleted();
+    std::vector<std::string> expected{sentence};
+    for (const char* word : {"rug", "sofa"}) {
+      std::string copy = sentence;
+      expected.push_back(copy.replace(copy.find("mat"), 3, word));
+    }
+    EXPECT_EQ(Lines(), expected);
+    EXPECT_EQ(Copies(), (std::vector<int>{2, 3}));
+    testhooks::ClearMessageBoxes();
+  }
 }
 
 TEST_F(Merge, FileNewStartsANewMergeOpeningAFileDoesNot) {
