@@ -36,6 +36,7 @@ constexpr long kEditorShowMax = 7000;
 
 constexpr char kDefaultMergeFile[] = "MERGE.TXT";
 constexpr char kCaption[] = "Auto Merge";
+constexpr char kUnsavedText[] = "The Auto Merge output will replace the unsaved text in the editor.";
 
 // The files this run's Auto Merges have written, as absolute paths. Writing one of them again
 // needs no question; any other existing file is the user's and is replaced only on a Yes.
@@ -141,7 +142,9 @@ bool SentenceFits(TTestWindow& window) {
 
 // Opens the output file into MergeFile: the window's file, or "MERGE.TXT" (which becomes the
 // window's file) when it has none. An existing file that no Auto Merge of this run wrote is
-// replaced only when the user agrees; on No nothing is changed. False when nothing was opened.
+// replaced only when the user agrees; on No nothing is changed. Otherwise, when the editor's
+// text is modified and unsaved, the user is asked before the output replaces it. The default
+// button of both questions keeps what the user has. False when nothing was opened.
 bool OpenMergeFile(TTestWindow& window) {
   const std::string name =
       window.GetFileName()[0] != '\0' ? std::string(window.GetFileName()) : kDefaultMergeFile;
@@ -152,8 +155,14 @@ bool OpenMergeFile(TTestWindow& window) {
       MergeFilesWritten.count(absolute) == 0) {
     const std::string question = "Auto Merge will replace the contents of \"" + name +
                                  "\" with the merged sentences.  Continue?";
-    if (MessageBox(&window, question.c_str(), kCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (MessageBox(&window, question.c_str(), kCaption,
+                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
       return false;
+  } else if (window.Editor->IsModified() &&
+             MessageBox(&window, kUnsavedText, kCaption,
+                        MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK) {
+    // The output is shown in the editor: the user's unsaved text would be gone.
+    return false;
   }
   if (window.GetFileName()[0] == '\0') window.SetFileName(kDefaultMergeFile);
   window.MergeFile = std::fopen(name.c_str(), "w");
@@ -236,8 +245,16 @@ void TTestWindow::CMComplexAutoMerge() {
   if (!RunAutoMerge(*this, Kind::Complex)) return;
   const std::string fileName = GetFileName();
   const std::string commandLine = "write.exe " + fileName;
-  if (FileLength(fileName.c_str()) <= kEditorShowMax) ReplaceWith(fileName.c_str());
-  else WinExec(commandLine.c_str(), SW_SHOW);
+  if (FileLength(fileName.c_str()) <= kEditorShowMax) {
+    ReplaceWith(fileName.c_str());
+    return;
+  }
+  WinExec(commandLine.c_str(), SW_SHOW);
+  // The file now holds the output while the editor still shows the sentence: the window must
+  // not keep a name whose contents it does not show, or Save would write the sentence over the
+  // output. As a new, changed text, Save asks where the sentence goes.
+  SetFileName("");
+  Editor->SetModify();
 }
 
 void TTestWindow::LoadSentence() {

@@ -123,6 +123,7 @@ class TEdit : public TStatic {
   void Clear();                            // Clear All
   bool IsModified() const;
   void ClearModify();
+  void SetModify();  // the text counts as changed, as after typing
   void Undo();
   void Cut();
   void Copy();

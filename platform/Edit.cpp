@@ -279,6 +279,11 @@ void TEdit::ClearModify() {
   else if (QLineEdit* e = Line(widget_)) e->setModified(false);
 }
 
+void TEdit::SetModify() {
+  if (QPlainTextEdit* p = Plain(widget_)) p->document()->setModified(true);
+  else if (QLineEdit* e = Line(widget_)) e->setModified(true);
+}
+
 void TEdit::Undo() {
   if (QPlainTextEdit* p = Plain(widget_)) p->undo();
   else if (QLineEdit* e = Line(widget_)) e->undo();

@@ -16,6 +16,7 @@ int shownCount = 0;
 
 int DefaultAnswer(unsigned style) {
   const unsigned buttons = style & 0x0F;
+  if (buttons == MB_OKCANCEL && (style & MB_DEFBUTTON2) != 0) return IDCANCEL;
   return buttons == MB_YESNO ? IDNO : buttons == MB_YESNOCANCEL ? IDCANCEL : IDOK;
 }
 
@@ -69,6 +70,11 @@ int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned s
   }
   if ((style & 0x0F) == MB_YESNOCANCEL || (style & 0x0F) == MB_OKCANCEL)
     box.setEscapeButton(QMessageBox::Cancel);
+  if ((style & MB_DEFBUTTON2) != 0) {
+    const unsigned buttons = style & 0x0F;
+    if (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) box.setDefaultButton(QMessageBox::No);
+    else if (buttons == MB_OKCANCEL) box.setDefaultButton(QMessageBox::Cancel);
+  }
   switch (box.exec()) {
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;

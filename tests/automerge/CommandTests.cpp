@@ -201,6 +201,16 @@ TEST_P(ComplexOutputSize, DecidesWhereTheOutputIsShown) {
     EXPECT_EQ(Text(), "a b");
     ASSERT_EQ(testhooks::ProgramStarts().size(), 1u);
     EXPECT_EQ(testhooks::ProgramStarts()[0].args, std::vector<std::string>{out_});
+    // The window no longer names the file it does not show: Save asks where the text goes,
+    // and the output stays as written.
+    EXPECT_STREQ(Window().GetFileName(), "");
+    EXPECT_EQ(Window().Widget()->windowTitle().toStdString(), "Tessarin - (Untitled)");
+    EXPECT_TRUE(Editor().IsModified());
+    testhooks::QueueFileDialogAnswer("");
+    Window().Command(CM_FILESAVE);
+    ASSERT_EQ(testhooks::FileDialogs().size(), 1u);
+    EXPECT_TRUE(testhooks::FileDialogs()[0].save);
+    EXPECT_EQ(ReadFile(out_), out);
   }
   EXPECT_TRUE(Boxes().empty());
 }
@@ -269,10 +279,12 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "no-such-folder/out.txt", nullptr}));
 
-// Replacing a file that no Auto Merge of this run wrote needs the user's Yes.
+// Replacing a file that no Auto Merge of this run wrote needs the user's Yes; No is the
+// default. The one question also covers an unsaved text in the editor.
 struct AskCase {
   const char* what;
   bool untitled;  // the window has no file: a MERGE.TXT left in the folder is the target
+  bool unsaved;   // the editor's text was changed after it was last saved
   int answer;
 };
 
@@ -288,7 +300,11 @@ TEST_P(ReplacingAFile, AsksFirst) {
     std::ofstream(target, std::ios::binary) << "my own text\r\n";
   }
   if (c.untitled) Window().SetFileName("");
-  SetText("big dog");
+  SetText(c.unsaved ? "big do" : "big dog");
+  if (c.unsaved) {
+    Select(6, 6);
+    Editor().Insert("g");
+  }
   ChooseWords({0});
   ChooseCategories({1});
   testhooks::QueueMessageBoxAnswer(c.answer);
@@ -298,7 +314,7 @@ TEST_P(ReplacingAFile, AsksFirst) {
   EXPECT_EQ(Boxes()[0].text, "Auto Merge will replace the contents of \"" + shownName +
                                  "\" with the merged sentences.  Continue?");
   EXPECT_EQ(Boxes()[0].caption, "Auto Merge");
-  EXPECT_EQ(Boxes()[0].style, MB_YESNO | MB_ICONQUESTION);
+  EXPECT_EQ(Boxes()[0].style, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
   EXPECT_EQ(Boxes()[0].owner, &Window());
   if (c.answer == IDYES) {
     const std::string merged = Record("big dog") + Record("walks dog");
@@ -312,11 +328,74 @@ TEST_P(ReplacingAFile, AsksFirst) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ReplacingAFile,
-                         testing::Values(AskCase{"the window's file, No", false, IDNO},
-                                         AskCase{"the window's file, Yes", false, IDYES},
-                                         AskCase{"a MERGE.TXT left from before, No", true, IDNO},
-                                         AskCase{"a MERGE.TXT left from before, Yes", true, IDYES}));
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ReplacingAFile,
+    testing::Values(AskCase{"the window's file, No", false, false, IDNO},
+                    AskCase{"the window's file, Yes", false, false, IDYES},
+                    AskCase{"a MERGE.TXT left from before, No", true, false, IDNO},
+                    AskCase{"a MERGE.TXT left from before, Yes", true, false, IDYES},
+                    AskCase{"the window's file and an unsaved text, No", false, true, IDNO},
+                    AskCase{"a MERGE.TXT and an unsaved text, Yes", true, true, IDYES}));
+
+// An unsaved text that the output would replace: OK goes on, Cancel (the default) ends the
+// command before anything is written, whether the output would go to the window's file, to a
+// new MERGE.TXT, or (Complex) possibly to the document opener.
+struct UnsavedCase {
+  const char* what;
+  int command;
+  bool untitled;
+  int answer;
+};
+
+void PrintTo(const UnsavedCase& c, std::ostream* os) { *os << c.what; }
+
+class UnsavedText : public AutoMerge, public testing::WithParamInterface<UnsavedCase> {};
+
+TEST_P(UnsavedText, IsReplacedOnlyAfterOk) {
+  const UnsavedCase& c = GetParam();
+  if (c.untitled) {
+    Window().SetFileName("");
+  } else {  // an earlier run's output: replacing it needs no question of its own
+    ChooseWords({1});
+    ChooseCategories({1});
+    SetText("Dear dog");
+    Window().Command(CM_SIMPLEAUTOMERGE);
+    ASSERT_TRUE(Boxes().empty());
+  }
+  const std::string target = c.untitled ? WorkPath("MERGE.TXT") : out_;
+  const std::string before = c.untitled ? "" : ReadFile(target);
+  SetText("");
+  Editor().Insert("Dear Sir,\r\nbig dog");
+  ChooseWords({0});
+  ChooseCategories({1});
+  testhooks::QueueMessageBoxAnswer(c.answer);
+  Window().Command(c.command);
+
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "The Auto Merge output will replace the unsaved text in the editor.");
+  EXPECT_EQ(Boxes()[0].caption, "Auto Merge");
+  EXPECT_EQ(Boxes()[0].style, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+  EXPECT_EQ(Boxes()[0].owner, &Window());
+  if (c.answer == IDOK) {
+    const std::string out = Record("Dear Sir, big dog") + Record("walks Sir, big dog");
+    EXPECT_EQ(ReadFile(target), out);
+    EXPECT_EQ(Text(), out);
+  } else {
+    EXPECT_EQ(Text(), "Dear Sir,\r\nbig dog");
+    EXPECT_TRUE(Editor().IsModified());
+    if (c.untitled) EXPECT_FALSE(Exists(target));
+    else EXPECT_EQ(ReadFile(target), before);
+    EXPECT_STREQ(Window().GetFileName(), c.untitled ? "" : out_.c_str());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, UnsavedText,
+    testing::Values(UnsavedCase{"Simple, the window's file, Cancel", CM_SIMPLEAUTOMERGE, false, IDCANCEL},
+                    UnsavedCase{"Simple, the window's file, OK", CM_SIMPLEAUTOMERGE, false, IDOK},
+                    UnsavedCase{"Simple, untitled, Cancel", CM_SIMPLEAUTOMERGE, true, IDCANCEL},
+                    UnsavedCase{"Complex, untitled, Cancel", CM_COMPLEXAUTOMERGE, true, IDCANCEL},
+                    UnsavedCase{"Complex, untitled, OK", CM_COMPLEXAUTOMERGE, true, IDOK}));
 
 TEST_F(AutoMerge, UntitledWritesMergeTxtAndRewritesItWithoutAsking) {
   Window().SetFileName("");

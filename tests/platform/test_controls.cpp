@@ -3,6 +3,7 @@
 // never overrun the caller's buffer; ExecDialog returns 1 or 2 and deletes the dialog.
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 #include <QWidget>
 
 #include <cstring>
@@ -220,6 +221,37 @@ TEST_F(Controls, ExecDialogDeletesTheDialogAndReturnsItsResult) {
     EXPECT_TRUE(deleted);
   }
   EXPECT_EQ(App().ExecDialog(nullptr), IDCANCEL);
+}
+
+// The real box: Enter presses its default button, the second one when the style says so.
+TEST_F(Controls, EnterInAMessageBoxPressesItsDefaultButton) {
+  struct Case {
+    unsigned style;
+    int expected;
+  };
+  const Case cases[] = {
+      {MB_YESNO | MB_ICONQUESTION, IDYES},
+      {MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO},
+      {MB_OKCANCEL | MB_ICONEXCLAMATION, IDOK},
+      {MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2, IDCANCEL},
+  };
+  testhooks::SetTestMode(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    // Runs inside the box's own loop, once the box is up.
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+          QWidget* box = QApplication::activeModalWidget();
+          if (box == nullptr) return;
+          QWidget* focus = box->focusWidget();
+          QTest::keyClick(focus != nullptr ? focus : box, Qt::Key_Return);
+          if (box->isVisible()) box->close();  // Enter did nothing: fail, never hang
+        },
+        Qt::QueuedConnection);
+    EXPECT_EQ(MessageBox(&Window(), "Replace it?", "", c.style), c.expected);
+  }
+  testhooks::SetTestMode(true);
 }
 
 }  // namespace
