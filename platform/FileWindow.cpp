@@ -18,16 +18,23 @@ namespace {
 
 constexpr qint64 kMaxReadable = 32766;
 
-std::string AskFileName(TWindow* owner, bool save) {
+// The dialogs start where the user works: in the folder of the current file, Save As with
+// the file's own name filled in. Without a file, the current directory.
+std::string AskFileName(TWindow* owner, bool save, const std::string& current) {
+  QString start;
+  if (!current.empty()) {
+    const QFileInfo info(QString::fromStdString(current));
+    start = save ? info.absoluteFilePath() : info.absolutePath();
+  }
   std::string answer;
-  if (testhooks::NextFileDialogAnswer(save, answer)) return answer;
+  if (testhooks::NextFileDialogAnswer(save, answer, start.toStdString())) return answer;
   QWidget* parent = owner->Widget();
   // "*.*" of the old file dialogs meant every file.
   const QString filter = QStringLiteral("All files (*)");
   const QString name =
-      save ? QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), QString(), filter,
+      save ? QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), start, filter,
                                           nullptr, QFileDialog::DontConfirmOverwrite)
-           : QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(), filter);
+           : QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), start, filter);
   return name.toStdString();
 }
 
@@ -137,7 +144,7 @@ bool TFileWindow::NewFile() {
 
 void TFileWindow::CMFileOpen() {
   if (!CanClose()) return;
-  const std::string name = AskFileName(this, false);
+  const std::string name = AskFileName(this, false, fileName_);
   if (!name.empty()) ReplaceWith(name.c_str());
 }
 
@@ -148,7 +155,7 @@ bool TFileWindow::CMFileSave() {
 }
 
 bool TFileWindow::CMFileSaveAs() {
-  const std::string name = AskFileName(this, true);
+  const std::string name = AskFileName(this, true, fileName_);
   if (name.empty()) return false;
   if (QFileInfo::exists(QString::fromStdString(name))) {
     const std::string text = "Replace Current \"" + name + "\"?";

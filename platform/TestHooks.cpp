@@ -88,7 +88,7 @@ bool NextDialogScript(const std::string& templateName, DialogScript& script, boo
 
 void CountDialogFault() { ++S().faults; }
 
-bool NextFileDialogAnswer(bool save, std::string& path) {
+bool NextFileDialogAnswer(bool save, std::string& path, const std::string& start) {
   if (!S().on) return false;
   if (!S().fileAnswers.empty()) {
     path = S().fileAnswers.front();
@@ -96,7 +96,7 @@ bool NextFileDialogAnswer(bool save, std::string& path) {
   } else {
     path.clear();
   }
-  S().fileCalls.push_back({save, path});
+  S().fileCalls.push_back({save, path, start});
   return true;
 }
 

@@ -54,6 +54,7 @@ void QueueFileDialogAnswer(const std::string& path);
 struct FileDialogCall {
   bool save;
   std::string answer;
+  std::string start;  // where the dialog starts: a folder, or (Save As) a file's path
 };
 const std::vector<FileDialogCall>& FileDialogs();
 
@@ -62,6 +63,6 @@ bool NextMessageBoxAnswer(const MessageBoxCall& call, int& answer);
 bool StartProgram(const ProgramStart& start, bool& started);
 bool NextDialogScript(const std::string& templateName, DialogScript& script, bool& fault);
 void CountDialogFault();
-bool NextFileDialogAnswer(bool save, std::string& path);
+bool NextFileDialogAnswer(bool save, std::string& path, const std::string& start = "");
 
 }  // namespace testhooks

@@ -1,6 +1,8 @@
 // The main window as a text-file editor: the save question before New, Open and closing,
 // reading files of 1 to 32,766 bytes, writing them back with their own encoding and line
 // breaks, Save As over an existing file, and saves that fail without harm.
+#include <QFileInfo>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -326,6 +328,31 @@ TEST_F(Files, SaveAsAsksBeforeReplacingAFile) {
       EXPECT_STREQ(Window().GetFileName(), "");
       EXPECT_TRUE(Editor().IsModified());
     }
+  }
+}
+
+// --- Where the file dialogs start ----------------------------------------------------------
+
+// Open starts in the folder of the current file, Save As with the file itself (its name filled
+// in); a window without a file starts in the current directory.
+TEST_F(Files, FileDialogsStartAtTheCurrentFile) {
+  TempFiles files;
+  const std::string letter = files.Write("letter.txt", "Dear Sir\n");
+  const std::string folder = QFileInfo(QString::fromStdString(letter)).absolutePath().toStdString();
+  struct Case {
+    std::string file;
+    std::string openStart, saveStart;
+  };
+  const Case cases[] = {{"", "", ""}, {letter, folder, letter}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    testhooks::SetTestMode(true);
+    Window().SetFileName(c.file.c_str());
+    Window().Command(CM_FILEOPEN);
+    Window().Command(CM_FILESAVEAS);
+    ASSERT_EQ(testhooks::FileDialogs().size(), 2u);
+    EXPECT_EQ(testhooks::FileDialogs()[0].start, c.openStart);
+    EXPECT_EQ(testhooks::FileDialogs()[1].start, c.saveStart);
   }
 }
 
