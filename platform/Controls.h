@@ -137,6 +137,10 @@ class TEdit : public TStatic {
     ~EditGroup();
     EditGroup(const EditGroup&) = delete;
     EditGroup& operator=(const EditGroup&) = delete;
+    // Before a question about the text: the editor shows the text as it stands, the selection
+    // selected and scrolled into view. Resume goes on with the same undo step.
+    void Show();
+    void Resume();
    private:
     TEdit* edit_;
   };

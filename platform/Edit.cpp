@@ -62,6 +62,8 @@ QByteArray WithCrLf(QString text) { return text.replace('\n', QStringLiteral("\r
 struct TEdit::Group {
   int depth = 0;
   QTextCursor cursor;
+  bool open = false;   // the cursor's edit block is open (the editor's layout waits for it)
+  int undoSteps = 0;   // the document's undo steps before the group's first change
 };
 
 TEdit::~TEdit() = default;
@@ -217,14 +219,20 @@ int TEdit::Search(int start, const char* text, bool caseSensitive) {
   if (needle.contains('\n') || needle.contains('\r')) return -1;
   const QTextDocument* doc = p->document();
   const int from = start == -1 ? Cursor().selectionEnd() : ToQt(doc, start);
-  const int at = RawText(doc).indexOf(needle, from,
-                                      caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
-  if (at < 0) return -1;
-  QTextCursor c(p->document());
-  c.setPosition(at);
-  c.setPosition(at + static_cast<int>(needle.size()), QTextCursor::KeepAnchor);
-  SetCursor(c);
-  return FromQt(doc, at);
+  const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  // Line by line from the line of `from`: a search reads only the lines up to its match, so
+  // that repeated searches (Replace All) pass over the text once. The block's own text keeps
+  // every character as typed (QTextDocument::find would match a non-breaking space as a blank).
+  for (QTextBlock b = doc->findBlock(from); b.isValid(); b = b.next()) {
+    const int at = b.text().indexOf(needle, std::max(0, from - b.position()), cs);
+    if (at < 0) continue;
+    QTextCursor c(p->document());
+    c.setPosition(b.position() + at);
+    c.setPosition(b.position() + at + static_cast<int>(needle.size()), QTextCursor::KeepAnchor);
+    SetCursor(c);
+    return b.position() + at + b.blockNumber();
+  }
+  return -1;
 }
 
 void TEdit::GetText(char* buf, int max) const {
@@ -306,15 +314,42 @@ TEdit::EditGroup::EditGroup(TEdit* edit) : edit_(edit) {
   QPlainTextEdit* p = Plain(edit_->Widget());
   if (p == nullptr) return;
   if (!edit_->group_) edit_->group_ = std::make_unique<Group>();
-  if (edit_->group_->depth++ == 0) {
-    edit_->group_->cursor = p->textCursor();
-    edit_->group_->cursor.beginEditBlock();
+  Group& g = *edit_->group_;
+  if (g.depth++ == 0) {
+    g.cursor = p->textCursor();
+    g.undoSteps = p->document()->availableUndoSteps();
+    g.cursor.beginEditBlock();
+    g.open = true;
   }
 }
 
 TEdit::EditGroup::~EditGroup() {
   QPlainTextEdit* p = Plain(edit_->Widget());
   if (p == nullptr || !edit_->group_ || --edit_->group_->depth > 0) return;
-  edit_->group_->cursor.endEditBlock();
-  p->setTextCursor(edit_->group_->cursor);
+  Group& g = *edit_->group_;
+  if (g.open) g.cursor.endEditBlock();
+  g.open = false;
+  p->setTextCursor(g.cursor);
+}
+
+void TEdit::EditGroup::Show() {
+  QPlainTextEdit* p = Plain(edit_->Widget());
+  if (p == nullptr || !edit_->group_ || edit_->group_->depth == 0) return;
+  Group& g = *edit_->group_;
+  // Ending the block lets the document tell the editor of every change made so far.
+  if (g.open) g.cursor.endEditBlock();
+  g.open = false;
+  p->setTextCursor(g.cursor);
+  p->ensureCursorVisible();
+}
+
+void TEdit::EditGroup::Resume() {
+  QPlainTextEdit* p = Plain(edit_->Widget());
+  if (p == nullptr || !edit_->group_ || edit_->group_->depth == 0 || edit_->group_->open) return;
+  Group& g = *edit_->group_;
+  // Once the group has made its undo step, further changes join it; before that, a step of
+  // the user's own must not be joined.
+  if (p->document()->availableUndoSteps() > g.undoSteps) g.cursor.joinPreviousEditBlock();
+  else g.cursor.beginEditBlock();
+  g.open = true;
 }

@@ -127,7 +127,7 @@ void TEditWindow::DoSearch() {
     if (Editor->Search(-1, s.findText.c_str(), s.caseSensitive) < 0) notFound();
     return;
   }
-  // Replace all is one step of the editor's undo.
+  // The whole Replace is one step of the editor's undo.
   TEdit::EditGroup group(Editor);
   int found = 0;
   for (;;) {
@@ -137,9 +137,13 @@ void TEditWindow::DoSearch() {
     }
     ++found;
     int answer = IDYES;
-    if (s.prompt)
+    if (s.prompt) {
+      // The user answers about what the editor shows: this match, and the text as it stands.
+      group.Show();
       answer = MessageBox(this, "Replace this occurrence?", "Search/Replace",
                           MB_YESNOCANCEL | MB_ICONQUESTION);
+      group.Resume();
+    }
     if (answer == IDCANCEL) return;
     if (answer == IDYES) Editor->Insert(s.replaceText.c_str());
     if (!s.replaceAll) return;

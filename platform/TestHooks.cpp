@@ -19,6 +19,7 @@ struct State {
   int faults = 0;
   std::deque<std::string> fileAnswers;
   std::vector<FileDialogCall> fileCalls;
+  std::function<void(const MessageBoxCall&)> boxObserver;
 };
 
 State& S() {
@@ -37,6 +38,9 @@ bool TestMode() { return S().on; }
 void QueueMessageBoxAnswer(int answer) { S().answers.push_back(answer); }
 const std::vector<MessageBoxCall>& MessageBoxes() { return S().boxes; }
 void ClearMessageBoxes() { S().boxes.clear(); }
+void SetMessageBoxObserver(std::function<void(const MessageBoxCall&)> observer) {
+  S().boxObserver = std::move(observer);
+}
 
 void SetProgramStartResult(bool started) { S().startResult = started; }
 const std::vector<ProgramStart>& ProgramStarts() { return S().starts; }
@@ -52,6 +56,7 @@ const std::vector<FileDialogCall>& FileDialogs() { return S().fileCalls; }
 
 bool NextMessageBoxAnswer(const MessageBoxCall& call, int& answer) {
   if (!S().on) return false;
+  if (S().boxObserver) S().boxObserver(call);
   if (!S().answers.empty()) {
     answer = S().answers.front();
     S().answers.pop_front();

@@ -38,6 +38,8 @@ bool TestMode();
 void QueueMessageBoxAnswer(int answer);
 const std::vector<MessageBoxCall>& MessageBoxes();
 void ClearMessageBoxes();
+// Runs for each message box while it is up, before it is answered: what the user sees then.
+void SetMessageBoxObserver(std::function<void(const MessageBoxCall&)> observer);
 
 // Programs are recorded, not started, in test mode. The answer says whether the start succeeds.
 void SetProgramStartResult(bool started);

@@ -1,4 +1,8 @@
 // Find, Replace and Next through their own dialogs.
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
+
 #include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
 
@@ -39,6 +43,65 @@ TEST_F(Search, NotFoundShowsAtMostSixtyCharacters) {
   Window().Command(CM_EDITFIND);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, "\"" + std::string(60, 'x') + "\" not found.");
+}
+
+void QueueReplace(const std::string& find, const std::string& with, bool prompt, bool all) {
+  testhooks::QueueDialogScript("SEARCH_REPLACE", [=](TDialog& d) {
+    DialogDriver drv(d);
+    drv.TypeText(101, find);
+    drv.TypeText(103, with);
+    drv.SetCheck(104, prompt);
+    drv.SetCheck(105, all);
+    drv.Click(1);
+  });
+}
+
+// While "Replace this occurrence?" is up, the editor shows what it asks about: the match
+// selected and scrolled into view, and the text with the replacements made so far (the
+// document has told the editor of every change). The whole Replace is still one undo step.
+TEST_F(Search, EachPromptShowsTheMatchAndTheTextAsItStands) {
+  std::string text = "cat one\r\n";
+  for (int i = 0; i < 150; ++i) text += "line " + std::to_string(i) + "\r\n";
+  text += "cat two cat";
+  SetText(text.substr(1));
+  Select(0, 0);
+  Editor().Insert("c");  // the user's own step, before the Replace
+  Select(0, 0);
+  auto* edit = qobject_cast<QPlainTextEdit*>(Editor().Widget());
+  ASSERT_NE(edit, nullptr);
+  QString told = edit->document()->toPlainText();  // the text as the editor was last told it
+  QObject::connect(edit->document(), &QTextDocument::contentsChanged, edit,
+                   [&] { told = edit->document()->toPlainText(); });
+
+  struct Prompt {
+    std::string selected;
+    bool toldAll;
+    bool inView;
+  };
+  std::vector<Prompt> prompts;
+  testhooks::SetMessageBoxObserver([&](const testhooks::MessageBoxCall&) {
+    const QTextCursor c = edit->textCursor();
+    prompts.push_back({c.selectedText().toStdString(), told == edit->document()->toPlainText(),
+                       edit->viewport()->rect().contains(edit->cursorRect(c).center())});
+  });
+  QueueReplace("cat", "lion", true, true);
+  for (int answer : {IDNO, IDYES, IDYES}) testhooks::QueueMessageBoxAnswer(answer);
+  Window().Command(CM_EDITREPLACE);
+
+  ASSERT_EQ(prompts.size(), 3u);
+  for (const Prompt& p : prompts) {
+    EXPECT_EQ(p.selected, "cat");
+    EXPECT_TRUE(p.toldAll);
+    EXPECT_TRUE(p.inView);
+  }
+  EXPECT_GT(edit->verticalScrollBar()->value(), 0);  // the last matches are far down
+  std::string replaced = text;
+  replaced.replace(replaced.rfind("cat two cat"), 11, "lion two lion");
+  EXPECT_EQ(Text(), replaced);
+  Editor().Undo();
+  EXPECT_EQ(Text(), text);
+  Editor().Undo();  // the user's step stays a step of its own
+  EXPECT_EQ(Text(), text.substr(1));
 }
 
 TEST_F(Search, ReplaceWithPromptAnswersAndReplaceAll) {
