@@ -117,6 +117,9 @@ class TEdit : public TStatic {
   // From start (-1: the selection's end) to the end, line by line, no match across a line
   // break; found: selects the match and returns its start; else, or for "", -1.
   int Search(int start, const char* text, bool caseSensitive);
+  // Replaces every match from the selection's end on, as a Search and an Insert for each in
+  // turn would, in one pass; the caret ends after the last replacement. Returns the count.
+  int ReplaceAll(const char* text, const char* with, bool caseSensitive);
   void GetText(char* buf, int max) const;  // whole text, at most max - 1 bytes, terminated
   int GetTextLen() const;                  // in editor positions
   void SetText(const char* text);

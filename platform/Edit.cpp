@@ -235,6 +235,56 @@ int TEdit::Search(int start, const char* text, bool caseSensitive) {
   return -1;
 }
 
+int TEdit::ReplaceAll(const char* text, const char* with, bool caseSensitive) {
+  QPlainTextEdit* p = Plain(widget_);
+  if (p == nullptr || text == nullptr || text[0] == '\0') return 0;
+  const QString needle = QString::fromUtf8(text);
+  if (needle.contains('\n') || needle.contains('\r')) return 0;
+  QString replacement = QString::fromUtf8(with != nullptr ? with : "");
+  replacement.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  replacement.replace('\r', '\n');
+  const QTextDocument* doc = p->document();
+  const int from = Cursor().selectionEnd();
+  const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  // One pass, line by line, finds the matches as Search after Search would (each search goes
+  // on behind the previous match, so a replacement is never searched); the text from the
+  // first match to the end of the last is then put in place with one change.
+  QString segment;  // the new text of [first, end)
+  QString pending;  // text after the last match so far, in the segment if a match follows
+  int first = -1;
+  int end = -1;
+  int count = 0;
+  for (QTextBlock b = doc->findBlock(from); b.isValid(); b = b.next()) {
+    const QString line = b.text();
+    int copied = std::max(0, from - b.position());
+    for (int at = line.indexOf(needle, copied, cs); at >= 0;
+         at = line.indexOf(needle, copied, cs)) {
+      if (first < 0) {
+        first = b.position() + at;
+      } else {
+        segment += pending;
+        segment += QStringView(line).mid(copied, at - copied);
+        pending.clear();
+      }
+      segment += replacement;
+      copied = at + static_cast<int>(needle.size());
+      end = b.position() + copied;
+      ++count;
+    }
+    if (first >= 0) {
+      pending += QStringView(line).mid(copied);
+      pending += '\n';
+    }
+  }
+  if (count == 0) return 0;
+  QTextCursor c(p->document());
+  c.setPosition(first);
+  c.setPosition(end, QTextCursor::KeepAnchor);
+  c.insertText(segment);
+  SetCursor(c);  // the caret after the last replacement
+  return count;
+}
+
 void TEdit::GetText(char* buf, int max) const {
   if (max < 1) return;
   if (QPlainTextEdit* p = Plain(widget_)) {

@@ -129,6 +129,11 @@ void TEditWindow::DoSearch() {
   }
   // The whole Replace is one step of the editor's undo.
   TEdit::EditGroup group(Editor);
+  if (s.replaceAll && !s.prompt) {
+    if (Editor->ReplaceAll(s.findText.c_str(), s.replaceText.c_str(), s.caseSensitive) == 0)
+      notFound();
+    return;
+  }
   int found = 0;
   for (;;) {
     if (Editor->Search(-1, s.findText.c_str(), s.caseSensitive) < 0) {

@@ -104,6 +104,58 @@ TEST_F(Search, EachPromptShowsTheMatchAndTheTextAsItStands) {
   EXPECT_EQ(Text(), text.substr(1));
 }
 
+// Replace All without prompting replaces what Yes to every prompt would: from the selection's
+// end on, each search going on behind the previous replacement, within lines; same text, same
+// caret, one undo step.
+TEST_F(Search, ReplaceAllDoesWhatYesToEveryPromptDoes) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int from;  // the caret before the Replace
+    std::string find, with;
+    std::string result;
+  };
+  const Case cases[] = {
+      {"letters regardless of case", "Cat cat CAT\r\ncAt", 0, "cat", "dog", "dog dog dog\r\ndog"},
+      {"the replacement holds the searched text", "cat cat", 0, "cat", "cats", "cats cats"},
+      {"matches do not overlap", "aaaaa", 0, "aa", "b", "bba"},
+      {"from the caret on", "cat cat cat", 2, "cat", "dog", "cat dog dog"},
+      {"an empty replacement", "x1x2x", 0, "x", "", "12"},
+      {"characters of several units before the matches", "é😀 cat\r\n😀cat", 3, "cat", "dog",
+       "é😀 dog\r\n😀dog"},
+      {"a match at the end of one line and the start of the next", "xab\r\nabx", 0, "ab", "-",
+       "x-\r\n-x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::pair<int, int> caret[2];
+    for (bool prompt : {false, true}) {
+      testhooks::SetTestMode(true);
+      SetText(c.text);
+      Select(c.from, c.from);
+      QueueReplace(c.find, c.with, prompt, true);
+      for (int i = 0; i < 10; ++i) testhooks::QueueMessageBoxAnswer(IDYES);
+      Window().Command(CM_EDITREPLACE);
+      EXPECT_EQ(Text(), c.result) << (prompt ? "with" : "without") << " prompting";
+      caret[prompt] = Selection();
+      if (c.result != c.text) {
+        Editor().Undo();
+        EXPECT_EQ(Text(), c.text);
+      }
+    }
+    EXPECT_EQ(caret[0], caret[1]);
+  }
+}
+
+TEST_F(Search, ReplaceAllWithoutAMatchSaysSo) {
+  SetText("nothing here");
+  QueueReplace("cat", "dog", false, true);
+  Window().Command(CM_EDITREPLACE);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "\"cat\" not found.");
+  EXPECT_EQ(Text(), "nothing here");
+}
+
 TEST_F(Search, ReplaceWithPromptAnswersAndReplaceAll) {
   SetText("cat cat cat");
   Select(0, 0);
