@@ -127,6 +127,7 @@ class TEdit : public TStatic {
   bool IsModified() const;
   void ClearModify();
   void SetModify();  // the text counts as changed, as after typing
+  void ScrollToSelection();  // scrolls the editor so that the selection is in view
   void Undo();
   void Cut();
   void Copy();

@@ -11,6 +11,7 @@
 
 struct DialogTemplate;
 class TControl;
+class TEdit;
 class QDialog;
 
 // Notification codes.
@@ -42,6 +43,10 @@ class TDialog : public TWindow {
 
   // Routes a control's notification. The base answers id 1 (Ok) and id 2 (Cancel).
   virtual void ChildNotify(const TMessage& msg);
+
+  // Once the dialog is built (from SetupWindow on): moves it, where it would cover the
+  // selection of edit, to a place beside it (below, else above, else to a side) on the screen.
+  void KeepClearOf(const TEdit& edit);
 
   // Platform use.
   void AddControl(TControl* control);

@@ -342,6 +342,10 @@ void TEdit::SetModify() {
   else if (QLineEdit* e = Line(widget_)) e->setModified(true);
 }
 
+void TEdit::ScrollToSelection() {
+  if (QPlainTextEdit* p = Plain(widget_)) p->ensureCursorVisible();
+}
+
 void TEdit::Undo() {
   if (QPlainTextEdit* p = Plain(widget_)) p->undo();
   else if (QLineEdit* e = Line(widget_)) e->undo();

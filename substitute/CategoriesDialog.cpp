@@ -35,6 +35,15 @@ void TDialog1::SetupWindow() {
   for (int i = 0; i < kCatCount && CatArray[i][0] != '\0'; ++i) CatListBox->AddString(CatArray[i]);
   if (DoubleSpace != 0) DoubleSpaceBox->Check();
   else DoubleSpaceBox->Uncheck();
+  if (offeredIn_ != nullptr) {
+    SetCaption(("Categories - " + offeredWord_).c_str());
+    KeepClearOf(*offeredIn_);
+  }
+}
+
+void TDialog1::OfferFor(const char* word, const TEdit* editor) {
+  offeredWord_ = word != nullptr ? word : "";
+  offeredIn_ = editor;
 }
 
 void TDialog1::ChildNotify(const TMessage& msg) {

@@ -2,6 +2,8 @@
 // leaves its results in SwapWord, SwapCat, Replace and DoubleSpace.
 #pragma once
 
+#include <string>
+
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 
@@ -22,4 +24,12 @@ class TDialog1 : public TDialog {
   void HandleListBoxBMsg(const TMessage& msg);  // word list: double click
   void Cancel(TMessage& msg) override;          // Cancel, Esc, closing the dialog
   void HandleOKButton();                        // OK (id 250)
+
+  // The dialog offers categories for word, which editor shows selected: its caption names the
+  // word ("Categories - lion") and it is placed so as not to cover it.
+  void OfferFor(const char* word, const TEdit* editor);
+
+ private:
+  std::string offeredWord_;
+  const TEdit* offeredIn_ = nullptr;
 };

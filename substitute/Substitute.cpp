@@ -4,6 +4,7 @@
 // FindLine and FindWord hold UTF-8 bytes: a byte offset within a line becomes an editor
 // position through EditorLength.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/TestWindow.h"
@@ -40,6 +41,15 @@ void ReplaceSelection(TEdit* editor, const char* text) {
   TEdit::EditGroup group(editor);
   editor->DeleteSelection();
   editor->Insert(text);
+}
+
+// The Categories dialog for the word the scan has selected: the word is scrolled into view,
+// named in the caption, and not covered by the dialog.
+TDialog1* OfferDialog(TTestWindow* window) {
+  window->Editor->ScrollToSelection();
+  auto* dialog = new TDialog1(window, "DIALOG_1");
+  dialog->OfferFor(window->SelText, window->Editor);
+  return dialog;
 }
 
 }  // namespace
@@ -81,6 +91,7 @@ void TTestWindow::CMSubHiWd() {
 
 void TTestWindow::CMFindWdToSub() {
   const int numLines = Editor->GetNumLines();
+  bool offered = false;  // some word was in a category
   std::vector<char> longLine;
   for (int n = 0; n < numLines; ++n) {
     const char* line = ReadLine(Editor, n, longLine);
@@ -114,8 +125,8 @@ void TTestWindow::CMFindWdToSub() {
           Editor->SetSelection(0, 0);
           return;
         }
-        if (CatArray[0][0] != '\0' &&
-            GetApplication()->ExecDialog(new TDialog1(this, "DIALOG_1")) != IDCANCEL) {
+        if (CatArray[0][0] != '\0') offered = true;
+        if (CatArray[0][0] != '\0' && GetApplication()->ExecDialog(OfferDialog(this)) != IDCANCEL) {
           if (Replace != 0 && SwapWord[0] != '\0') {
             ReplaceSelection(Editor, SwapWord);
             // Go on behind the inserted word, in the changed line.
@@ -134,6 +145,12 @@ void TTestWindow::CMFindWdToSub() {
     }
   }
   Editor->SetSelection(0, 0);
+  // A scan that offered nothing says so, rather than end as if it had not run.
+  if (!offered) {
+    const std::string text =
+        std::string("No word of the text is in a category of ") + Directory + ".";
+    MessageBox(this, text.c_str(), "", MB_OK | MB_ICONEXCLAMATION);
+  }
 }
 
 void TTestWindow::CMRepByCat() {

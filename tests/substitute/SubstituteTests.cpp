@@ -1,6 +1,8 @@
 // Substitute Highlighted Word, Find Word to Substitute and Replace by Category, run through
 // the main window's command table with the Categories dialog operated by scripts.
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include <cstring>
 #include <string>
@@ -219,6 +221,7 @@ const ScanCase kScans[] = {
     {"one-character lines; empty lines are passed over", "\r\na\r\n\r\nb\r\n",
      {{"a", "a", {2, 3}}, {"b", "b", {7, 8}}}},
     {"words of no category are passed over", "The sun rose.", {}},
+    {"an empty text", "", {}},
     {"accented letters before the word", "Déjà, le thé noir.",
      {{"thé", "thé", {9, 12}}, {"noir", "noir", {13, 17}}}},
     {"a word longer than nineteen bytes is passed over", "superbsuperbsuperbsuperb cat",
@@ -233,7 +236,16 @@ TEST_P(FindWordScan, ExaminesEachWord) {
   for (size_t i = 0; i < c.offered.size(); ++i) ExpectAndGoOn();
   Window().Command(CM_FINDWDTOSUB);
   EXPECT_EQ(offers_, c.offered);
-  ExpectContinueBoxes(c.offered.size());
+  if (c.offered.empty()) {
+    // A scan that finds nothing says so.
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "No word of the text is in a category of " + cats_.Path() + ".");
+    EXPECT_EQ(Boxes()[0].caption, "");
+    EXPECT_EQ(Boxes()[0].owner, &Window());
+    EXPECT_EQ(Boxes()[0].style, MB_OK | MB_ICONEXCLAMATION);
+  } else {
+    ExpectContinueBoxes(c.offered.size());
+  }
   EXPECT_EQ(Text(), c.text);
   EXPECT_EQ(Selection(), std::make_pair(0, 0));
 }
@@ -303,6 +315,42 @@ TEST_F(FindWord, NoEndsTheScanWithTheCaretAtTheStart) {
   ExpectContinueBoxes(1);
   EXPECT_EQ(Text(), "blue green blue");
   EXPECT_EQ(Selection(), std::make_pair(0, 0));
+}
+
+// The user sees the word the dialog offers categories for: it is scrolled into view, the
+// dialog does not cover it, and the caption names it.
+TEST_F(FindWord, TheOfferedWordIsInViewBesideTheDialog) {
+  auto* edit = qobject_cast<QPlainTextEdit*>(Editor().Widget());
+  ASSERT_NE(edit, nullptr);
+  struct Case {
+    const char* what;
+    std::string before;  // the text before the one word of a category
+  };
+  std::string far;
+  for (int i = 0; i < 200; ++i) far += "line\r\n";
+  const Case cases[] = {
+      {"a word where the dialog would stand", "\r\n\r\n   "},
+      {"a word far down the text", far},
+      {"a word far to the right", std::string(150, '-') + " "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testhooks::SetTestMode(true);
+    SetText(c.before + "tiger");
+    Select(0, 0);
+    InDialog([&](DialogDriver& d) {
+      EXPECT_EQ(d.Control(230)->window()->windowTitle().toStdString(), "Categories - tiger");
+      QTextCursor from = edit->textCursor();
+      from.setPosition(from.selectionStart());
+      QRect word = edit->cursorRect(from).united(edit->cursorRect(edit->textCursor()));
+      EXPECT_TRUE(edit->viewport()->rect().contains(word));
+      word.moveTopLeft(edit->viewport()->mapToGlobal(word.topLeft()));
+      EXPECT_FALSE(d.Control(230)->window()->frameGeometry().intersects(word));
+      d.Click(2);
+    });
+    Window().Command(CM_FINDWDTOSUB);
+    EXPECT_EQ(testhooks::DialogFaults(), 0);
+  }
 }
 
 TEST_F(FindWord, LooksUpByWordIndexWhateverTheSwitch) {
