@@ -14,7 +14,8 @@ constexpr int kCatNameSize = 40;    // a display name: 39 characters
 constexpr int kWordSlots = 24;      // a word list: 23 words and the empty slot after them
 constexpr int kWordSize = 33;       // a category word: 32 characters
 constexpr int kSentSlots = 50;      // words of a sentence
-constexpr int kSentWordSize = 20;   // a sentence word: 19 characters
+constexpr int kSentWordMax = 19;    // a sentence word: 19 characters of the editor's text,
+constexpr int kSentWordSize = kSentWordMax * 3 + 1;  // in UTF-8 (at most 3 bytes a character)
 constexpr int kIndexListSize = 6;   // at most 5 indexes and the closing -1
 constexpr int kSwapSize = 80;       // SwapWord, SwapCat, SelText: 79 characters
 constexpr int kDirectorySize = 132; // Directory: 131 characters
@@ -25,7 +26,8 @@ typedef char WordList[kWordSlots][kWordSize];
 typedef char SentenceTable[kSentSlots][kSentWordSize];
 // The generators' copies of a sentence: slots wide enough for a whole category word, so that a
 // word longer than a sentence word is carried and written whole.
-typedef char SentenceCopy[kSentSlots][kWordSize];
+constexpr int kCopyWordSize = kSentWordSize > kWordSize ? kSentWordSize : kWordSize;
+typedef char SentenceCopy[kSentSlots][kCopyWordSize];
 
 extern char SwapWord[kSwapSize];      // the chosen word (Categories dialog) / sentence word
 extern char SwapCat[kSwapSize];       // the category pointed at last

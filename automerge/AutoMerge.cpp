@@ -18,15 +18,17 @@
 
 namespace {
 
-// The sentence is cut from the first 999 characters of the editor's text.
-constexpr int kSentenceTextSize = 1000;
+// The sentence is cut from the first 999 characters of the editor's text (a line break counting
+// two), read in UTF-8: at most three bytes a character.
+constexpr int kSentenceTextMax = 999;
+constexpr int kSentenceTextSize = kSentenceTextMax * 3 + 1;
 constexpr char kWordDelimiters[] = " \r\n";
 
 // A line of the output is broken before a word when it is longer than this.
 constexpr int kLineBreakAt = 70;
 // The pending line: 70 characters, the longest word a copy can hold and its space, the
 // closing space, two line breaks and the terminator.
-constexpr int kPendingLineSize = kLineBreakAt + (kWordSize - 1) + 1 + 1 + 4 + 1;
+constexpr int kPendingLineSize = kLineBreakAt + (kCopyWordSize - 1) + 1 + 1 + 4 + 1;
 
 constexpr int kSimpleMax = 5;   // N of Simple Auto Merge: words, and categories per word
 constexpr int kComplexMax = 2;  // N of Complex Auto Merge
@@ -60,7 +62,7 @@ SlotText Slot(const SentenceCopy& sentence, int k) {
   if (k < 0 || k >= kSentSlots) return {"", 0};
   const char* word = sentence[k];
   int len = 0;
-  while (len < kWordSize - 1 && word[len] != '\0') ++len;
+  while (len < kCopyWordSize - 1 && word[len] != '\0') ++len;
   return {word, len};
 }
 
@@ -84,23 +86,22 @@ struct PendingLine {
   }
 };
 
-// Every slot of a sentence table into a copy (wider slots: the words fit whole).
-void CopySentence(SentenceCopy& copy, const SentenceTable& sentence) {
+// Every slot of a sentence table, or of another copy, into a copy; a slot is read within its
+// width even if it lacks a terminator.
+template <size_t Width>
+void CopySentence(SentenceCopy& copy, const char (&sentence)[kSentSlots][Width]) {
+  static_assert(Width <= kCopyWordSize, "a copy's slots hold every word of the table");
   for (int slot = 0; slot < kSentSlots; ++slot) {
-    const size_t n = strnlen(sentence[slot], kSentWordSize);
+    const size_t n = strnlen(sentence[slot], Width);
     std::memcpy(copy[slot], sentence[slot], n);
-    std::memset(copy[slot] + n, 0, kWordSize - n);
+    std::memset(copy[slot] + n, 0, kCopyWordSize - n);
   }
-}
-
-void CopySentence(SentenceCopy& copy, const SentenceCopy& from) {
-  std::memcpy(copy, from, sizeof(SentenceCopy));
 }
 
 // Puts a category word into slot p of a copy; a slot outside the table is left alone.
 void PutWord(SentenceCopy& copy, int p, const char* word) {
   if (p < 0 || p >= kSentSlots) return;
-  CopyText(copy[p], kWordSize, word);
+  CopyText(copy[p], kCopyWordSize, word);
 }
 
 // Loads the words of CatArray row index into words, through SwapCat as every reader does.
@@ -113,11 +114,34 @@ void LoadCategory(int index, WordList& words) {
   GetWordsFromCat(SwapCat, words, Directory);
 }
 
+// The number of editor characters of a UTF-8 text (a character beyond the Basic Multilingual
+// Plane counts two, as in the editor).
+int Characters(const char* text) { return EditorLength(text, static_cast<int>(std::strlen(text))); }
+
+// The bytes of a UTF-8 text that hold its first max editor characters, never a split one.
+int CharacterCut(const char* text, int max) {
+  int units = 0;
+  int at = 0;
+  while (text[at] != '\0') {
+    units += static_cast<unsigned char>(text[at]) >= 0xF0 ? 2 : 1;
+    if (units > max) break;
+    ++at;
+    while ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+  }
+  return at;
+}
+
+// The first 999 characters of the editor's text.
+void ReadSentenceText(TTestWindow& window, char (&text)[kSentenceTextSize]) {
+  window.Editor->GetText(text, sizeof text);
+  text[CharacterCut(text, kSentenceTextMax)] = '\0';
+}
+
 // Whether the first 999 characters of the editor's text fit the sentence table: at most 50
 // words of at most 19 characters. Otherwise tells the user what is too long.
 bool SentenceFits(TTestWindow& window) {
   char text[kSentenceTextSize];
-  window.Editor->GetText(text, sizeof text);
+  ReadSentenceText(window, text);
   int words = 0;
   char* rest = nullptr;
   for (char* word = strtok_r(text, kWordDelimiters, &rest); word != nullptr;
@@ -127,12 +151,12 @@ bool SentenceFits(TTestWindow& window) {
                  MB_OK | MB_ICONEXCLAMATION);
       return false;
     }
-    if (std::strlen(word) >= static_cast<size_t>(kSentWordSize)) {
+    if (Characters(word) > kSentWordMax) {
       char message[kSentenceTextSize + 128];
       std::snprintf(message, sizeof message,
                     "The word \"%s\" is too long for Auto Merge: words of at most %d characters "
                     "can be merged.",
-                    word, kSentWordSize - 1);
+                    word, kSentWordMax);
       MessageBox(&window, message, kCaption, MB_OK | MB_ICONEXCLAMATION);
       return false;
     }
@@ -259,12 +283,13 @@ void TTestWindow::CMComplexAutoMerge() {
 
 void TTestWindow::LoadSentence() {
   char text[kSentenceTextSize];
-  Editor->GetText(text, sizeof text);
+  ReadSentenceText(*this, text);
   int slot = 0;
   char* rest = nullptr;
   for (char* word = strtok_r(text, kWordDelimiters, &rest); word != nullptr && slot < kSentSlots;
        word = strtok_r(nullptr, kWordDelimiters, &rest)) {
-    // The command has made sure every word fits; anything longer is cut to the slot.
+    // The command has made sure every word fits; anything longer is cut to 19 characters.
+    word[CharacterCut(word, kSentWordMax)] = '\0';
     CopyText(SentArray[slot], kSentWordSize, word);
     ++slot;
   }

@@ -16,9 +16,11 @@
 
 namespace {
 
-// Find Word to Substitute: the line being scanned and the word being collected from it.
+// Find Word to Substitute: the line being scanned and the word being collected from it. A word
+// of at most 19 characters is looked up, held in UTF-8 (at most three bytes a character).
+constexpr int kFindWordMax = 19;
 char FindLine[200];
-char FindWord[20];
+char FindWord[kFindWordMax * 3 + 1];
 
 // The seven characters that end a word; everything else (tabs, digits, hyphens, other
 // punctuation) belongs to it.
@@ -98,9 +100,10 @@ void TTestWindow::CMFindWdToSub() {
     int len = static_cast<int>(std::strlen(line));
     const int lineStart = Editor->GetLineIndex(n);
 
-    // wordLen counts the word's bytes even past what FindWord holds: a longer word is passed
-    // over whole, never looked up by a part of it.
+    // wordLen counts the word's bytes even past what FindWord holds, wordChars its editor
+    // characters: a longer word is passed over whole, never looked up by a part of it.
     int wordLen = 0;
+    int wordChars = 0;
     bool inWord = false;
     FindWord[0] = '\0';
     for (int k = 0; k <= len; ++k) {
@@ -108,13 +111,16 @@ void TTestWindow::CMFindWdToSub() {
       if (!IsDelimiter(c)) {
         if (wordLen < static_cast<int>(sizeof FindWord) - 1) FindWord[wordLen] = c;
         ++wordLen;
+        // A lead byte starts a character; one beyond the Basic Multilingual Plane counts two.
+        const unsigned char b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) != 0x80) wordChars += b >= 0xF0 ? 2 : 1;
         inWord = true;
         continue;
       }
       if (!inWord) continue;
       inWord = false;
 
-      if (wordLen < static_cast<int>(sizeof FindWord)) {
+      if (wordChars <= kFindWordMax) {
         FindWord[wordLen] = '\0';
         const int from = lineStart + EditorLength(line, k - wordLen);
         const int to = lineStart + EditorLength(line, k);
@@ -142,6 +148,7 @@ void TTestWindow::CMFindWdToSub() {
       }
       FindWord[0] = '\0';
       wordLen = 0;
+      wordChars = 0;
     }
   }
   Editor->SetSelection(0, 0);

@@ -457,10 +457,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "Auto Merge works on at most 50 words; this text has more."},
         TooLongCase{"a word of 20 characters", "the abcdefghijklmnopqrst runs",
                     "The word \"abcdefghijklmnopqrst\" is too long for Auto Merge: words of at "
+                    "most 19 characters can be merged."},
+        TooLongCase{"a word of 20 characters of two bytes each", "the éééééééééééééééééééé runs",
+                    "The word \"éééééééééééééééééééé\" is too long for Auto Merge: words of at "
                     "most 19 characters can be merged."}));
 
+// Nineteen characters, whatever bytes they take.
 TEST_F(AutoMerge, FiftyWordsOfNineteenCharactersAreTaken) {
-  const std::string longest(19, 'z');
+  for (const std::string& letter : {std::string("z"), std::string("€")}) {
+  SCOPED_TRACE(letter);
+  std::string longest;
+  for (int i = 0; i < 19; ++i) longest += letter;
   SetText(ManyWords(49) + longest);
   testhooks::QueueDialogScript("DIALOG_2", [&longest](TDialog& d) {
     DialogDriver drv(d);
@@ -471,6 +478,7 @@ TEST_F(AutoMerge, FiftyWordsOfNineteenCharactersAreTaken) {
   });
   Window().Command(CM_SIMPLEAUTOMERGE);
   EXPECT_TRUE(Boxes().empty());
+  }
 }
 
 }  // namespace

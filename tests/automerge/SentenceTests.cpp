@@ -26,6 +26,21 @@ std::string Words(int n, const std::string& prefix) {
   return text;
 }
 
+std::vector<std::string> Repeat(int n, const std::string& word) {
+  return std::vector<std::string>(static_cast<size_t>(n), word);
+}
+
+std::string Times(int n, const std::string& s) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 struct LoadCase {
   const char* what;
   std::string text;
@@ -59,6 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string(990, ' ') + "abcdefghijklmnop" + std::string(100, ' ') + "late" +
                      std::string(90, ' '),
                  {"abcdefghi"}},
+        LoadCase{"characters, not bytes: 999 of them, words of 19",
+                 [] {
+                   std::string text;
+                   for (int i = 0; i < 49; ++i) text += Times(19, "€") + " ";  // 980 characters
+                   return text + std::string(25, 'x');
+                 }(),
+                 Concat(Repeat(49, Times(19, "€")), {std::string(19, 'x')})},
         LoadCase{"an empty text", "", {}},
         LoadCase{"line breaks only", "\r\n\r\n  \r\n", {}},
         // The commands refuse such texts first; called on its own it stays within the table.
@@ -108,21 +130,6 @@ TEST_P(WriteCases, WritesTheLineFormat) {
   EXPECT_EQ(Written(Window(), copy), GetParam().bytes);
 }
 
-std::vector<std::string> Repeat(int n, const std::string& word) {
-  return std::vector<std::string>(static_cast<size_t>(n), word);
-}
-
-std::string Times(int n, const std::string& s) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 // "wFrom wFrom+1 ... wTo ": the numbered words, each with its space.
 std::string Run(int from, int to) {
   std::string out;
@@ -150,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 70 before w21 (74) and, on the second line, before w39 (72).
         WriteCase{"fifty words end at the end of the table", Numbered(50, "w"), 0,
                   Run(0, 20) + "\r\n" + Run(21, 38) + "\r\n" + Run(39, 49) + " \r\n"},
+        WriteCase{"a sentence word of 19 three-byte characters is written whole",
+                  {Times(19, "€"), "b"}, 0, Times(19, "€") + " b  \r\n"},
         WriteCase{"a category word of 32 characters is written whole",
                   {"big", kWord32, "runs"}, 0, "big " + kWord32 + " runs  \r\n"},
         WriteCase{"a long word right at 70 characters stays on the line",

@@ -224,7 +224,7 @@ const ScanCase kScans[] = {
     {"an empty text", "", {}},
     {"accented letters before the word", "Déjà, le thé noir.",
      {{"thé", "thé", {9, 12}}, {"noir", "noir", {13, 17}}}},
-    {"a word longer than nineteen bytes is passed over", "superbsuperbsuperbsuperb cat",
+    {"a word longer than nineteen characters is passed over", "superbsuperbsuperbsuperb cat",
      {{"cat", "cat", {25, 28}}}},
     {"a line longer than 199 bytes is scanned whole", kLongLine + "cat\r\nsat",
      {{"cat", "cat", {200, 203}}, {"sat", "sat", {205, 208}}}},
@@ -351,6 +351,19 @@ TEST_F(FindWord, TheOfferedWordIsInViewBesideTheDialog) {
     Window().Command(CM_FINDWDTOSUB);
     EXPECT_EQ(testhooks::DialogFaults(), 0);
   }
+}
+
+// A word of 19 characters is looked up whatever bytes they take; one of 20 is passed over.
+TEST_F(FindWord, LooksUpWordsOfNineteenCharacters) {
+  std::string nineteen, twenty;
+  for (int i = 0; i < 19; ++i) nineteen += "é";
+  twenty = nineteen + "é";
+  cats_.Categories({{"ACCENTS", {nineteen, twenty}}});
+  SetText(twenty + " " + nineteen);
+  ExpectAndGoOn();
+  Window().Command(CM_FINDWDTOSUB);
+  EXPECT_EQ(Words(), std::vector<std::string>{nineteen});
+  ExpectContinueBoxes(1);
 }
 
 TEST_F(FindWord, LooksUpByWordIndexWhateverTheSwitch) {
