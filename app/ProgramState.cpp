@@ -35,6 +35,18 @@ int Utf8Cut(const char* s, int maxBytes) {
   return k;
 }
 
+int CharacterCut(const char* s, int maxChars) {
+  int units = 0;
+  int at = 0;
+  while (s[at] != '\0') {
+    units += static_cast<unsigned char>(s[at]) >= 0xF0 ? 2 : 1;
+    if (units > maxChars) break;
+    ++at;
+    while ((static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) ++at;
+  }
+  return at;
+}
+
 bool CopyText(char* dst, int dstSize, const char* src) {
   if (dstSize <= 0) return false;
   const int n = Utf8Cut(src, dstSize - 1);

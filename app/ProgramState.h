@@ -17,7 +17,9 @@ constexpr int kSentSlots = 50;      // words of a sentence
 constexpr int kSentWordMax = 19;    // a sentence word: 19 characters of the editor's text,
 constexpr int kSentWordSize = kSentWordMax * 3 + 1;  // in UTF-8 (at most 3 bytes a character)
 constexpr int kIndexListSize = 6;   // at most 5 indexes and the closing -1
-constexpr int kSwapSize = 80;       // SwapWord, SwapCat, SelText: 79 characters
+constexpr int kSwapSize = 80;       // SwapWord, SwapCat: 79 characters
+constexpr int kSelTextChars = 79;   // SelText: 79 characters of the editor's text,
+constexpr int kSelTextSize = kSelTextChars * 3 + 1;  // in UTF-8 (at most 3 bytes a character)
 constexpr int kDirectorySize = 132; // Directory: 131 characters
 
 // The words of one category: at most 23 words; the slot after the last word is empty.
@@ -50,3 +52,6 @@ void ResetProgramState();
 bool CopyText(char* dst, int dstSize, const char* src);
 // The number of bytes of s (at most maxBytes) that hold whole UTF-8 characters.
 int Utf8Cut(const char* s, int maxBytes);
+// The number of bytes of s that hold its first maxChars characters as the editor counts them
+// (one for each character, two beyond the Basic Multilingual Plane), never a split one.
+int CharacterCut(const char* s, int maxChars);

@@ -30,7 +30,7 @@ class TTestWindow : public TFileWindow {
   ~TTestWindow() override;  // adds nothing; in particular it does not close MergeFile
 
   // Members of the program state (see app/ProgramState.h for the shared tables).
-  char SelText[kSwapSize];  // the marked word, or the word under examination
+  char SelText[kSelTextSize];  // the marked word, or the word under examination
   int16 ReplaceByCat;       // 1 while "Replace by Category" carries its check mark
   int16 CopyLines[30];      // per merge copy: 1 + the line on which it begins; 0 for none
   int16 MergeDone;          // 1 once a merge has been made on the current text

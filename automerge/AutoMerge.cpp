@@ -118,19 +118,6 @@ void LoadCategory(int index, WordList& words) {
 // Plane counts two, as in the editor).
 int Characters(const char* text) { return EditorLength(text, static_cast<int>(std::strlen(text))); }
 
-// The bytes of a UTF-8 text that hold its first max editor characters, never a split one.
-int CharacterCut(const char* text, int max) {
-  int units = 0;
-  int at = 0;
-  while (text[at] != '\0') {
-    units += static_cast<unsigned char>(text[at]) >= 0xF0 ? 2 : 1;
-    if (units > max) break;
-    ++at;
-    while ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
-  }
-  return at;
-}
-
 // The first 999 characters of the editor's text.
 void ReadSentenceText(TTestWindow& window, char (&text)[kSentenceTextSize]) {
   window.Editor->GetText(text, sizeof text);

@@ -19,9 +19,9 @@ constexpr int kLineMax = 199;         // editor characters of a line of it
 constexpr int kLineSize = kLineMax * 3 + 1;
 constexpr int kCopySlots = 30;        // entries of CopyLines
 constexpr int kFirstWindow = 15;      // context characters on either side in a first merge
-constexpr int kSelTextMax = kSwapSize - 1;  // 79
+constexpr int kSelTextMax = kSelTextSize - 1;  // bytes SelText holds
 // The longest marked word: with a full context on both sides it still fits SelText.
-constexpr int kMarkMax = kSelTextMax - 2 * kFirstWindow;  // 49
+constexpr int kMarkMax = kSelTextChars - 2 * kFirstWindow;  // 49 characters
 
 constexpr unsigned kWarning = MB_OK | MB_ICONEXCLAMATION;
 

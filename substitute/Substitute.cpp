@@ -65,7 +65,7 @@ void TTestWindow::CMSubHiWd() {
 
   // One trailing blank of the marked text is dropped, from the editor's selection too. The
   // last character is taken from the editor: a marked text longer than SelText is cut there
-  // (its first 79 bytes are looked up) but is still replaced whole.
+  // (its first 79 characters are looked up) but is still replaced whole.
   char last[8];
   Editor->GetSubText(last, end - 1, end, sizeof last);
   if (std::strcmp(last, " ") == 0) {
@@ -73,6 +73,7 @@ void TTestWindow::CMSubHiWd() {
     Editor->SetSelection(start, end);
   }
   Editor->GetSubText(SelText, start, end, sizeof SelText);
+  SelText[CharacterCut(SelText, kSelTextChars)] = '\0';
 
   // A failed lookup has told the user why: no second message, and nothing is offered.
   if (ReplaceByCat != 0) {

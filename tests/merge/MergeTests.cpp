@@ -226,6 +226,11 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"a marked word of 49 characters", "The ", kWord49, " sat.", false,
                  {"The " + kWord49 + " sat.", "The dog sat.", "The horse sat.", "The bird sat."},
                  {2, 3, 4}},
+        CopyCase{"a marked word of 49 characters of three bytes", "The ", Repeat("猫", 49), " sat.",
+                 false,
+                 {"The " + Repeat("猫", 49) + " sat.", "The dog sat.", "The horse sat.",
+                  "The bird sat."},
+                 {2, 3, 4}},
         CopyCase{"a line of 199 characters", "", "cat", " " + kLine195, false,
                  {"cat " + kLine195, "dog " + kLine195, "horse " + kLine195, "bird " + kLine195},
                  {2, 3, 4}}));
@@ -267,9 +272,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "The Merge feature is only intended for use with sentences or paragraphs of "
                     "10 lines or less.  Please try again with less text."},
         RefusalCase{"a marked word of 50 characters", "The ", std::string(50, 'w'), " sat.",
-                    "The Merge feature only works for a marked word of 49 characters or less."},
-        RefusalCase{"a marked word of 40 characters of 2 bytes does not fit", "The ",
-                    Repeat("é", 40), " sat.",
                     "The Merge feature only works for a marked word of 49 characters or less."},
         RefusalCase{"a line of 200 characters", "cat\r\n", "cat", " " + kLine196,
                     "The Merge feature only works for lines of 199 characters or less."}));

@@ -46,10 +46,12 @@ void PrintTo(const SubCase& c, std::ostream* os) { *os << c.what; }
 class SubHiWd : public Substitute, public testing::WithParamInterface<SubCase> {};
 
 const std::string kLong = [] {
-  std::string s;
-  for (int i = 0; i < 30; ++i) s += "é ";  // 90 bytes, 60 editor characters
+  std::string s = "x";
+  for (int i = 0; i < 50; ++i) s += "é ";  // 151 bytes, 101 editor characters
   return s;
 }();
+// Its first 79 characters: "x" and 39 pairs, ending in a blank.
+const std::string kLong79 = kLong.substr(0, 1 + 39 * 3);
 
 const SubCase kSubCases[] = {
     {"the marked word and its blank", "The cat sat.", 4, 8, false, Choose(0, 1), "cat", {4, 7},
@@ -78,12 +80,11 @@ const SubCase kSubCases[] = {
      Choose(1, 1), "cat", {4, 7}, {"ANIMALS", "PETS"}, "The hamster sat."},
     {"by category: a word of no category", "The cat sat.", 0, 4, true, nullptr, "The", {}, {},
      "The cat sat.", true},
-    {"a long marked text: its first 79 bytes are looked up, all of it is replaced",
-     kLong + "end", 0, 60, false, Choose(0, 1), kLong.substr(0, 78), {0, 59},
-     FixtureCatNames(), "dog end"},
+    {"a long marked text: its first 79 characters are looked up, all of it is replaced",
+     kLong + "end", 0, 101, false, Choose(0, 1), kLong79, {0, 100}, FixtureCatNames(),
+     "dog end"},
     {"a long marked text whose cut ends in a blank keeps its last character",
-     kLong + "end", 0, 63, false, Choose(0, 1), kLong.substr(0, 78), {0, 63},
-     FixtureCatNames(), "dog"},
+     kLong + "end", 0, 104, false, Choose(0, 1), kLong79, {0, 104}, FixtureCatNames(), "dog"},
 };
 
 TEST_P(SubHiWd, ReplacesTheMarkedText) {
