@@ -63,6 +63,7 @@ bool NextMessageBoxAnswer(const MessageBoxCall& call, int& answer) {
   } else {
     const unsigned buttons = call.style & 0x0F;
     answer = buttons == MB_YESNO ? IDNO : buttons == MB_YESNOCANCEL ? IDCANCEL : IDOK;
+    if (buttons == MB_OKCANCEL && (call.style & MB_DEFBUTTON2) != 0) answer = IDCANCEL;
   }
   MessageBoxCall recorded = call;
   recorded.answer = answer;

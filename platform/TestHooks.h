@@ -34,7 +34,8 @@ void SetTestMode(bool on);
 bool TestMode();
 
 // Answers for the next message boxes, in order. When none is queued a box is answered IDOK,
-// IDNO for a Yes/No question, IDCANCEL for Yes/No/Cancel.
+// IDNO for a Yes/No question, IDCANCEL for Yes/No/Cancel and for OK/Cancel whose default is
+// Cancel.
 void QueueMessageBoxAnswer(int answer);
 const std::vector<MessageBoxCall>& MessageBoxes();
 void ClearMessageBoxes();
