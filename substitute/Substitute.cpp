@@ -132,8 +132,9 @@ void TTestWindow::CMFindWdToSub() {
           Editor->SetSelection(0, 0);
           return;
         }
-        if (CatArray[0][0] != '\0') offered = true;
-        if (CatArray[0][0] != '\0' && GetApplication()->ExecDialog(OfferDialog(this)) != IDCANCEL) {
+        offered = offered || CatArray[0][0] != '\0';
+        if (CatArray[0][0] != '\0' &&
+            GetApplication()->ExecDialog(OfferDialog(this)) != IDCANCEL) {
           if (Replace != 0 && SwapWord[0] != '\0') {
             ReplaceSelection(Editor, SwapWord);
             // Go on behind the inserted word, in the changed line.
