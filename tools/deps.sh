@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev libgtest-dev libbenchmark-dev clang libclang-rt-dev
-          qt6-qpa-plugins xdg-utils desktop-file-utils python3)
+          qt6-qpa-plugins xdg-utils desktop-file-utils python3 wordnet-base)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

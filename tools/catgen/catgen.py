@@ -763,12 +763,12 @@ def candidates(wn, entry, freq=None):
             ranked.sort()
             for neg, neg_single, neg_senses, _i, word, score in ranked[:per]:
                 key = word if entry.proper else word.lower()
-                rank = (score, -neg_single, -neg_senses, -level, -ref_num, -order)
+                rank = (score, -neg, -neg_single, -neg_senses, -level, -ref_num, -order)
                 old = best.get(key)
                 if old is None or rank > old[0]:
                     best[key] = (rank, word, ss.offset)
     out = sorted(best.values(), key=lambda b: (tuple(-x for x in b[0]), b[1]))
-    return [(w, r[0], -r[3], off) for r, w, off in out]
+    return [(w, r[0], -r[4], off) for r, w, off in out]
 
 
 def acceptable(word, proper):

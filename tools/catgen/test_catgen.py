@@ -15,7 +15,12 @@ def write(path, text):
 # A tiny WordNet: bird has hyponyms hawk, pen (female swan) and parrot.
 # "pen" is a common word through its other sense (writing pen) but its
 # bird sense was tagged once; hawk's bird sense was tagged 7 times.
-# red is a satellite of the adjective chromatic.
+# red is a satellite of the adjective chromatic.  The verbs and the
+# exception lists give the inflected forms their irregular spellings.
+# Nouns enough for a category of the smallest size.
+WORDS = ["w%s" % c for c in "abcdefghijkl"] + ["x%s" % c for c in "abcdefghijkl"]
+
+
 DATA_NOUN = """\
   1 This software and database is being provided to you, the LICENSEE
 00000100 05 n 01 bird 0 003 ~ 00000200 n 0000 ~ 00000300 n 0000 ~ 00000400 n 0000 | a bird
@@ -30,7 +35,11 @@ bird n 1 1 ~ 1 1 00000100
 hawk n 1 0 1 1 00000200
 parrot n 1 0 1 0 00000400
 pen n 2 0 2 2 00000500 00000300
-"""
+owl n 1 0 1 0 00000200
+seed n 1 0 1 0 00000500
+colour n 1 0 1 0 00000500
+woman n 1 0 1 0 00000500
+""" + "".join("%s n 1 0 1 0 00000500\n" % w for w in WORDS)
 DATA_ADJ = """\
 00000600 00 a 01 chromatic 0 001 & 00000700 a 0000 | having color
 00000700 00 s 02 red 1 ruddy(p) 0 001 & 00000600 a 0000 | red
@@ -38,6 +47,19 @@ DATA_ADJ = """\
 INDEX_ADJ = """\
 chromatic a 1 1 & 1 0 00000600
 red a 1 1 & 1 1 00000700
+"""
+DATA_VERB = """\
+00000800 32 v 01 say 0 000 | say
+"""
+INDEX_VERB = "".join("%s v 1 0 1 0 00000800\n" % v for v in
+                     ["say", "go", "stop", "dream", "see", "make", "visit"])
+VERB_EXC = """\
+dreamt dream
+gone go
+said say
+saw see
+seen see
+went go
 """
 CNTLIST = """\
 hawk%1:05:00:: 1 7
@@ -54,7 +76,8 @@ class WordNetFixture(unittest.TestCase):
         d = self.tmp.name
         for name, text in [("data.noun", DATA_NOUN), ("index.noun", INDEX_NOUN),
                            ("data.adj", DATA_ADJ), ("index.adj", INDEX_ADJ),
-                           ("data.verb", ""), ("index.verb", ""), ("cntlist.rev", CNTLIST)]:
+                           ("data.verb", DATA_VERB), ("index.verb", INDEX_VERB),
+                           ("verb.exc", VERB_EXC), ("cntlist.rev", CNTLIST)]:
             write(os.path.join(d, name), text)
         self.wn = catgen.WordNet(d)
 
@@ -81,22 +104,56 @@ class WordNetFixture(unittest.TestCase):
     def test_curation(self):
         cases = [
             # (category text, expected words)
-            ("cat B\n  use n:bird#1/1\n  drop pen\n", ["hawk", "parrot"]),
+            ("cat B\n  use n:bird#1/1\n  drop pen\n  take 2\n", ["hawk", "parrot"]),
             # an added word that WordNet offers keeps WordNet's place
-            ("cat B\n  use n:bird#1/1\n  add owl, parrot\n", ["hawk", "parrot", "pen", "owl"]),
-            # near duplicates of a taken word are refused
-            ("cat B\n  use n:bird#1/1\n  add hawks\n", ["hawks", "parrot", "pen"]),
+            ("cat B\n  use n:bird#1/1\n  add owl, parrot\n  take 4\n",
+             ["hawk", "parrot", "pen", "owl"]),
             ("cat B\n  use n:bird#1/1\n  take 2\n", ["hawk", "parrot"]),
+            # the walk's words in the category's form; "parrots" is too rare to ship
+            ("cat B\n  use n:bird#1/1\n  kind noun plural\n  take 1\n", ["hawks"]),
         ]
         for text, want in cases:
             with self.subTest(text=text):
-                got = catgen.build_category(self.wn, self.entry(text), set())
+                got = catgen.build_category(self.wn, self.entry(text), set(), freq=FREQ)
                 self.assertEqual(got, want)
+
+    def test_refused_categories_name_their_fault(self):
+        cases = [
+            ("cat B\n  use n:bird#1/1\n  take 5\n", "3 words, wants 5"),
+            ("cat B\n  use n:bird#1/1\n  add owl\n  drop owl\n  take 3\n",
+             "owl both added and dropped"),
+            ("cat B\n  use n:bird#1/1 v:say#1/1\n", "mixes parts of speech"),
+            ("cat B\n  kind verb past\n  add said, parrot\n", "'parrot' is not a verb"),
+            ("cat B\n  kind verb past\n  add say\n", "'say' is not a verb"),
+            ("cat B\n  add owl\n", "no part of speech"),
+            ("cat B\n  kind noun\n  add colour\n", "'colour' is British"),
+        ]
+        for text, fault in cases:
+            with self.subTest(text=text):
+                with self.assertRaisesRegex(ValueError, fault):
+                    catgen.build_category(self.wn, self.entry(text), set(), freq=FREQ)
+
+    def test_inflected_forms(self):
+        cases = [
+            # (base, form, word or None): exceptions, the past tense over the
+            # participle, doubled consonants and spellings chosen by use
+            ("say", "past", "said"), ("go", "past", "went"), ("see", "past", "saw"),
+            ("stop", "past", "stopped"), ("visit", "past", "visited"),
+            ("dream", "past", "dreamed"), ("make", "ing", "making"),
+            ("stop", "ing", "stopping"), ("go", "s", "goes"), ("woman", "plural", "women"),
+            ("hawk", "plural", "hawks"), ("parrot", "plural", None),  # too rare
+        ]
+        for base, form, want in cases:
+            with self.subTest(base=base, form=form):
+                got = catgen.inflect(self.wn, FREQ, base, form)
+                self.assertEqual(got and got[0], want)
+        self.assertEqual(catgen.base_forms(self.wn, "went", "verb", "past"), ["go"])
+        self.assertEqual(catgen.base_forms(self.wn, "going", "verb", "past"), [])
 
 
     def test_all_merges_shared_categories(self):
-        twelve = "  add " + ", ".join("w" + c for c in "abcdefghijkl") + "\n"
-        other = "  add " + ", ".join("x" + c for c in "abcdefghijkl") + "\n"
+        twelve = "  kind noun\n  add " + ", ".join(WORDS[:12]) + "\n"
+        other = "  kind noun\n  add " + ", ".join(WORDS[12:]) + "\n"
         same = "[A]\ncat BIRDS\n" + twelve + "[B]\ncat BIRDS\n" + twelve
         clash = "[A]\ncat BIRDS\n" + twelve + "[B]\ncat BIRDS\n" + other
         renamed = clash + "  all BIRDS TOO\n"
@@ -109,6 +166,25 @@ class WordNetFixture(unittest.TestCase):
         with self.assertRaisesRegex(ValueError, "clashes"):
             build(clash)
         self.assertEqual([name for name, _ in build(renamed)["ALL"]], ["BIRDS", "BIRDS TOO"])
+
+
+    def test_figures(self):
+        freq = {"hawk": 50, "parrot": 40, "the": 900, "zq": 30, "pens": 20}
+        cats = [("BIRDS", ["hawk", "owl"])]
+        lines, faults, share = catgen.figures(self.wn, freq, cats,
+                                              {"BIRDS": ["hawk", "owl", "parrot", "pen"]})
+        # "the" is a stop word and "zq" no word; "pens" counts through pen
+        self.assertEqual(catgen.common_words(self.wn, freq), ["hawk", "parrot", "pens"])
+        self.assertAlmostEqual(share, 1 / 3)
+        self.assertIn("recall: 2 of 4 probe words", "\n".join(lines))
+        self.assertEqual(faults, [])
+
+
+# pen is frequent, but in its writing sense: its bird sense ranks low.
+FREQ = {"hawk": 50, "parrot": 40, "pen": 900, "said": 900, "went": 800, "gone": 900, "saw": 700, "seen": 800, "seed": 990,
+        "stopped": 300, "stoped": 0, "visited": 200, "dreamed": 60, "dreamt": 20,
+        "making": 400, "stopping": 50, "goes": 300, "women": 500, "hawks": 40,
+        "parrots": 3, "colour": 10, "color": 500}
 
 
 class Format(unittest.TestCase):
@@ -193,6 +269,16 @@ class Check(unittest.TestCase):
                 spoil(d)
                 errors = catgen.check_dir(d)
                 self.assertTrue(any(expect in e for e in errors), errors)
+
+    def test_all_must_be_the_union(self):
+        with tempfile.TemporaryDirectory() as d:
+            catgen.write_dir(os.path.join(d, "A"), [("FRUIT", self.WORDS)])
+            catgen.write_dir(os.path.join(d, "B"), [("TREES", self.WORDS)])
+            catgen.write_dir(os.path.join(d, "ALL"), [("FRUIT", self.WORDS),
+                                                      ("SHIPS", self.WORDS)])
+            faults = catgen.union_faults(d, ["A", "B", "ALL"])
+        self.assertEqual(faults, ["ALL: lacks TREES as the other directories have it",
+                                  "ALL: SHIPS is in no other directory"])
 
 
 if __name__ == "__main__":
