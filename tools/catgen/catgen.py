@@ -703,7 +703,7 @@ def parse_categories(text):
 # Building categories
 
 WORD_RE = re.compile(r"^[a-z][a-z' -]*[a-z]$")
-PROPER_RE = re.compile(r"^[A-Za-z][A-Za-z' -]*[a-z]$")
+PROPER_RE = re.compile(r"^[A-Za-z][A-Za-z' -]*[A-Za-z]$")
 
 
 def near_key(word):
