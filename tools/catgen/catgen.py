@@ -73,12 +73,16 @@ def write_dir(path, categories):
             os.remove(os.path.join(path, name))
     bases = []
     word_index = []
-    for display, words in categories:
+    for order, (display, words) in enumerate(categories):
         base = base_name(display)
         bases.append(base)
         with open(os.path.join(path, base + ".CAT"), "wb") as f:
             f.write(encode_category(display, words))
-        word_index.extend("%s@%s.CAT|" % (w, base) for w in words)
+        word_index.extend(((w.lower(), w, order), "%s@%s.CAT|" % (w, base)) for w in words)
+    # The editor offers the categories of a marked word in word index order and matches
+    # on the first four letters; in alphabetical order a word comes before the longer
+    # words it begins (bear before beard), so its own categories are offered first.
+    word_index = [entry for _key, entry in sorted(word_index)]
     with open(os.path.join(path, "CATEGORY.NDX"), "wb") as f:
         f.write("".join(b + "|" for b in bases).encode("ascii"))
     with open(os.path.join(path, "WORD.NDX"), "wb") as f:

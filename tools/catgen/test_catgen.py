@@ -214,7 +214,7 @@ class Format(unittest.TestCase):
             "CATEGORY.NDX": b"SEA_BIRD|FRUIT|",
             "SEA_BIRD.CAT": b"SEA BIRDS|gull|sea bird|",
             "FRUIT.CAT": b"FRUIT|pear|",
-            "WORD.NDX": b"gull@SEA_BIRD.CAT|sea bird@SEA_BIRD.CAT|pear@FRUIT.CAT|",
+            "WORD.NDX": b"gull@SEA_BIRD.CAT|pear@FRUIT.CAT|sea bird@SEA_BIRD.CAT|",
         })
 
 
