@@ -189,7 +189,7 @@ def check_dir(path):
 
 def read_frequencies(path):
     """SUBTLEX-US counts, {word as written: count}, from the pinned list
-    (one 'word<TAB>count' a line)."""
+    (one 'word<TAB>count' a line; each word once, in its most frequent case)."""
     counts = {}
     with open(path, encoding="utf-8") as f:
         for line in f:
@@ -197,6 +197,37 @@ def read_frequencies(path):
             if word:
                 counts[word] = int(count)
     return counts
+
+
+def word_counts(wn, counts):
+    """Counts by lower-case word, for ranking and for the form checks.
+
+    The list writes each word once, in its most frequent case: mostly lower
+    case, but Maybe, Mom and Hawk lead with a capital because sentences and
+    names begin with them.  Such a count is the word's, unless WordNet
+    knows a name of that spelling (Henry, Chad, Erica): then it is the
+    name's, and the word counts nothing.
+    """
+    names = set()
+    for table in wn.synsets.values():
+        for ss in table.values():
+            for lemma, _ in ss.words:
+                if lemma[:1].isupper():
+                    names.add(_strip_marker(lemma).lower())
+    out = {}
+    CAPITAL_LED.clear()
+    for word, count in counts.items():
+        low = word.lower()
+        if word == low or low not in names:
+            out[low] = max(out.get(low, 0), count)
+            if word != low:
+                CAPITAL_LED.add(low)
+    return out
+
+
+# Words whose count word_counts took from a capitalised entry; for an untagged
+# sense such a count is as likely a name's (Patty, Billy) and is not used.
+CAPITAL_LED = set()
 
 
 def pin_frequencies(json_path, out_path):
@@ -482,7 +513,9 @@ def inflect(wn, freq, base, form):
     return best[0] + sep + rest, best[1]
 
 
-_freq_now = {}     # the counts of the build under way, for base_forms
+# Counts of the words whose most frequent case is lower case (jean, not Jean), for the
+# rule of nouns used mostly in the plural; set by main, else by the first build.
+_freq_now = {}
 
 
 def base_forms(wn, word, kind, form):
@@ -733,8 +766,9 @@ def candidates(wn, entry, freq=None):
     taken (a word used in another sense is not a member: "pen" among the
     birds), unless the category asks to be filled with untagged ones.  They
     rank by how often the word is used (its count in SUBTLEX-US) times the
-    share of its uses that WordNet's tags give to this sense; without counts
-    the tag count alone ranks them.
+    share of its uses that WordNet's tags give to this sense (an untagged
+    sense gets a share as if tagged once); without counts the tag count alone
+    ranks them.
     """
     exclude = set()
     for ref in entry.refs:
@@ -760,7 +794,9 @@ def candidates(wn, entry, freq=None):
                 else:
                     total, all_senses = wn.lemma_counts(word)
                     share = (count + 1.0) / (total + max(all_senses, 1))
-                    score = freq.get(word.split(" ")[0] if single else word, 0) * share
+                    used = (word.split(" ")[0] if single else word).lower()
+                    score = 0 if count <= 0 and used in CAPITAL_LED else \
+                        freq.get(used, 0) * share
                     if not single:
                         score = count * 0.5
                 ranked.append((-count, -single, -senses, i, word, score))
@@ -810,8 +846,8 @@ def build_category(wn, entry, global_drop, log=None, freq=None, dropped=None):
     and form, fewer words than it wants.
     """
     freq = freq or {}
-    _freq_now.clear()
-    _freq_now.update(freq)
+    if not _freq_now:
+        _freq_now.update(freq)
     kind, form = entry.part_of_speech()
     drop = {w.lower() for w in entry.drop | global_drop}
     both = sorted({w.lower() for w in entry.add} & drop)
@@ -1166,7 +1202,9 @@ def main(argv=None):
     if args.lookup:
         lookup_command(wn, args.lookup)
         return 0
-    freq = read_frequencies(args.frequencies)
+    counts = read_frequencies(args.frequencies)
+    freq = word_counts(wn, counts)
+    _freq_now.update((w, c) for w, c in counts.items() if w == w.lower())
     with open(args.list, encoding="ascii") as f:
         global_drop, dirs = parse_categories(f.read())
     log = [] if args.report else None
@@ -1181,7 +1219,7 @@ def main(argv=None):
         if args.report:
             with open(args.report, "w", encoding="ascii") as f:
                 f.write("\n".join(log) + "\n")
-    lines, faults, _share = figures(wn, freq, built[ALL_DIR], read_probes(args.probes))
+    lines, faults, _share = figures(wn, counts, built[ALL_DIR], read_probes(args.probes))
     for line in faults:
         print("catgen: %s" % line, file=sys.stderr)
     if args.verify:

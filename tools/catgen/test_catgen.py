@@ -168,6 +168,13 @@ class WordNetFixture(unittest.TestCase):
         self.assertEqual([name for name, _ in build(renamed)["ALL"]], ["BIRDS", "BIRDS TOO"])
 
 
+    def test_counts_of_capitalised_entries(self):
+        # The list writes a word in its most frequent case.  Hawk is the bird's
+        # count; Psittacus is a name WordNet knows, so its count is the name's.
+        counts = catgen.word_counts(self.wn, {"Hawk": 50, "Psittacus": 9, "pen": 3})
+        self.assertEqual(counts, {"hawk": 50, "pen": 3})
+        self.assertEqual(catgen.CAPITAL_LED, {"hawk"})
+
     def test_figures(self):
         freq = {"hawk": 50, "parrot": 40, "the": 900, "zq": 30, "pens": 20}
         cats = [("BIRDS", ["hawk", "owl"])]
