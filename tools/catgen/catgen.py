@@ -644,6 +644,7 @@ class CategoryEntry:
         self.all_name = None
         self.kind = None
         self.form = "base"
+        self.source = None
 
     def wanted(self):
         """The size below which the category is refused: its 'take', else the minimum."""
@@ -725,6 +726,8 @@ def parse_categories(text):
             current.fill = True
         elif keyword == "all":
             current.all_name = rest
+        elif keyword == "from":
+            current.source = rest
         elif keyword == "kind":
             parts = rest.split()
             if not parts or parts[0] not in KINDS or len(parts) > 2:
@@ -834,7 +837,8 @@ class Dropped:
         self.words[rule].append((word, category))
 
 
-def build_category(wn, entry, global_drop, log=None, freq=None, dropped=None):
+def build_category(wn, entry, global_drop, log=None, freq=None, dropped=None,
+                   source_words=None):
     """Final word list of one category.
 
     WordNet's words come in rank order, in the category's form; a
@@ -843,7 +847,8 @@ def build_category(wn, entry, global_drop, log=None, freq=None, dropped=None):
     already taken (a spelling variant, a plural) is refused.  Raises
     ValueError for a category the list describes wrongly: a word both
     added and dropped, a word that is not of the category's part of speech
-    and form, fewer words than it wants.
+    and form, fewer words than it wants.  A category made 'from' another
+    takes that category's words (source_words), in its own form.
     """
     freq = freq or {}
     if not _freq_now:
@@ -868,7 +873,11 @@ def build_category(wn, entry, global_drop, log=None, freq=None, dropped=None):
     wanted = entry.wanted()
     room = max(0, entry.room() - len(adds))
     ranked = []
-    for word, score, level, off in candidates(wn, entry, freq if freq else None):
+    if source_words is not None:
+        found_words = [(w, 0, 0, None) for w in source_words]
+    else:
+        found_words = candidates(wn, entry, freq if freq else None)
+    for word, score, level, off in found_words:
         shown = word
         if form != "base":
             got = inflect(wn, freq, word.lower() if not entry.proper else word, form)
@@ -934,20 +943,40 @@ def build_all(wn, global_drop, dirs, log=None, min_categories=MIN_SHIPPED,
     """
     out = OrderedDict()
     faults = []
+    # Categories made 'from' another are built after all the others.
+    results = {}
+    by_name = {}
+    for second in (False, True):
+        for d, dir_entries in dirs.items():
+            for num, entry in enumerate(dir_entries):
+                if (entry.source is not None) != second:
+                    continue
+                where = "%s / %s (line %d)" % (d, entry.display, entry.line)
+                if log is not None:
+                    log.append("%s / %s" % (d, entry.display))
+                source = None
+                try:
+                    if second:
+                        if entry.source not in by_name:
+                            raise ValueError("no category %s to take words from" % entry.source)
+                        source, source_entry = by_name[entry.source]
+                        if source_entry.part_of_speech() != (entry.part_of_speech()[0], "base"):
+                            raise ValueError("%s is not a category of %ss in the base form"
+                                             % (entry.source, entry.part_of_speech()[0]))
+                    results[d, num] = build_category(wn, entry, global_drop, log, freq,
+                                                     dropped, source)
+                    by_name[entry.display] = (results[d, num], entry)
+                except KeyError as e:
+                    faults.append("%s: no synset %s" % (where, e.args[0]))
+                except ValueError as e:
+                    faults.append("%s: %s" % (where, e))
     for d, dir_entries in dirs.items():
         cats = []
-        for entry in dir_entries:
+        for num, entry in enumerate(dir_entries):
             where = "%s / %s (line %d)" % (d, entry.display, entry.line)
-            if log is not None:
-                log.append("%s / %s" % (d, entry.display))
-            try:
-                words = build_category(wn, entry, global_drop, log, freq, dropped)
-            except KeyError as e:
-                faults.append("%s: no synset %s" % (where, e.args[0]))
+            if (d, num) not in results:
                 continue
-            except ValueError as e:
-                faults.append("%s: %s" % (where, e))
-                continue
+            words = results[d, num]
             if len(words) < MIN_WORDS or len(words) > MAX_WORDS:
                 faults.append("%s: %d words, want %d to %d" % (where, len(words), MIN_WORDS,
                                                                MAX_WORDS))

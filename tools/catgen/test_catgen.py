@@ -117,6 +117,20 @@ class WordNetFixture(unittest.TestCase):
                 got = catgen.build_category(self.wn, self.entry(text), set(), freq=FREQ)
                 self.assertEqual(got, want)
 
+    def test_category_from_another_in_its_own_form(self):
+        # SAY takes its verbs by hand; SAID derives their past tense, and the
+        # past of "visit" is dropped for being written too rarely.
+        text = ("[A]\ncat SAY\n  kind verb\n  add say, go, stop, see, visit\n  take 5\n"
+                "cat SAID\n  kind verb past\n  from SAY\n  take 4\n")
+        drop, dirs = catgen.parse_categories(text)
+        freq = dict(FREQ, visited=2)
+        say = catgen.build_category(self.wn, dirs["A"][0], drop, freq=freq)
+        said = catgen.build_category(self.wn, dirs["A"][1], drop, freq=freq, source_words=say)
+        self.assertEqual(said, ["said", "went", "stopped", "saw"])
+        bad = text.replace("from SAY", "from NOTHING")
+        with self.assertRaisesRegex(ValueError, "no category NOTHING"):
+            catgen.build_all(self.wn, *catgen.parse_categories(bad), min_categories=0, freq=freq)
+
     def test_refused_categories_name_their_fault(self):
         cases = [
             ("cat B\n  use n:bird#1/1\n  take 5\n", "3 words, wants 5"),
