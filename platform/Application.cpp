@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -43,6 +44,9 @@ int TModule::ExecDialog(TDialog* dialog) {
   const std::unique_ptr<TDialog> owned(dialog);
   if (dialog == nullptr || !dialog->Build()) return IDCANCEL;
   dialog->SetupWindow();
+  // As in the old dialogs, an edit's text is selected when the dialog opens, so that typing
+  // replaces it (Qt selects it only when the edit is reached by Tab).
+  for (QLineEdit* edit : dialog->Dialog()->findChildren<QLineEdit*>()) edit->selectAll();
   testhooks::DialogScript script;
   bool fault = false;
   if (testhooks::NextDialogScript(dialog->TemplateName(), script, fault)) {

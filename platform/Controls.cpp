@@ -49,6 +49,7 @@ void TStatic::SetText(const char* text) {
   const QString t = QString::fromUtf8(text);
   if (auto* l = qobject_cast<QLabel*>(widget_)) {
     l->setText(t);
+    FitToText(l);
   } else if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
     const QSignalBlocker block(e);
     e->setText(t);
@@ -57,6 +58,7 @@ void TStatic::SetText(const char* text) {
     p->setPlainText(t);
   } else if (auto* b = qobject_cast<QAbstractButton*>(widget_)) {
     b->setText(t);
+    FitToText(b);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/Controls.h"
 #include "platform/ResourceTypes.h"
@@ -33,22 +35,34 @@ class DialogFrame : public QDialog {
   TDialog* owner_;
 };
 
-// Old list boxes select the first item on the first arrow key when nothing is selected.
+// Old list boxes select the first item on the first arrow key when nothing is selected. A
+// list with LBS_ENTERDBLCLK takes Enter on its selected item as a double click on it; in any
+// other list Enter goes on to the dialog (its default push button).
 class ListKeys : public QObject {
  public:
-  explicit ListKeys(QObject* parent) : QObject(parent) {}
+  ListKeys(QObject* parent, std::function<void()> enter) : QObject(parent), enter_(std::move(enter)) {}
   bool eventFilter(QObject* obj, QEvent* ev) override {
     if (ev->type() != QEvent::KeyPress) return false;
     auto* list = static_cast<QListWidget*>(obj);
-    const int key = static_cast<QKeyEvent*>(ev)->key();
+    const auto* keyEvent = static_cast<QKeyEvent*>(ev);
+    const int key = keyEvent->key();
     if (list->selectionMode() == QAbstractItemView::SingleSelection &&
         (key == Qt::Key_Down || key == Qt::Key_Up) && list->selectedItems().isEmpty() &&
         list->count() > 0) {
       list->setCurrentRow(0);  // selects it, and the list reports the change
       return true;
     }
+    if (enter_ && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        (keyEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        !list->selectedItems().isEmpty()) {
+      enter_();
+      return true;
+    }
     return false;
   }
+
+ private:
+  std::function<void()> enter_;
 };
 
 struct Units {
@@ -109,6 +123,16 @@ QWidget* TDialog::ControlWidget(int id) const {
   return nullptr;
 }
 
+void FitToText(QWidget* control) {
+  const QVariant minSize = control->property("fitMinSize");
+  if (!minSize.isValid()) return;
+  const QSize least = minSize.toSize();
+  const QSize hint = control->sizeHint();
+  const int most = control->property("fitMaxRight").toInt() - control->x() + 1;
+  control->resize(std::max(least.width(), std::min(hint.width(), most)),
+                  std::max(least.height(), hint.height()));
+}
+
 bool TDialog::Build() {
   const DialogTemplate* t = FindDialogTemplate(templateName_.c_str());
   if (t == nullptr) return false;
@@ -124,6 +148,7 @@ bool TDialog::Build() {
   if (parentWidget != nullptr) d->move(parentWidget->mapToGlobal(QPoint(u.X(t->x), u.Y(t->y))));
 
   std::vector<QWidget*> groups;
+  std::vector<QWidget*> widgets;  // in template order
   for (const ControlTemplate& c : t->controls) {
     QWidget* w = nullptr;
     const int id = c.id;
@@ -135,7 +160,9 @@ bool TDialog::Build() {
                                                              : QAbstractItemView::SingleSelection);
         l->setVerticalScrollBarPolicy((c.style & WS_VSCROLL) != 0 ? Qt::ScrollBarAsNeeded
                                                                    : Qt::ScrollBarAlwaysOff);
-        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // An item is never cut: a name wider than the list shows a horizontal scroll bar.
+        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        l->setTextElideMode(Qt::ElideNone);
         if ((c.style & WS_BORDER) == 0) l->setFrameShape(QFrame::NoFrame);
         l->setSortingEnabled(false);
         if ((c.style & LBS_NOTIFY) != 0) {
@@ -146,14 +173,19 @@ bool TDialog::Build() {
             ChildNotify({id, LBN_DBLCLK});
           });
         }
-        l->installEventFilter(new ListKeys(l));
+        std::function<void()> enter;
+        if ((c.style & LBS_ENTERDBLCLK) != 0 && (c.style & LBS_NOTIFY) != 0)
+          enter = [this, id] { ChildNotify({id, LBN_DBLCLK}); };
+        l->installEventFilter(new ListKeys(l, std::move(enter)));
         w = l;
         break;
       }
       case ControlKind::PushButton:
       case ControlKind::DefPushButton: {
         auto* b = new QPushButton(text, d);
-        b->setAutoDefault(false);
+        // As in the old dialogs, a push button with the focus is the default one (Enter
+        // presses it); while no push button has the focus, the template's default is.
+        b->setAutoDefault(true);
         b->setDefault(c.kind == ControlKind::DefPushButton);
         QObject::connect(b, &QPushButton::clicked, d, [this, id] { ChildNotify({id, BN_CLICKED}); });
         w = b;
@@ -193,16 +225,46 @@ bool TDialog::Build() {
       }
     }
     w->setProperty("controlId", id);
-    int width = u.X(c.cx);
-    // The box of a check box or radio button is drawn wider here than the old system drew
-    // it: let the control take the width its text needs rather than cut the text.
-    if (c.kind == ControlKind::AutoCheckBox || c.kind == ControlKind::AutoRadioButton)
-      width = std::max(width, w->sizeHint().width());
-    w->setGeometry(u.X(c.x), u.Y(c.y), width, u.Y(c.cy));
+    w->setGeometry(u.X(c.x), u.Y(c.y), u.X(c.cx), u.Y(c.cy));
     const bool focusable = c.kind != ControlKind::LText && c.kind != ControlKind::GroupBox;
     if (focusable) w->setFocusPolicy((c.style & WS_TABSTOP) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
+    widgets.push_back(w);
   }
   for (QWidget* g : groups) g->lower();  // a group box is drawn behind its buttons
+  // A static text with a mnemonic ("Fi&nd what:") names the next control of the template: the
+  // letter shows underlined and Alt+letter moves the focus there.
+  for (size_t i = 0; i + 1 < widgets.size(); ++i) {
+    auto* label = qobject_cast<QLabel*>(widgets[i]);
+    if (label != nullptr && !QKeySequence::mnemonic(label->text()).isEmpty())
+      label->setBuddy(widgets[i + 1]);
+  }
+  // Texts are drawn in another font than the old system's, and a static's text may be set
+  // while the dialog runs: a static text, check box or radio button takes the room its text
+  // needs, to the right up to the next control beside it (or the edge of its group box or of
+  // the dialog), rather than cut the text.
+  for (size_t i = 0; i < widgets.size(); ++i) {
+    const ControlKind kind = t->controls[i].kind;
+    if (kind != ControlKind::LText && kind != ControlKind::AutoCheckBox &&
+        kind != ControlKind::AutoRadioButton)
+      continue;
+    QWidget* w = widgets[i];
+    const QRect r = w->geometry();
+    const int bottom = r.top() + std::max(r.height(), w->sizeHint().height());
+    int right = d->width() - 1 - u.X(1);
+    for (QWidget* other : widgets) {
+      if (other == w) continue;
+      const QRect g = other->geometry();
+      if (qobject_cast<QGroupBox*>(other) != nullptr && g.contains(r.topLeft())) {
+        right = std::min(right, g.right() - u.X(2));
+        continue;
+      }
+      if (g.top() < bottom && g.bottom() >= r.top() && g.left() > r.left())
+        right = std::min(right, g.left() - 1 - u.X(1));
+    }
+    w->setProperty("fitMinSize", r.size());
+    w->setProperty("fitMaxRight", std::max(right, r.right()));
+    FitToText(w);
+  }
 
   for (TControl* control : controls_) control->Bind(ControlWidget(control->Id));
   return true;

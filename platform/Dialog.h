@@ -13,6 +13,11 @@ struct DialogTemplate;
 class TControl;
 class TEdit;
 class QDialog;
+class QWidget;
+
+// Platform use: a dialog's static text, check box or radio button takes the size its text needs,
+// within the room the dialog left it (called when the dialog is built and when a text is set).
+void FitToText(QWidget* control);
 
 // Notification codes.
 constexpr int BN_CLICKED = 0;

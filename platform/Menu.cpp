@@ -35,7 +35,7 @@ std::map<TWindow*, std::unique_ptr<TMenu>>& Menus() {
 
 // The keys a Linux user expects, beside the old ones; none of them is an accelerator key. They
 // are fixed rather than taken from the desktop's key bindings, which give Save As and Exit no
-// key outside some desktops.
+// key outside some desktops. The Edit keys are the editor's own keys as well.
 QList<QKeySequence> StandardKeys(int command) {
   switch (command) {
     case CM_FILENEW: return {QKeySequence(Qt::CTRL | Qt::Key_N)};
@@ -44,6 +44,10 @@ QList<QKeySequence> StandardKeys(int command) {
     case CM_FILESAVEAS: return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)};
     case CM_EDITFIND: return {QKeySequence(Qt::CTRL | Qt::Key_F)};
     case CM_EXIT: return {QKeySequence(Qt::CTRL | Qt::Key_Q)};
+    case CM_EDITUNDO: return {QKeySequence(Qt::CTRL | Qt::Key_Z)};
+    case CM_EDITCUT: return {QKeySequence(Qt::CTRL | Qt::Key_X)};
+    case CM_EDITCOPY: return {QKeySequence(Qt::CTRL | Qt::Key_C)};
+    case CM_EDITPASTE: return {QKeySequence(Qt::CTRL | Qt::Key_V)};
     default: return {};
   }
 }
@@ -62,9 +66,15 @@ void AddItems(QMenu* menu, const std::vector<MenuItemTemplate>& items, TMenu* ha
       AddItems(menu->addMenu(text), item.children, handle, window);
       continue;
     }
-    QAction* action = menu->addAction(text);
     const int command = item.command;
-    action->setShortcuts(StandardKeys(command));
+    const QList<QKeySequence> keys = StandardKeys(command);
+    // An item with a shortcut text of its own shows the Linux key after it ("Shift+Del,
+    // Ctrl+X"); an item without one shows its Linux key as Qt does.
+    if (text.contains(QChar('\t')) && !keys.isEmpty())
+      text += QStringLiteral(", ") + keys.front().toString(QKeySequence::NativeText);
+    QAction* action = menu->addAction(text);
+    action->setShortcuts(keys);
+    action->setCheckable(item.checkItem);
     action->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(action, &QAction::triggered, action, [action, window, command](bool checked) {
       // A check mark is the command's to set: undo Qt's own toggle first.

@@ -12,8 +12,11 @@ namespace {
 struct State {
   bool on = false;
   std::deque<int> answers;
+  std::deque<MessageBoxScript> boxScripts;
   std::vector<MessageBoxCall> boxes;
   bool startResult = true;
+  std::string startReason;
+  bool startForReal = false;
   std::vector<ProgramStart> starts;
   std::deque<std::pair<std::string, DialogScript>> scripts;
   int faults = 0;
@@ -42,17 +45,34 @@ void SetMessageBoxObserver(std::function<void(const MessageBoxCall&)> observer) 
   S().boxObserver = std::move(observer);
 }
 
-void SetProgramStartResult(bool started) { S().startResult = started; }
+void SetProgramStartResult(bool started, const std::string& reason) {
+  S().startResult = started;
+  S().startReason = reason;
+}
+void SetStartProgramsForReal(bool real) { S().startForReal = real; }
 const std::vector<ProgramStart>& ProgramStarts() { return S().starts; }
 
 void QueueDialogScript(const char* templateName, DialogScript script) {
   S().scripts.emplace_back(templateName, std::move(script));
 }
 int DialogFaults() { return S().faults; }
-int PendingDialogScripts() { return static_cast<int>(S().scripts.size()); }
+int PendingDialogScripts() {
+  return static_cast<int>(S().scripts.size() + S().boxScripts.size());
+}
 
 void QueueFileDialogAnswer(const std::string& path) { S().fileAnswers.push_back(path); }
 const std::vector<FileDialogCall>& FileDialogs() { return S().fileCalls; }
+
+void QueueMessageBoxScript(MessageBoxScript script) { S().boxScripts.push_back(std::move(script)); }
+
+bool NextMessageBoxScript(MessageBoxScript& script) {
+  if (!S().on || S().boxScripts.empty()) return false;
+  script = std::move(S().boxScripts.front());
+  S().boxScripts.pop_front();
+  return true;
+}
+
+void RecordMessageBox(const MessageBoxCall& call) { S().boxes.push_back(call); }
 
 bool NextMessageBoxAnswer(const MessageBoxCall& call, int& answer) {
   if (!S().on) return false;
@@ -71,10 +91,12 @@ bool NextMessageBoxAnswer(const MessageBoxCall& call, int& answer) {
   return true;
 }
 
-bool StartProgram(const ProgramStart& start, bool& started) {
+bool StartProgram(const ProgramStart& start, bool& started, std::string& reason) {
   if (!S().on) return false;
   S().starts.push_back(start);
+  if (S().startForReal) return false;
   started = S().startResult;
+  if (!started) reason = S().startReason;
   return true;
 }
 

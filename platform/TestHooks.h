@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QDialog;
 class TWindow;
 class TDialog;
 
@@ -42,8 +43,19 @@ void ClearMessageBoxes();
 // Runs for each message box while it is up, before it is answered: what the user sees then.
 void SetMessageBoxObserver(std::function<void(const MessageBoxCall&)> observer);
 
-// Programs are recorded, not started, in test mode. The answer says whether the start succeeds.
-void SetProgramStartResult(bool started);
+// Runs the next message box for real instead of answering it: the box is shown and the script
+// acts on it inside the box's own loop (keys, clicks), and the button it pressed is the answer
+// (recorded in MessageBoxes like any other). A script that leaves the box open is a fault and
+// the box is closed as Esc closes it.
+using MessageBoxScript = std::function<void(QDialog&)>;
+void QueueMessageBoxScript(MessageBoxScript script);
+
+// Programs are recorded, not started, in test mode. The answer says whether the start succeeds
+// and, when it does not, the reason the platform reports.
+void SetProgramStartResult(bool started, const std::string& reason = "refused by the test");
+// Programs are recorded and then really started (or found not to be startable) as outside
+// test mode; message boxes are still answered by the test.
+void SetStartProgramsForReal(bool real);
 const std::vector<ProgramStart>& ProgramStarts();
 
 // Scripts for the next modal dialogs, in order. templateName must match the dialog's template
@@ -63,7 +75,11 @@ const std::vector<FileDialogCall>& FileDialogs();
 
 // Internal: used by the platform.
 bool NextMessageBoxAnswer(const MessageBoxCall& call, int& answer);
-bool StartProgram(const ProgramStart& start, bool& started);
+bool NextMessageBoxScript(MessageBoxScript& script);
+void RecordMessageBox(const MessageBoxCall& call);
+// True when the test answered the start (started, and the reason when not); false when the
+// platform is to start it.
+bool StartProgram(const ProgramStart& start, bool& started, std::string& reason);
 bool NextDialogScript(const std::string& templateName, DialogScript& script, bool& fault);
 void CountDialogFault();
 bool NextFileDialogAnswer(bool save, std::string& path, const std::string& start = "");

@@ -1,15 +1,20 @@
 // Starting programs. The command line is split at its first blank into the program and one
 // argument, and the program is started directly (no shell), so nothing in a file name can
-// change what is run.
+// change what is run. A program that cannot be started, or a help document that is not
+// there, is reported in a box naming it and the reason (the old system said nothing).
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 
 #include <strings.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
+#include "platform/Application.h"
 #include "platform/Paths.h"
 #include "platform/TestHooks.h"
 #include "platform/Windows.h"
@@ -28,6 +33,11 @@ std::string MapProgram(const std::string& program) {
   return program;
 }
 
+bool IsHelpDocumentName(const std::string& arg) {
+  return arg.size() > 4 && arg.find('/') == std::string::npos &&
+         strcasecmp(arg.c_str() + arg.size() - 4, ".wri") == 0;
+}
+
 // A bare document name is one of the shipped help documents, which are HTML files of the same
 // base name.
 std::string MapDocument(const std::string& arg) {
@@ -43,6 +53,28 @@ std::string MapDocument(const std::string& arg) {
   return arg;
 }
 
+// Why the program cannot be run, or "" when it can be tried.
+std::string WhyNotRunnable(const std::string& program) {
+  if (program.find('/') == std::string::npos) {
+    if (QStandardPaths::findExecutable(QString::fromStdString(program)).isEmpty())
+      return "no program of that name was found in the search path (PATH)";
+    return {};
+  }
+  if (::access(program.c_str(), X_OK) != 0) return std::strerror(errno);
+  if (QFileInfo(QString::fromStdString(program)).isDir()) return std::strerror(EISDIR);
+  return {};
+}
+
+void Report(const std::string& text) {
+  TApplication* app = GetApplicationObject();
+  MessageBox(app != nullptr ? app->MainWindow : nullptr, text.c_str(),
+             app != nullptr ? app->Name.c_str() : "", MB_OK | MB_ICONEXCLAMATION);
+}
+
+void ReportNotStarted(const std::string& program, const std::string& reason) {
+  Report("Could not start " + program + ": " + reason + ".");
+}
+
 }  // namespace
 
 int WinExec(const char* commandLine, int) {
@@ -51,15 +83,38 @@ int WinExec(const char* commandLine, int) {
   const size_t blank = line.find(' ');
   testhooks::ProgramStart start;
   start.program = MapProgram(line.substr(0, blank));
-  if (blank != std::string::npos && blank + 1 < line.size())
-    start.args.push_back(MapDocument(line.substr(blank + 1)));
-  bool started = false;
-  if (testhooks::StartProgram(start, started)) return started ? 33 : 2;
+  std::string document;
+  if (blank != std::string::npos && blank + 1 < line.size()) {
+    document = line.substr(blank + 1);
+    start.args.push_back(MapDocument(document));
+  }
   if (start.program.empty()) return 2;
+  // A help document of the old system that is not among the shipped ones: the opener would
+  // start and fail where nobody sees it.
+  if (IsHelpDocumentName(document) && start.args.front() == document) {
+    Report("Could not open the help document " + document + ": it is not in " + DataDirectory() +
+           "/help.");
+    return 2;
+  }
+  bool started = false;
+  std::string reason;
+  if (testhooks::StartProgram(start, started, reason)) {
+    if (!started) ReportNotStarted(start.program, reason);
+    return started ? 33 : 2;
+  }
+  reason = WhyNotRunnable(start.program);
+  if (!reason.empty()) {
+    ReportNotStarted(start.program, reason);
+    return 2;
+  }
+  QProcess process;
+  process.setProgram(QString::fromStdString(start.program));
   QStringList args;
   for (const std::string& a : start.args) args << QString::fromStdString(a);
-  const QString program = QString::fromStdString(start.program);
-  if (QStandardPaths::findExecutable(program).isEmpty() && !QFileInfo(program).isExecutable())
+  process.setArguments(args);
+  if (!process.startDetached()) {
+    ReportNotStarted(start.program, process.errorString().toStdString());
     return 2;
-  return QProcess::startDetached(program, args) ? 33 : 2;
+  }
+  return 33;
 }

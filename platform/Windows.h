@@ -18,8 +18,11 @@ constexpr unsigned MB_ICONQUESTION = 0x0020;
 constexpr unsigned MB_ICONEXCLAMATION = 0x0030;  // warning
 constexpr unsigned MB_ICONASTERISK = 0x0040;     // information
 constexpr unsigned MB_ICONINFORMATION = MB_ICONASTERISK;
-// The second button is the default one (Enter presses it): No, or Cancel.
+// The default button (Enter, and the focus when the box opens): the first one unless one of
+// these names the second or third.
+constexpr unsigned MB_DEFBUTTON1 = 0x0000;
 constexpr unsigned MB_DEFBUTTON2 = 0x0100;
+constexpr unsigned MB_DEFBUTTON3 = 0x0200;
 // The box is shown and the call returns IDOK at once: nothing waits for it, so the rest of
 // the program stays usable while it is open (used for the About box).
 constexpr unsigned MB_MODELESS = 0x8000;

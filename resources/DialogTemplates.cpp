@@ -14,7 +14,9 @@ const std::vector<DialogTemplate>& Templates() {
       {"DIALOG_1", "Categories", 12, 34, 261, 152,
        {
            {K::ListBox, 230, "", 11, 23, 100, 100, kList | LBS_HASSTRINGS | WS_TABSTOP},
-           {K::ListBox, 231, "", 118, 23, 100, 100, kList},
+           // The word list is a tab stop after the category list, and Enter on a word is its double
+           // click, so that a word can be picked without a mouse.
+           {K::ListBox, 231, "", 118, 23, 100, 100, kList | WS_TABSTOP | LBS_ENTERDBLCLK},
            {K::DefPushButton, 250, "&OK", 227, 37, 27, 14, WS_TABSTOP},
            {K::PushButton, 2, "&Cancel", 227, 83, 27, 14, WS_TABSTOP},
            {K::LText, -1, "Select Category to Expand:", 11, 11, 99, 8, 0},
@@ -67,21 +69,22 @@ const std::vector<DialogTemplate>& Templates() {
            {K::PushButton, 2, "&Cancel", 87, 29, 33, 12, WS_TABSTOP},
            {K::LText, -1, "Location of category files:", 6, 3, 107, 8, WS_GROUP},
        }},
-      // The editor's own search dialogs.
+      // The editor's own search dialogs. Each static text with a mnemonic names the edit after
+      // it (Alt+N, Alt+P); the edits stand right of the longest of them.
       {"SEARCH_FIND", "Find", 30, 30, 186, 62,
        {
-           {K::LText, -1, "Fi&nd what:", 6, 9, 44, 8, 0},
-           {K::Edit, 101, "", 52, 7, 128, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+           {K::LText, -1, "Fi&nd what:", 6, 9, 50, 8, 0},
+           {K::Edit, 101, "", 58, 7, 122, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
            {K::AutoCheckBox, 102, "&Case sensitive", 6, 26, 90, 12, WS_TABSTOP},
            {K::DefPushButton, 1, "&OK", 100, 43, 38, 14, WS_TABSTOP},
            {K::PushButton, 2, "&Cancel", 142, 43, 38, 14, WS_TABSTOP},
        }},
       {"SEARCH_REPLACE", "Replace", 30, 30, 186, 96,
        {
-           {K::LText, -1, "Fi&nd what:", 6, 9, 44, 8, 0},
-           {K::Edit, 101, "", 52, 7, 128, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
-           {K::LText, -1, "Re&place with:", 6, 25, 44, 8, 0},
-           {K::Edit, 103, "", 52, 23, 128, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+           {K::LText, -1, "Fi&nd what:", 6, 9, 50, 8, 0},
+           {K::Edit, 101, "", 58, 7, 122, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+           {K::LText, -1, "Re&place with:", 6, 25, 50, 8, 0},
+           {K::Edit, 103, "", 58, 23, 122, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
            {K::AutoCheckBox, 102, "&Case sensitive", 6, 42, 80, 12, WS_TABSTOP},
            {K::AutoCheckBox, 104, "Pro&mpt on replace", 90, 42, 90, 12, WS_TABSTOP},
            {K::AutoCheckBox, 105, "Replace &all", 6, 57, 80, 12, WS_TABSTOP},
@@ -93,6 +96,8 @@ const std::vector<DialogTemplate>& Templates() {
 }
 
 }  // namespace
+
+const std::vector<DialogTemplate>& AllDialogTemplates() { return Templates(); }
 
 const DialogTemplate* FindDialogTemplate(const char* name) {
   for (const DialogTemplate& t : Templates())

@@ -46,7 +46,7 @@ const MenuTemplate kMainMenu = {
              {"&Substitute Highlighted Word...", 202, {}},
              {"&Find Word to Substitute...", 201, {}},
              {nullptr, 0, {}},
-             {"&Replace by Category", 207, {}},
+             {"&Replace by Category", 207, {}, true},
              {nullptr, 0, {}},
              {"&Category Type...", 204, {}},
              {"&Edit Categories...", 205, {}},

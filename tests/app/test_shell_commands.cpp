@@ -1,9 +1,9 @@
 // The shell's own commands: the five Help documents and Edit Categories start programs
-// without waiting and without telling of a failure; About shows a box that leaves the main
-// window usable.
+// without waiting and tell in a box when nothing could be started; About shows a box that
+// leaves the main window usable.
 #include <QApplication>
 #include <QFileInfo>
-#include <QMessageBox>
+#include <QDialog>
 
 #include <cstdlib>
 #include <optional>
@@ -85,29 +85,45 @@ TEST_F(ShellCommands, EditCategoriesStartsTheCategoryEditor) {
   EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(ShellCommands, FailedStartShowsNothingAndChangesNothing) {
-  testhooks::SetProgramStartResult(false);
+// A start that fails is told, one box per command, naming the program and the reason; the text
+// is left as it was.
+TEST_F(ShellCommands, FailedStartIsReportedAndChangesNothing) {
+  const EnvVar write("TESSARIN_WRITE", nullptr);
+  const EnvVar dict("TESSARIN_DICT", nullptr);
+  testhooks::SetProgramStartResult(false, "it is busy");
   SetText("some text");
   Select(2, 4);
   for (const int command : {CM_READ_ME, CM_GETSTARTED, CM_GENERAL, CM_THEORY, CM_ORDER, CM_EDITWDS})
     Window().Command(command);
   EXPECT_EQ(testhooks::ProgramStarts().size(), 6u);
-  EXPECT_TRUE(Boxes().empty());
+  ASSERT_EQ(Boxes().size(), 6u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(Boxes()[i].text, "Could not start xdg-open: it is busy.");
+  EXPECT_EQ(Boxes()[5].text, "Could not start tessarin-dict: it is busy.");
+  for (const testhooks::MessageBoxCall& box : Boxes()) {
+    EXPECT_EQ(box.owner, &Window());
+    EXPECT_EQ(box.caption, "Tessarin");
+    EXPECT_EQ(box.style, MB_OK | MB_ICONEXCLAMATION);
+  }
   EXPECT_EQ(Text(), "some text");
   EXPECT_EQ(Selection(), std::make_pair(2, 4));
   EXPECT_FALSE(Editor().IsModified());
 }
 
-// Outside test mode, with a word processor that does not exist: still nothing to see.
-TEST_F(ShellCommands, MissingWordProcessorShowsNothing) {
+// Really started: a word processor or category editor that does not exist is named in the box
+// with the system's reason.
+TEST_F(ShellCommands, MissingWordProcessorOrCategoryEditorIsReported) {
   const EnvVar write("TESSARIN_WRITE", "/nonexistent/word-processor");
-  testhooks::SetTestMode(false);
+  const EnvVar dict("TESSARIN_DICT", "tessarin-dict-not-installed");
+  testhooks::SetStartProgramsForReal(true);
   Window().Command(CM_READ_ME);
-  const int shown = MessageBoxesShown();
-  Window().Command(CM_ORDER);
-  EXPECT_EQ(MessageBoxesShown(), shown);
+  Window().Command(CM_EDITWDS);
+  ASSERT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(Boxes()[0].text,
+            "Could not start /nonexistent/word-processor: No such file or directory.");
+  EXPECT_EQ(Boxes()[1].text,
+            "Could not start tessarin-dict-not-installed: no program of that name was found in "
+            "the search path (PATH).");
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  testhooks::SetTestMode(true);
 }
 
 TEST_F(ShellCommands, AboutNamesTheProgramAndItsVersion) {
@@ -124,14 +140,14 @@ TEST_F(ShellCommands, AboutLeavesTheMainWindowUsable) {
   testhooks::SetTestMode(false);
   SetText("");
   Window().Command(CM_ABOUT);
-  QMessageBox* about = nullptr;
+  QDialog* about = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* box = qobject_cast<QMessageBox*>(w); box != nullptr && box->isVisible()) about = box;
+    if (auto* box = qobject_cast<QDialog*>(w); box != nullptr && box->isVisible()) about = box;
   ASSERT_NE(about, nullptr);
   EXPECT_EQ(about->parentWidget(), nullptr);
   EXPECT_EQ(about->windowModality(), Qt::NonModal);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  EXPECT_NE(about->text().indexOf(QStringLiteral(TESSARIN_VERSION)), -1);
+  EXPECT_NE(about->property("messageText").toString().indexOf(QStringLiteral(TESSARIN_VERSION)), -1);
 
   FocusEditor(Window());
   QTest::keyClicks(Editor().Widget(), "still typing");

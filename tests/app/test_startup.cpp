@@ -46,13 +46,14 @@ TEST_F(StartUp, CaptionEditorDirectoryAndState) {
 }
 
 // The menu as the user sees it: popups, items in order ("-" for a separator, "> " before the
-// items of a nested popup), each with its mnemonic and the shortcut text after a tab.
+// items of a nested popup), each with its mnemonic and the shortcut text after a tab (the old
+// key, then the Linux key where the Edit item has one).
 TEST_F(StartUp, MenuHasEveryItemWithMnemonicAndShortcutText) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
       {"&File", {"&New", "&Open...", "&Save", "Save &As...", "-", "E&xit"}},
       {"&Edit",
-       {"&Undo\tAlt+BkSp", "-", "&Cut\tShift+Del", "C&opy\tCtrl+Ins", "&Paste\tShift+Ins",
-        "&Delete\tDel", "C&lear All\tCtrl+Del"}},
+       {"&Undo\tAlt+BkSp, Ctrl+Z", "-", "&Cut\tShift+Del, Ctrl+X", "C&opy\tCtrl+Ins, Ctrl+C",
+        "&Paste\tShift+Ins, Ctrl+V", "&Delete\tDel", "C&lear All\tCtrl+Del"}},
       {"&Search", {"&Find...", "&Replace...", "&Next\tF3"}},
       {"&Create",
        {"&Merge...", "&Auto Merge", "> &Simple...", "> &Complex...", "-",

@@ -1,5 +1,8 @@
 // Starting programs: the command line becomes a program and one argument, old program names
 // become the programs that do their work here, and a help document's name its shipped page.
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <cstdlib>
 #include <optional>
 
@@ -56,14 +59,67 @@ TEST(WinExec, SplitsAndMapsTheCommandLine) {
   }
 }
 
-TEST(WinExec, FailureIsReportedOnlyToTheCaller) {
-  testhooks::SetProgramStartResult(false);
-  EXPECT_EQ(WinExec("write.exe tsreadme.wri", SW_SHOW), 2);
-  EXPECT_TRUE(testhooks::MessageBoxes().empty());
-  testhooks::SetTestMode(false);
-  const Env write("TESSARIN_WRITE", "/nonexistent/word-processor");
-  EXPECT_EQ(WinExec("write.exe tsreadme.wri", SW_SHOW), 2);
+// A start the system refuses is told in a box naming the program and the reason.
+TEST(WinExec, AFailedStartIsReportedWithTheProgramAndTheReason) {
+  const Env dict("TESSARIN_DICT", nullptr);
+  testhooks::SetTestMode(true);
+  testhooks::SetProgramStartResult(false, "it is busy");
+  EXPECT_EQ(WinExec("dict.exe", SW_SHOW), 2);
+  ASSERT_EQ(testhooks::MessageBoxes().size(), 1u);
+  const testhooks::MessageBoxCall& box = testhooks::MessageBoxes()[0];
+  EXPECT_EQ(box.text, "Could not start tessarin-dict: it is busy.");
+  EXPECT_EQ(box.style, MB_OK | MB_ICONEXCLAMATION);
   EXPECT_EQ(WinExec(nullptr, SW_SHOW), 2);
+  EXPECT_EQ(testhooks::MessageBoxes().size(), 1u);
+  testhooks::SetTestMode(true);
+}
+
+// The real start, with the system's reasons.
+TEST(WinExec, ProgramsThatCannotStartAreReportedWithTheSystemsReason) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string plain = dir.filePath("notes.txt").toStdString();
+  QFile(QString::fromStdString(plain)).open(QIODevice::WriteOnly);
+  const std::string missing = dir.filePath("no-such-writer").toStdString();
+  const struct {
+    std::string writer;
+    std::string text;  // "" for a program that starts
+  } cases[] = {
+      {missing, "Could not start " + missing + ": No such file or directory."},
+      {plain, "Could not start " + plain + ": Permission denied."},
+      {dir.path().toStdString(), "Could not start " + dir.path().toStdString() + ": Is a directory."},
+      {"tessarin-no-such-program",
+       "Could not start tessarin-no-such-program: no program of that name was found in the "
+       "search path (PATH)."},
+      {"true", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.writer);
+    testhooks::SetTestMode(true);
+    testhooks::SetStartProgramsForReal(true);
+    const Env write("TESSARIN_WRITE", c.writer.c_str());
+    const int result = WinExec("write.exe tsreadme.wri", SW_SHOW);
+    ASSERT_EQ(testhooks::ProgramStarts().size(), 1u);
+    if (c.text.empty()) {
+      EXPECT_EQ(result, 33);
+      EXPECT_TRUE(testhooks::MessageBoxes().empty());
+    } else {
+      EXPECT_EQ(result, 2);
+      ASSERT_EQ(testhooks::MessageBoxes().size(), 1u);
+      EXPECT_EQ(testhooks::MessageBoxes()[0].text, c.text);
+    }
+  }
+  testhooks::SetTestMode(true);
+}
+
+// A help document that is not shipped: nothing is started, and the box says which and where.
+TEST(WinExec, AMissingHelpDocumentIsReported) {
+  testhooks::SetTestMode(true);
+  EXPECT_EQ(WinExec("write.exe tsnosuch.wri", SW_SHOW), 2);
+  EXPECT_TRUE(testhooks::ProgramStarts().empty());
+  ASSERT_EQ(testhooks::MessageBoxes().size(), 1u);
+  EXPECT_EQ(testhooks::MessageBoxes()[0].text,
+            "Could not open the help document tsnosuch.wri: it is not in " + DataDirectory() + "/help.");
   testhooks::SetTestMode(true);
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/DialogDriver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -116,6 +117,27 @@ void DialogDriver::PressKey(Qt::Key key, int controlId) {
   if (target == nullptr) target = dialog_.Dialog()->focusWidget();
   if (target == nullptr) target = dialog_.Dialog();
   QTest::keyClick(target, key);
+}
+
+void DialogDriver::Activate() {
+  QDialog* d = dialog_.Dialog();
+  if (QApplication::activeWindow() == d) return;
+  d->activateWindow();
+  QApplication::setActiveWindow(d);
+  QCoreApplication::processEvents();
+}
+
+void DialogDriver::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  Activate();
+  QDialog* d = dialog_.Dialog();
+  QWidget* target = d->focusWidget();
+  if (target == nullptr) target = d;
+  QTest::keyClick(target, key, modifiers);
+}
+
+int DialogDriver::FocusedId() const {
+  QWidget* w = dialog_.Dialog()->focusWidget();
+  return w != nullptr ? w->property("controlId").toInt() : 0;
 }
 
 void DialogDriver::Close() { dialog_.Dialog()->close(); }

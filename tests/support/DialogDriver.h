@@ -27,6 +27,13 @@ class DialogDriver {
   std::vector<int> SelectedRows(int listId) const;
   // A key to the given control, or to the widget that has the focus in the dialog.
   void PressKey(Qt::Key key, int controlId = 0);
+  // A key with modifiers to the widget that has the focus, as a user's key reaches it (the
+  // dialog is made the active window first, so that focus changes happen as on a desktop).
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // Makes the dialog the active window, as it is on a desktop once shown.
+  void Activate();
+  // The id of the control that has the focus in the dialog (0 for none or a control without id).
+  int FocusedId() const;
   void Close();  // the dialog's close button
   bool IsOpen() const;
 
