@@ -77,6 +77,8 @@ const std::vector<MessageSample>& MessageSamples() {
       // substitute/Substitute.cpp
       {"substitute/Substitute.cpp", "word-not-found", "", "Word not found in any category", kWarn},
       {"substitute/Substitute.cpp", "continue-search", "", "Continue Search?", MB_YESNO},
+      {"substitute/Substitute.cpp", "no-word-in-category", "",
+       "No word of the text is in a category of " + kCatDir + ".", kWarn},
       // merge/Merge.cpp
       {"merge/Merge.cpp", "merge-one-line", "",
        "The Merge feature only works for text highlighted on the same line.", kWarn},
@@ -101,7 +103,10 @@ const std::vector<MessageSample>& MessageSamples() {
       {"automerge/AutoMerge.cpp", "automerge-replace", "Auto Merge",
        "Auto Merge will replace the contents of \"" + kFile +
            "\" with the merged sentences.  Continue?",
-       MB_YESNO | MB_ICONQUESTION},
+       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2},
+      {"automerge/AutoMerge.cpp", "automerge-unsaved", "Auto Merge",
+       "The Auto Merge output will replace the unsaved text in the editor.",
+       MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2},
   };
   return samples;
 }
