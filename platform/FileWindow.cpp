@@ -2,14 +2,15 @@
 // Windows-1252 when it is not valid UTF-8) and written back with the encoding and line breaks
 // it was read with; saving writes a new file beside the old one and renames it over it, so a
 // failed save never damages the file on disk.
-#include <QFile>
+#include <sys/stat.h>
+
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QWidget>
 
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "platform/FileIO.h"
 #include "platform/TestHooks.h"
 #include "platform/TextCodec.h"
 #include "platform/Window.h"
@@ -42,10 +43,20 @@ const char* AppName() {
   return GetApplicationObject() != nullptr ? GetApplicationObject()->Name.c_str() : "";
 }
 
+// The editor's lines as they are now.
+QStringList EditorLines(TEdit& editor) {
+  const int len = editor.GetTextLen();
+  std::string buf(static_cast<size_t>(len) * 4 + 4, '\0');
+  editor.GetText(buf.data(), static_cast<int>(buf.size()));
+  return QString::fromUtf8(buf.c_str()).split(QStringLiteral("\r\n"));
+}
+
 }  // namespace
 
 TFileWindow::TFileWindow(TWindow* parent, const char* title, const char* fileName)
-    : TEditWindow(parent, title), fileName_(fileName != nullptr ? fileName : "") {}
+    : TEditWindow(parent, title),
+      fileName_(fileName != nullptr ? fileName : ""),
+      file_(std::make_unique<TextFile>()) {}
 
 TFileWindow::~TFileWindow() = default;
 
@@ -65,56 +76,69 @@ void TFileWindow::SetFileName(const char* name) {
   UpdateCaption();
 }
 
-bool TFileWindow::Read(const char* name) {
-  QFile file(QString::fromUtf8(name));
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const qint64 size = file.size();
-  if (size < 1 || size > kMaxReadable) return false;
-  const QByteArray bytes = file.readAll();
-  if (bytes.size() != size) return false;
+bool TFileWindow::Read(const char* name, std::string& reason) {
+  std::string bytes;
+  struct stat st {};
+  bool tooLarge = false;
+  if (!ReadRegularFile(name, kMaxReadable, bytes, st, reason, tooLarge)) {
+    // The program's own large outputs (a Complex Auto Merge) are such files.
+    if (tooLarge)
+      reason = "it is larger than the editor's limit of 32,766 bytes; open it in another program";
+    return false;
+  }
   // The editor's text is a C string throughout: a file with a zero byte would be shown cut
   // at it, and saving would lose the rest. Such a file is no text file to edit.
-  if (bytes.contains('\0')) return false;
-  bool utf8 = true;
-  QString text = DecodeText(bytes, utf8);
-  crlf_ = text.contains(QStringLiteral("\r\n"));
-  utf8_ = utf8;
-  bom_ = utf8 && bytes.startsWith("\xEF\xBB\xBF");
-  Editor->SetText(text.toUtf8().constData());
+  if (bytes.find('\0') != std::string::npos) {
+    reason = "it holds a zero byte and is not a text file";
+    return false;
+  }
+  TextFile file = DecodeTextFile(QByteArray::fromStdString(bytes));
+  Editor->SetText(file.lines.join('\n').toUtf8().constData());
   Editor->ClearModify();
+  *file_ = std::move(file);
+  stamp_ = {true, name, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
   return true;
 }
 
+bool TFileWindow::ChangedOnDisk() const {
+  if (!stamp_.known || stamp_.path != fileName_) return false;
+  struct stat st {};
+  // A file that is gone loses nothing when it is written again.
+  if (::stat(fileName_.c_str(), &st) != 0) return false;
+  const DiskStamp now{true, fileName_, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec,
+                      st.st_mtim.tv_nsec};
+  return !(now == stamp_);
+}
+
 bool TFileWindow::ReplaceWith(const char* name) {
-  if (Read(name)) {
+  std::string reason;
+  if (Read(name, reason)) {
     SetFileName(name);
     return true;
   }
-  const std::string text = std::string("Unable to read file \"") + name + "\" from disk";
+  const std::string text =
+      std::string("Unable to read file \"") + name + "\" from disk: " + reason;
   MessageBox(this, text.c_str(), AppName(), MB_OK | MB_ICONEXCLAMATION);
   return false;
 }
 
 bool TFileWindow::Write(const char* name) {
-  const int len = Editor->GetTextLen();
-  std::string buf(static_cast<size_t>(len) * 4 + 4, '\0');
-  Editor->GetText(buf.data(), static_cast<int>(buf.size()));
-  QString text = QString::fromUtf8(buf.c_str());
-  if (!crlf_) text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  bool utf8 = utf8_;
-  QByteArray bytes = EncodeText(text, utf8);
-  if (utf8 && bom_) bytes.prepend("\xEF\xBB\xBF");
-  QSaveFile file(QString::fromUtf8(name));
-  bool ok = file.open(QIODevice::WriteOnly);
-  ok = ok && file.write(bytes) == bytes.size();
-  ok = ok && file.commit();
-  if (!ok) {
-    file.cancelWriting();
-    const std::string msg = std::string("Unable to write file \"") + name + "\" to disk";
+  TextFile file = *file_;
+  const QByteArray bytes = EncodeTextFile(EditorLines(*Editor), file);
+  std::string reason;
+  std::string backup;
+  if (!SaveTextFile(name, std::string_view(bytes.constData(), bytes.size()), reason, backup)) {
+    std::string msg = std::string("Unable to write file \"") + name + "\" to disk: " + reason;
+    if (!backup.empty()) msg += ". Its old contents are kept in \"" + backup + "\"";
     MessageBox(this, msg.c_str(), AppName(), MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
-  utf8_ = utf8;
+  *file_ = std::move(file);
+  struct stat st {};
+  if (::stat(name, &st) == 0)
+    stamp_ = {true, name, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+  else
+    stamp_ = {};
   Editor->ClearModify();
   return true;
 }
@@ -135,9 +159,8 @@ bool TFileWindow::NewFile() {
   if (!CanClose()) return false;
   Editor->SetText("");
   Editor->ClearModify();
-  utf8_ = true;
-  crlf_ = false;
-  bom_ = false;
+  *file_ = TextFile();
+  stamp_ = {};
   SetFileName("");
   return true;
 }
@@ -151,6 +174,14 @@ void TFileWindow::CMFileOpen() {
 bool TFileWindow::CMFileSave() {
   if (fileName_.empty()) return CMFileSaveAs();
   if (!Editor->IsModified()) return true;
+  // Another program wrote the file since it was read or saved here: saving would throw its
+  // work away unasked.
+  if (ChangedOnDisk()) {
+    const std::string text = "File \"" + fileName_ +
+                             "\" has changed on disk since it was opened.  Overwrite it?";
+    if (MessageBox(this, text.c_str(), "File Changed", MB_YESNO | MB_ICONQUESTION) != IDYES)
+      return false;
+  }
   return Write(fileName_.c_str());
 }
 

@@ -14,6 +14,7 @@ class TApplication;
 class TModule;
 class TEdit;
 struct TWindowImpl;
+struct TextFile;
 
 // Command numbers the platform answers.
 constexpr int CM_EDITCUT = 24320;
@@ -99,8 +100,9 @@ class TFileWindow : public TEditWindow {
   // Sets the file name and the caption ("title - name", "(Untitled)" for no name).
   void SetFileName(const char* name);
   // Reads the named file into the editor and makes it the window's file. On failure it shows
-  // "Unable to read file ... from disk", keeps the editor's text and the previous name, and
-  // returns false. Only files of 1 to 32,766 bytes are read, and none with a zero byte.
+  // "Unable to read file ... from disk" with the reason, keeps the editor's text and the
+  // previous name, and returns false. Only regular files of at most 32,766 bytes are read (an
+  // empty file is an empty text), and none with a zero byte.
   bool ReplaceWith(const char* name);
 
   // Empties the editor and makes the window a new file, after the save question; false when
@@ -116,13 +118,23 @@ class TFileWindow : public TEditWindow {
   bool CanClose() override;
 
  private:
-  bool Read(const char* name);
+  // What the file on disk was when it was last read or saved, to see a change made behind
+  // the editor's back.
+  struct DiskStamp {
+    bool known = false;
+    std::string path;  // the file name it was taken for
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, seconds = 0, nanoseconds = 0;
+    bool operator==(const DiskStamp&) const = default;
+  };
+  bool Read(const char* name, std::string& reason);
   bool Write(const char* name);
+  bool ChangedOnDisk() const;
   void UpdateCaption();
   std::string fileName_;
-  bool utf8_ = true;      // the encoding the file was read with (else Windows-1252)
-  bool crlf_ = false;     // the line breaks it was read with
-  bool bom_ = false;      // it began with a UTF-8 byte order mark, which is written back
+  // The encoding, byte order mark, lines and line breaks of the file as last read or saved.
+  std::unique_ptr<TextFile> file_;
+  DiskStamp stamp_;
 };
 
 // Platform use: makes the window's widgets (menu, editor, icon), then runs SetupWindow.

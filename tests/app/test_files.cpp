@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -26,13 +27,15 @@ void ExpectBox(const testhooks::MessageBoxCall& box, const std::string& text,
   EXPECT_EQ(box.style, style);
 }
 
-void ExpectReadError(const testhooks::MessageBoxCall& box, const std::string& path) {
-  ExpectBox(box, "Unable to read file \"" + path + "\" from disk", "Tessarin",
+void ExpectReadError(const testhooks::MessageBoxCall& box, const std::string& path,
+                     const std::string& reason) {
+  ExpectBox(box, "Unable to read file \"" + path + "\" from disk: " + reason, "Tessarin",
             MB_OK | MB_ICONEXCLAMATION);
 }
 
-void ExpectWriteError(const testhooks::MessageBoxCall& box, const std::string& path) {
-  ExpectBox(box, "Unable to write file \"" + path + "\" to disk", "Tessarin",
+void ExpectWriteError(const testhooks::MessageBoxCall& box, const std::string& path,
+                      const std::string& reason) {
+  ExpectBox(box, "Unable to write file \"" + path + "\" to disk: " + reason, "Tessarin",
             MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -161,7 +164,7 @@ TEST_F(Files, QuestionAnsweredYesWhoseSaveFailsKeepsEverything) {
   testhooks::QueueFileDialogAnswer(bad);
   Window().Widget()->close();
   ASSERT_EQ(Boxes().size(), 2u);
-  ExpectWriteError(Boxes()[1], bad);
+  ExpectWriteError(Boxes()[1], bad, "No such file or directory");
   EXPECT_TRUE(Window().Widget()->isVisible());
   EXPECT_EQ(Text(), "typed");
   EXPECT_TRUE(Editor().IsModified());
@@ -174,39 +177,57 @@ TEST_F(Files, QuestionAnsweredYesWhoseSaveFailsKeepsEverything) {
 
 // --- Reading -------------------------------------------------------------------------------
 
+constexpr char kTooLarge[] =
+    "it is larger than the editor's limit of 32,766 bytes; open it in another program";
+
+enum class Kind { Bytes, Missing, Directory, ZeroByte, Fifo, LinkToDevZero, Device };
+
 struct ReadCase {
   const char* name;
-  int size;  // -1: no such file; -2: a directory; -3: a zero byte in its middle
-  bool read;
+  Kind kind;
+  int size;            // of a file of Kind::Bytes
+  const char* reason;  // nullptr: the file is read
 };
 
 const ReadCase kReads[] = {
-    {"Empty", 0, false},           {"OneByte", 1, true},
-    {"Largest", 32766, true},      {"OneByteTooLarge", 32767, false},
-    {"Missing", -1, false},        {"Directory", -2, false},
-    {"ZeroByte", -3, false},
+    {"Empty", Kind::Bytes, 0, nullptr},
+    {"OneByte", Kind::Bytes, 1, nullptr},
+    {"Largest", Kind::Bytes, 32766, nullptr},
+    {"OneByteTooLarge", Kind::Bytes, 32767, kTooLarge},
+    {"Missing", Kind::Missing, 0, "No such file or directory"},
+    {"Directory", Kind::Directory, 0, "Is a directory"},
+    {"ZeroByte", Kind::ZeroByte, 0, "it holds a zero byte and is not a text file"},
+    // Special files are refused at once, never waited on or read without end.
+    {"Fifo", Kind::Fifo, 0, "not a regular file"},
+    {"LinkToDevZero", Kind::LinkToDevZero, 0, "not a regular file"},
+    {"Device", Kind::Device, 0, "not a regular file"},
 };
 
 class OpenFile : public Files, public testing::WithParamInterface<ReadCase> {};
 
-TEST_P(OpenFile, ReadsOneTo32766Bytes) {
+TEST_P(OpenFile, ReadsRegularFilesUpTo32766Bytes) {
   const ReadCase& c = GetParam();
   TempFiles files;
   const std::string before = files.Write("before.txt", "before");
   ASSERT_TRUE(Window().ReplaceWith(before.c_str()));
   std::string path = files.Path("file.txt");
   std::string bytes;
-  if (c.size >= 0) {
-    for (int i = 0; i < c.size; ++i) bytes += (i % 50 == 49) ? '\n' : static_cast<char>('a' + i % 26);
-    files.Write("file.txt", bytes);
-  } else if (c.size == -2) {
-    path = files.Path("");
-  } else if (c.size == -3) {
-    files.Write("file.txt", std::string("text\0more text", 14));
+  switch (c.kind) {
+    case Kind::Bytes:
+      for (int i = 0; i < c.size; ++i)
+        bytes += (i % 50 == 49) ? '\n' : static_cast<char>('a' + i % 26);
+      files.Write("file.txt", bytes);
+      break;
+    case Kind::Missing: break;
+    case Kind::Directory: path = files.Path(""); break;
+    case Kind::ZeroByte: files.Write("file.txt", std::string("text\0more text", 14)); break;
+    case Kind::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+    case Kind::LinkToDevZero: ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); break;
+    case Kind::Device: path = "/dev/null"; break;
   }
   testhooks::QueueFileDialogAnswer(path);
   Window().Command(CM_FILEOPEN);
-  if (c.read) {
+  if (c.reason == nullptr) {
     EXPECT_TRUE(Boxes().empty());
     EXPECT_STREQ(Window().GetFileName(), path.c_str());
     EXPECT_EQ(Caption(Window()), "Tessarin - " + path);
@@ -216,7 +237,7 @@ TEST_P(OpenFile, ReadsOneTo32766Bytes) {
     EXPECT_FALSE(Editor().IsModified());
   } else {
     ASSERT_EQ(Boxes().size(), 1u);
-    ExpectReadError(Boxes()[0], path);
+    ExpectReadError(Boxes()[0], path, c.reason);
     EXPECT_STREQ(Window().GetFileName(), before.c_str());
     EXPECT_EQ(Caption(Window()), "Tessarin - " + before);
     EXPECT_EQ(Text(), "before");
@@ -363,13 +384,14 @@ enum class Target { MissingDirectory, DirectoryInItsPlace, ParentIsAFile, ReadOn
 struct FailCase {
   const char* name;
   Target target;
+  const char* reason;  // the system's reason, in the message
 };
 
 const FailCase kFails[] = {
-    {"MissingDirectory", Target::MissingDirectory},
-    {"DirectoryInItsPlace", Target::DirectoryInItsPlace},
-    {"ParentIsAFile", Target::ParentIsAFile},
-    {"ReadOnlyDirectory", Target::ReadOnlyDirectory},
+    {"MissingDirectory", Target::MissingDirectory, "No such file or directory"},
+    {"DirectoryInItsPlace", Target::DirectoryInItsPlace, "Is a directory"},
+    {"ParentIsAFile", Target::ParentIsAFile, "Not a directory"},
+    {"ReadOnlyDirectory", Target::ReadOnlyDirectory, "Permission denied"},
 };
 
 class FailedSave : public Files, public testing::WithParamInterface<FailCase> {};
@@ -402,7 +424,7 @@ TEST_P(FailedSave, KeepsTextNameAndModifiedFlag) {
   testhooks::QueueFileDialogAnswer(target);
   Window().Command(CM_FILESAVEAS);
   ASSERT_FALSE(Boxes().empty());
-  ExpectWriteError(Boxes().back(), target);
+  ExpectWriteError(Boxes().back(), target, c.reason);
   EXPECT_EQ(Boxes().back().owner, &Window());
   EXPECT_EQ(Text(), "changed\r\n");
   EXPECT_STREQ(Window().GetFileName(), mine.c_str());
@@ -435,7 +457,7 @@ TEST_F(Files, SaveThatRunsOutOfSpaceLeavesTheOldFileWhole) {
   std::signal(SIGXFSZ, previous);
 
   ASSERT_EQ(Boxes().size(), 1u);
-  ExpectWriteError(Boxes()[0], path);
+  ExpectWriteError(Boxes()[0], path, "File too large");
   EXPECT_EQ(TempFiles::Read(path), old);
   EXPECT_EQ(files.Names(), std::vector<std::string>{"story.txt"});
   EXPECT_TRUE(Editor().IsModified());

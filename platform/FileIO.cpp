@@ -1,0 +1,155 @@
+#include "platform/FileIO.h"
+
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/AtomicWrite.h"
+
+namespace {
+
+bool Fail(std::string& reason, int err) {
+  reason = std::strerror(err);
+  return false;
+}
+
+// Reads what `fd` holds from its start, at most `size` bytes (a file that grew since is read
+// as it was; one that shrank gives what is left).
+bool ReadUpTo(int fd, long long size, std::string& bytes, int& err) {
+  bytes.assign(static_cast<size_t>(size), '\0');
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return false;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  bytes.resize(done);
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether a new file can be made in `folder`: it must be writable to us and its file system
+// must have a free inode.
+bool CanCreateIn(const std::string& folder) {
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
+  struct statvfs vfs {};
+  if (::statvfs(folder.c_str(), &vfs) == 0 && vfs.f_files > 0 && vfs.f_favail == 0) return false;
+  return true;
+}
+
+// Writes all of `bytes` over the file from its start and cuts it to their length.
+bool OverwriteInPlace(const std::string& target, std::string_view bytes, std::string& reason) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Fail(reason, errno);
+  struct stat st {};
+  int err = 0;
+  if (::fstat(fd, &st) != 0) err = errno;
+  else if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    reason = "not a regular file";
+    return false;
+  }
+  size_t done = 0;
+  while (err == 0 && done < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                               static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    else done += static_cast<size_t>(n);
+  }
+  if (err == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) err = errno;
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  return err == 0 ? true : Fail(reason, err);
+}
+
+}  // namespace
+
+bool ReadRegularFile(const std::string& path, long long max, std::string& bytes,
+                     struct stat& st, std::string& reason, bool& tooLarge) {
+  tooLarge = false;
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for good.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Fail(reason, errno);
+  int err = 0;
+  bool ok = false;
+  if (::fstat(fd, &st) != 0) {
+    err = errno;
+  } else if (S_ISDIR(st.st_mode)) {
+    err = EISDIR;
+  } else if (!S_ISREG(st.st_mode)) {
+    reason = "not a regular file";
+  } else if (st.st_size > max) {
+    tooLarge = true;
+  } else {
+    ok = ReadUpTo(fd, st.st_size, bytes, err);
+  }
+  ::close(fd);
+  if (err != 0) return Fail(reason, err);
+  return ok;
+}
+
+bool SaveTextFile(const std::string& path, std::string_view bytes, std::string& reason,
+                  std::string& backup) {
+  backup.clear();
+  std::string target;
+  if (!ResolveWriteTarget(path, target, reason)) return false;
+  struct stat st {};
+  const bool inPlace = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                       (st.st_nlink > 1 ||
+                        (!CanCreateIn(FolderOf(target)) && ::access(target.c_str(), W_OK) == 0));
+  if (!inPlace) return WriteFileAtomically(path, bytes, reason);
+
+  // The old contents go to the cache first: if writing in place fails half-way, they are
+  // there to be had, and the message says where.
+  std::string old;
+  struct stat oldSt {};
+  bool tooLarge = false;
+  if (!ReadRegularFile(target, st.st_size, old, oldSt, reason, tooLarge)) {
+    if (tooLarge) reason = "the file grew while it was being saved";
+    return false;
+  }
+  const QString cache =
+      QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/tessarin";
+  if (!QDir().mkpath(cache)) {
+    reason = "cannot make the folder " + cache.toStdString() + " for a copy of the old contents";
+    return false;
+  }
+  const std::string copy = cache.toStdString() + "/" + BaseOf(target) + "." +
+                           std::to_string(::getpid()) + "." +
+                           std::to_string(QDateTime::currentMSecsSinceEpoch()) + ".old";
+  if (!WriteFileAtomically(copy, old, reason)) {
+    reason = "cannot keep a copy of the old contents in " + copy + ": " + reason;
+    return false;
+  }
+  ::chmod(copy.c_str(), 0600);  // the user's text, for the user only
+  if (!OverwriteInPlace(target, bytes, reason)) {
+    backup = copy;
+    return false;
+  }
+  ::unlink(copy.c_str());
+  return true;
+}
