@@ -199,7 +199,7 @@ bool TEdit::DeleteSelection() {
 }
 
 void TEdit::Insert(const char* text) {
-  QString t = QString::fromUtf8(text);
+  QString t = Utf8Text(text);
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   t.replace('\r', '\n');
   if (Plain(widget_) != nullptr) {
@@ -305,7 +305,7 @@ int TEdit::GetTextLen() const {
 
 void TEdit::SetText(const char* text) {
   if (QPlainTextEdit* p = Plain(widget_)) {
-    QString t = QString::fromUtf8(text);
+    QString t = Utf8Text(text);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace('\r', '\n');
     p->setPlainText(t);

@@ -13,6 +13,7 @@
 #include "platform/FileIO.h"
 #include "platform/TestHooks.h"
 #include "platform/TextCodec.h"
+#include "platform/Utf8.h"
 #include "platform/Window.h"
 
 namespace {
@@ -48,7 +49,7 @@ QStringList EditorLines(TEdit& editor) {
   const int len = editor.GetTextLen();
   std::string buf(static_cast<size_t>(len) * 4 + 4, '\0');
   editor.GetText(buf.data(), static_cast<int>(buf.size()));
-  return QString::fromUtf8(buf.c_str()).split(QStringLiteral("\r\n"));
+  return Utf8Text(buf.c_str()).split(QStringLiteral("\r\n"));
 }
 
 }  // namespace
@@ -188,7 +189,9 @@ bool TFileWindow::CMFileSave() {
 bool TFileWindow::CMFileSaveAs() {
   const std::string name = AskFileName(this, true, fileName_);
   if (name.empty()) return false;
-  if (QFileInfo::exists(QString::fromStdString(name))) {
+  // A link whose target is missing is asked about too: saving writes that target.
+  const QFileInfo info(QString::fromStdString(name));
+  if (info.exists() || info.isSymLink()) {
     const std::string text = "Replace Current \"" + name + "\"?";
     if (MessageBox(this, text.c_str(), "File Changed", MB_YESNO | MB_ICONQUESTION) != IDYES)
       return false;

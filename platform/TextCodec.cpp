@@ -171,16 +171,19 @@ TextFile DecodeTextFile(const QByteArray& bytes) {
 
 QByteArray EncodeTextFile(const QStringList& lines, TextFile& file) {
   const std::vector<int> match = MatchLines(file.lines, lines);
+  QStringList breaks;
   QString text;
   for (qsizetype i = 0; i < lines.size(); ++i) {
     text += lines[i];
     if (i + 1 == lines.size()) break;
+    // A line the user left as it was keeps the break that ended it.
     const int a = match[static_cast<size_t>(i)];
-    const int b = match[static_cast<size_t>(i + 1)];
-    // The break between two lines that were neighbours, both unchanged, is the one read.
-    if (a >= 0 && b == a + 1) text += file.breaks[a];
-    else text += file.mainBreak;
+    breaks.append(a >= 0 && a < file.breaks.size() ? file.breaks[a] : file.mainBreak);
+    text += breaks.back();
   }
+  // What is written now is what a later save compares with.
+  file.lines = lines;
+  file.breaks = std::move(breaks);
   QByteArray bytes = EncodeText(text, file.utf8);
   if (file.utf8 && file.bom) bytes.prepend(kBom);
   return bytes;

@@ -33,7 +33,9 @@ struct TextFile {
 TextFile DecodeTextFile(const QByteArray& bytes);
 
 // The bytes of the editor's lines (`lines`, as the editor holds them now) in the file's
-// encoding and line breaks: a break between two lines that are still neighbours as they were
-// read keeps its own form, every other break is the file's main break. When Windows-1252
-// cannot hold a character, the whole file is written as UTF-8 (file.utf8 becomes true).
+// encoding and line breaks: a line the user did not change (a line of the longest common
+// subsequence of the lines read and the lines now) ends with the break it was read with;
+// every other line with the file's main break. When Windows-1252 cannot hold a character,
+// the whole file is written as UTF-8 (file.utf8 becomes true). On return `file` describes
+// the lines and breaks just encoded, for the next save.
 QByteArray EncodeTextFile(const QStringList& lines, TextFile& file);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -21,4 +23,12 @@ inline int CopyUtf8(const QByteArray& text, char* buf, int max) {
   std::memcpy(buf, text.constData(), static_cast<size_t>(n));
   buf[n] = '\0';
   return n;
+}
+
+// The text of UTF-8 bytes, every character kept: QString::fromUtf8 drops a leading U+FEFF,
+// which in the editor's text is a character of the text (a file's own mark is handled apart).
+inline QString Utf8Text(const char* text) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                   QStringDecoder::Flag::ConvertInitialBom);
+  return decoder.decode(QByteArrayView(text));
 }

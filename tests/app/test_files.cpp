@@ -268,6 +268,17 @@ const RoundTripCase kRoundTrips[] = {
      "caf\xE9 \x80 \x93q\x94 end\r\n\x81z\r\n"},
     {"Windows1252Lf", "na\xEFve\nfa\xE7" "ade", "na\xC3\xAFve\r\nfa\xC3\xA7" "ade",
      "na\xEFve end\nfa\xE7" "ade"},
+    // Line breaks of every kind the editor knows stay as they were on the lines not edited;
+    // the edited first line takes the file's most used break.
+    {"LoneCarriageReturns", "one\rtwo\r", "one\r\ntwo\r\n", "one end\rtwo\r"},
+    {"MixedBreaks", "one\r\ntwo\nthree\rfour\n", "one\r\ntwo\r\nthree\r\nfour\r\n",
+     "one end\ntwo\nthree\rfour\n"},
+    {"CrCrLf", "one\r\r\ntwo\r\r\n", "one\r\n\r\ntwo\r\n\r\n", "one end\r\r\ntwo\r\r\n"},
+    {"ParagraphSeparator", "one\xE2\x80\xA9two\n", "one\r\ntwo\r\n",
+     "one end\xE2\x80\xA9two\n"},
+    // A second byte order mark is text: the first one is the file's, written back before it.
+    {"SecondByteOrderMark", "\xEF\xBB\xBF\xEF\xBB\xBFone\n", "\xEF\xBB\xBFone\r\n",
+     "\xEF\xBB\xBF\xEF\xBB\xBFone end\n"},
 };
 
 class WriteBack : public Files, public testing::WithParamInterface<RoundTripCase> {};
@@ -299,6 +310,32 @@ TEST_P(WriteBack, UnchangedTextSavedAsIsTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Files, WriteBack, testing::ValuesIn(kRoundTrips),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Edits in two places and a line put between: the untouched lines between them and after them
+// keep their own breaks; the edited and the new lines take the most used one ("\n").
+TEST_F(Files, LinesNotEditedKeepTheirBreaks) {
+  TempFiles files;
+  const std::string path = files.Write("file.txt", "one\rtwo\nthree\nfour\rfive\r\nsix\n");
+  ASSERT_TRUE(Window().ReplaceWith(path.c_str()));
+  Select(0, 3);
+  Editor().Insert("ONE");
+  const int three = Editor().GetLineIndex(2) + 5;
+  Select(three, three);
+  Editor().Insert("\r\nnew");
+  const int six = Editor().GetLineIndex(6);
+  Select(six, six + 3);
+  Editor().Insert("SIX");
+  Window().Command(CM_FILESAVE);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(TempFiles::Read(path), "ONE\ntwo\nthree\nnew\nfour\rfive\r\nSIX\n");
+
+  // The next save compares with what was saved: undoing nothing, typing on "five" only.
+  const int five = Editor().GetLineIndex(5) + 4;
+  Select(five, five);
+  Editor().Insert("!");
+  Window().Command(CM_FILESAVE);
+  EXPECT_EQ(TempFiles::Read(path), "ONE\ntwo\nthree\nnew\nfour\rfive!\nSIX\n");
+}
 
 TEST_F(Files, NewTextIsSavedAsUtf8WithLineFeeds) {
   TempFiles files;
