@@ -2,7 +2,11 @@
 // chooses words of it and categories for each word, and every sentence that results from
 // putting the categories' words in place of the chosen words is written to the output file,
 // which the command then shows.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -13,6 +17,7 @@
 #include "automerge/AutoMergeDialogs.h"
 #include "categories/Loaders.h"
 #include "platform/Application.h"
+#include "platform/AtomicWrite.h"
 #include "platform/Controls.h"
 #include "platform/Windows.h"
 
@@ -79,7 +84,8 @@ struct PendingLine {
   void Append(char c) {
     if (len < kPendingLineSize - 1) text[len++] = c;
   }
-  // One write for the whole line.
+  // One write for the whole line; a failed write sets the stream's error flag, which closing
+  // the output checks.
   void WriteTo(FILE* file) {
     std::fwrite(text, 1, static_cast<size_t>(len), file);
     len = 0;
@@ -151,19 +157,48 @@ bool SentenceFits(TTestWindow& window) {
   return true;
 }
 
-// Opens the output file into MergeFile: the window's file, or "MERGE.TXT" (which becomes the
-// window's file) when it has none. An existing file that no Auto Merge of this run wrote is
-// replaced only when the user agrees; on No nothing is changed. Otherwise, when the editor's
-// text is modified and unsaved, the user is asked before the output replaces it. The default
-// button of both questions keeps what the user has. False when nothing was opened.
+// The sentences are written to memory first and reach the file in one atomic write: a
+// failure at any point leaves the file as it was, and nothing half-written is shown. The
+// largest output (a Complex Auto Merge of 47 × 47 records) is a few megabytes.
+struct MergeBuffer {
+  char* data = nullptr;
+  size_t size = 0;
+};
+MergeBuffer Output;
+
+// The output file: the window's file, or "MERGE.TXT" when it has none.
+std::string MergeFileName(TTestWindow& window) {
+  return window.GetFileName()[0] != '\0' ? std::string(window.GetFileName()) : kDefaultMergeFile;
+}
+
+void ReportWriteFailure(TTestWindow& window, const std::string& name, const std::string& reason) {
+  const std::string text =
+      "Unable to write the merged sentences to \"" + name + "\": " + reason;
+  MessageBox(&window, text.c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Makes ready to write the output file into MergeFile: the window's file, or "MERGE.TXT"
+// (which becomes the window's file once it is written) when it has none. An output that is a
+// folder or no regular file (a FIFO, a device) is refused with a message. An existing file that
+// no Auto Merge of this run wrote (a link whose target is missing counts as one) is replaced
+// only when the user agrees; on No nothing is changed. Otherwise, when the editor's text is
+// modified and unsaved, the user is asked before the output replaces it. The default button of
+// both questions keeps what the user has. False when nothing is to be written.
 bool OpenMergeFile(TTestWindow& window) {
-  const std::string name =
-      window.GetFileName()[0] != '\0' ? std::string(window.GetFileName()) : kDefaultMergeFile;
-  const std::string absolute = AbsolutePath(name.c_str());
-  std::error_code ec;
-  const std::filesystem::path path(name);
-  if (std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec) &&
-      MergeFilesWritten.count(absolute) == 0) {
+  const std::string name = MergeFileName(window);
+  std::string target, reason;
+  if (!ResolveWriteTarget(name, target, reason)) {
+    ReportWriteFailure(window, name, reason);
+    return false;
+  }
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    ReportWriteFailure(window, name,
+                       S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+    return false;
+  }
+  const bool exists = ::lstat(name.c_str(), &st) == 0;
+  if (exists && MergeFilesWritten.count(AbsolutePath(name.c_str())) == 0) {
     const std::string question = "Auto Merge will replace the contents of \"" + name +
                                  "\" with the merged sentences.  Continue?";
     if (MessageBox(&window, question.c_str(), kCaption,
@@ -175,33 +210,43 @@ bool OpenMergeFile(TTestWindow& window) {
     // The output is shown in the editor: the user's unsaved text would be gone.
     return false;
   }
-  if (window.GetFileName()[0] == '\0') window.SetFileName(kDefaultMergeFile);
-  window.MergeFile = std::fopen(name.c_str(), "w");
-  if (window.MergeFile == nullptr) return false;
-  MergeFilesWritten.insert(absolute);
+  window.MergeFile = ::open_memstream(&Output.data, &Output.size);
+  if (window.MergeFile == nullptr) {
+    ReportWriteFailure(window, name, std::strerror(errno));
+    return false;
+  }
   return true;
 }
 
-void CloseMergeFile(TTestWindow& window) {
+// Closes MergeFile and writes what it holds to the output file. Only once the file is written
+// does "MERGE.TXT" become the window's file; a failure is told with the system's reason and
+// leaves the file, the editor and the caption as they were. `size` is the output's length.
+bool CloseMergeFile(TTestWindow& window, size_t& size) {
+  const std::string name = MergeFileName(window);
+  const bool complete = std::fflush(window.MergeFile) == 0 && std::ferror(window.MergeFile) == 0;
+  const int err = errno;
   std::fclose(window.MergeFile);
   window.MergeFile = nullptr;
-}
-
-// The length of a file in bytes; 0 when it cannot be opened.
-long FileLength(const char* name) {
-  FILE* f = std::fopen(name, "rb");
-  if (f == nullptr) return 0;
-  long length = 0;
-  if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
-  std::fclose(f);
-  return length < 0 ? 0 : length;
+  const std::string bytes(Output.data != nullptr ? Output.data : "", Output.size);
+  std::free(Output.data);
+  Output = {};
+  std::string reason;
+  if (!complete) reason = std::strerror(err != 0 ? err : ENOMEM);
+  if (!complete || !WriteFileAtomically(name, bytes, reason)) {
+    ReportWriteFailure(window, name, reason);
+    return false;
+  }
+  if (window.GetFileName()[0] == '\0') window.SetFileName(kDefaultMergeFile);
+  MergeFilesWritten.insert(AbsolutePath(name.c_str()));
+  size = bytes.size();
+  return true;
 }
 
 enum class Kind { Simple, Complex };
 
-// The steps both commands share, up to the closed output file. False when the command ended
-// before anything was written.
-bool RunAutoMerge(TTestWindow& window, Kind kind) {
+// The steps both commands share, up to the written output file, whose length `size` gets.
+// False when the command ended before the file was written.
+bool RunAutoMerge(TTestWindow& window, Kind kind, size_t& size) {
   const int n = kind == Kind::Simple ? kSimpleMax : kComplexMax;
 
   // 1. Reset.
@@ -239,24 +284,25 @@ bool RunAutoMerge(TTestWindow& window, Kind kind) {
   if (!OpenMergeFile(window)) return false;
   if (kind == Kind::Simple) window.DoAutoMerge();
   else window.DoComplexAutoMerge();
-  CloseMergeFile(window);
-  return true;
+  return CloseMergeFile(window, size);
 }
 
 }  // namespace
 
 void TTestWindow::CMSimpleAutoMerge() {
-  if (!RunAutoMerge(*this, Kind::Simple)) return;
+  size_t size = 0;
+  if (!RunAutoMerge(*this, Kind::Simple, size)) return;
   // The editor shows the output, whatever its size (ReplaceWith tells what it cannot take).
   const std::string fileName = GetFileName();
   ReplaceWith(fileName.c_str());
 }
 
 void TTestWindow::CMComplexAutoMerge() {
-  if (!RunAutoMerge(*this, Kind::Complex)) return;
+  size_t size = 0;
+  if (!RunAutoMerge(*this, Kind::Complex, size)) return;
   const std::string fileName = GetFileName();
   const std::string commandLine = "write.exe " + fileName;
-  if (FileLength(fileName.c_str()) <= kEditorShowMax) {
+  if (size <= static_cast<size_t>(kEditorShowMax)) {
     ReplaceWith(fileName.c_str());
     return;
   }

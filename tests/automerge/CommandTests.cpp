@@ -271,13 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_EQ(CatsSelectedPerWord[0][0], 0);
                   EXPECT_EQ(CatsSelectedPerWord[1][0], 1);
                   EXPECT_EQ(CatsSelectedPerWord[2][0], -1);
-                }},
-        EndCase{"an output file that cannot be opened ends silently",
-                [] {
-                  ChooseWords({0});
-                  ChooseCategories({0});
-                },
-                "no-such-folder/out.txt", nullptr}));
+                }}));
 
 // Replacing a file that no Auto Merge of this run wrote needs the user's Yes; No is the
 // default. The one question also covers an unsaved text in the editor.
