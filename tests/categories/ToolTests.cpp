@@ -291,4 +291,23 @@ TEST_F(CategoryTool, IndexFailuresKeepWhatCanBeKept) {
             "puffin@SEA_BIRD.CAT|");
 }
 
+// A word index kept elsewhere through a symbolic link stays a link; the file it names gets
+// the new index and keeps its mode bits.
+TEST_F(CategoryTool, IndexWritesThroughALinkAndKeepsTheModeBits) {
+  Files files = cattest::ExampleFiles();
+  files.erase("WORD.NDX");
+  WriteAll(files);
+  Write("INDEX.REAL", "stale@GONE.CAT|");
+  ASSERT_EQ(::chmod((dir_ + "/INDEX.REAL").c_str(), 02664), 0);
+  ASSERT_EQ(::symlink("INDEX.REAL", (dir_ + "/WORD.NDX").c_str()), 0);
+  const Result r = Run({"index", dir_});
+  EXPECT_EQ(r.code, 0) << r.err;
+  struct stat st;
+  ASSERT_EQ(::lstat((dir_ + "/WORD.NDX").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(Read("INDEX.REAL"), cattest::ExampleFiles().at("WORD.NDX"));
+  ASSERT_EQ(::stat((dir_ + "/INDEX.REAL").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 02664u);
+}
+
 }  // namespace

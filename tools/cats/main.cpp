@@ -27,6 +27,7 @@
 
 #include "app/ProgramState.h"
 #include "categories/Loaders.h"
+#include "platform/AtomicWrite.h"
 #include "platform/Windows.h"
 #include "tools/cats/CategoryScan.h"
 
@@ -230,49 +231,6 @@ int Check() {
   return problems == 0 ? 0 : 1;
 }
 
-// Replaces target by a file holding bytes: a temporary file in the same folder, flushed to
-// disk and renamed over it, so that the old index stays whole until the new one is complete.
-bool WriteAtomically(const std::string& target, const std::string& bytes, std::string& error) {
-  const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  std::string tmp = folder + (slash == std::string::npos ? "/" : "") + ".WORD.NDX.XXXXXX";
-  std::vector<char> name(tmp.begin(), tmp.end());
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  struct stat st;
-  const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-  bool ok = ::fchmod(fd, mode) == 0;
-  for (size_t done = 0; ok && done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  if (!ok) error = std::strerror(errno);
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = std::strerror(errno);
-  }
-  if (ok && ::rename(name.data(), target.c_str()) != 0) {
-    ok = false;
-    error = std::strerror(errno);
-  }
-  if (!ok) {
-    ::unlink(name.data());
-    return false;
-  }
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
-}
-
 int Index() {
   int failures = 0;
   auto complain = [&](const std::string& where, const std::string& what) {
@@ -310,7 +268,7 @@ int Index() {
              "WORD.NDX";
   }
   std::string error;
-  if (!WriteAtomically(target, out, error)) {
+  if (!WriteFileAtomically(target, out, error)) {
     complain(target, "cannot be written: " + error);
     return 1;
   }
