@@ -38,19 +38,14 @@ bool IsHelpDocumentName(const std::string& arg) {
          strcasecmp(arg.c_str() + arg.size() - 4, ".wri") == 0;
 }
 
-// A bare document name is one of the shipped help documents, which are HTML files of the same
-// base name.
+// A bare document name of the old word processor (".wri") is one of the shipped help
+// documents, which are HTML files of the same base name in the data directory. It is taken
+// from there only: a file of the same name in the current folder is someone else's. A help
+// document that is not shipped comes back unchanged, and is reported, never opened.
 std::string MapDocument(const std::string& arg) {
-  if (arg.empty() || arg.find('/') != std::string::npos || QFileInfo::exists(QString::fromStdString(arg)))
-    return arg;
-  const std::string help = DataDirectory() + "/help/";
-  std::string base = arg;
-  if (base.size() > 4 && strcasecmp(base.c_str() + base.size() - 4, ".wri") == 0) {
-    base.resize(base.size() - 4);
-    if (QFileInfo::exists(QString::fromStdString(help + base + ".html"))) return help + base + ".html";
-  }
-  if (QFileInfo::exists(QString::fromStdString(help + arg))) return help + arg;
-  return arg;
+  if (!IsHelpDocumentName(arg)) return arg;
+  const std::string html = DataDirectory() + "/help/" + arg.substr(0, arg.size() - 4) + ".html";
+  return QFileInfo::exists(QString::fromStdString(html)) ? html : arg;
 }
 
 // Why the program cannot be run, or "" when it can be tried.

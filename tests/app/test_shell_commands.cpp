@@ -2,6 +2,7 @@
 // without waiting and tell in a box when nothing could be started; About shows a box that
 // leaves the main window usable.
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QDialog>
 
@@ -58,6 +59,21 @@ TEST_F(ShellCommands, HelpOpensItsDocumentWithTheDocumentOpener) {
   }
   EXPECT_EQ(testhooks::ProgramStarts().size(), std::size(kHelp));
   EXPECT_TRUE(Boxes().empty());
+}
+
+// A file of a help document's name in the current folder is not the help document.
+TEST_F(ShellCommands, HelpNeverOpensASameNamedFileOfTheCurrentFolder) {
+  const EnvVar write("TESSARIN_WRITE", nullptr);
+  TempFiles here;
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(here.Path(""))));
+  for (const HelpCase& h : kHelp) here.Write(std::string(h.document) + ".wri", "not the help");
+  for (const HelpCase& h : kHelp) Window().Command(h.command);
+  QDir::setCurrent(previous);
+  ASSERT_EQ(testhooks::ProgramStarts().size(), std::size(kHelp));
+  for (size_t i = 0; i < std::size(kHelp); ++i)
+    EXPECT_EQ(testhooks::ProgramStarts()[i].args,
+              std::vector<std::string>{DataDirectory() + "/help/" + kHelp[i].document + ".html"});
 }
 
 TEST_F(ShellCommands, HelpUsesTheWordProcessorNamedInTheEnvironment) {
