@@ -67,6 +67,12 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
   if (exists && S_ISDIR(old.st_mode)) return Fail(reason, EISDIR);
+  // A FIFO, a device or a socket is no file to replace: renaming over it would take its
+  // place (as root, over a device node).
+  if (exists && !S_ISREG(old.st_mode)) {
+    reason = "not a regular file";
+    return false;
+  }
 
   // The temporary file lives beside the target so that the rename stays on one file system
   // and is atomic; its name starts with "." so that a leftover from a crash is hidden.

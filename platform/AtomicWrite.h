@@ -13,6 +13,8 @@
 //   process may set them, its owner and group; a new file gets 0666 less the umask.
 // - A symbolic link is written through: its final target is replaced, the link stays. A link
 //   whose target does not exist yet creates that target.
+// - Only a regular file is replaced: a folder fails with EISDIR's reason, anything else (a
+//   FIFO, a device) with "not a regular file".
 // - On failure nothing at `path` has changed, the temporary file is gone, and `reason` holds
 //   the system's reason (as strerror gives it); the function returns false.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& reason);

@@ -416,7 +416,7 @@ TEST_F(Files, FileDialogsStartAtTheCurrentFile) {
 
 // --- Saves that fail -----------------------------------------------------------------------
 
-enum class Target { MissingDirectory, DirectoryInItsPlace, ParentIsAFile, ReadOnlyDirectory };
+enum class Target { MissingDirectory, DirectoryInItsPlace, ParentIsAFile, ReadOnlyDirectory, Fifo };
 
 struct FailCase {
   const char* name;
@@ -429,6 +429,7 @@ const FailCase kFails[] = {
     {"DirectoryInItsPlace", Target::DirectoryInItsPlace, "Is a directory"},
     {"ParentIsAFile", Target::ParentIsAFile, "Not a directory"},
     {"ReadOnlyDirectory", Target::ReadOnlyDirectory, "Permission denied"},
+    {"Fifo", Target::Fifo, "not a regular file"},  // neither opened (it would block) nor replaced
 };
 
 class FailedSave : public Files, public testing::WithParamInterface<FailCase> {};
@@ -449,6 +450,11 @@ TEST_P(FailedSave, KeepsTextNameAndModifiedFlag) {
       testhooks::QueueMessageBoxAnswer(IDYES);  // "Replace Current"
       break;
     case Target::ParentIsAFile: target = mine + "/a.txt"; break;
+    case Target::Fifo:
+      target = files.Path("fifo");
+      ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+      testhooks::QueueMessageBoxAnswer(IDYES);  // "Replace Current"
+      break;
     case Target::ReadOnlyDirectory: {
       if (::geteuid() == 0) GTEST_SKIP() << "a read-only directory does not stop root";
       const std::string dir = files.Path("ro");
@@ -468,6 +474,10 @@ TEST_P(FailedSave, KeepsTextNameAndModifiedFlag) {
   EXPECT_EQ(Caption(Window()), "Tessarin - " + mine);
   EXPECT_TRUE(Editor().IsModified());
   EXPECT_EQ(TempFiles::Read(mine), "mine\n");
+  if (c.target == Target::Fifo) {
+    struct stat st {};
+    EXPECT_TRUE(::lstat(target.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FailedSave, testing::ValuesIn(kFails),
