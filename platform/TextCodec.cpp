@@ -178,8 +178,22 @@ QByteArray EncodeTextFile(const QStringList& lines, TextFile& file) {
     if (i + 1 == lines.size()) break;
     // A line the user left as it was keeps the break that ended it.
     const int a = match[static_cast<size_t>(i)];
-    breaks.append(a >= 0 && a < file.breaks.size() ? file.breaks[a] : file.mainBreak);
-    text += breaks.back();
+    const bool kept = a >= 0 && a < file.breaks.size();
+    QString br = kept ? file.breaks[a] : file.mainBreak;
+    // A lone carriage return, an empty line and a line feed would read back as one break and
+    // lose the line. A file as read never has that; an edit can make it, and then the break
+    // the edit chose becomes a carriage return and line feed.
+    if (lines[i].isEmpty() && i > 0 && breaks.back() == QStringLiteral("\r") &&
+        br.startsWith('\n')) {
+      if (kept) {
+        breaks.back() = QStringLiteral("\r\n");
+        text += '\n';  // the text ends with that lone carriage return
+      } else {
+        br = QStringLiteral("\r\n");
+      }
+    }
+    breaks.append(br);
+    text += br;
   }
   // What is written now is what a later save compares with.
   file.lines = lines;

@@ -1,0 +1,85 @@
+// A text file through the editor and back: every file the editor accepts (at most 32,766
+// bytes, no zero byte) is decoded into lines, shown in the real editor, read back from it and
+// encoded again; the lines must be the editor's lines and the bytes the file's bytes. Then
+// one line is edited: the bytes written must decode to the edited lines.
+#include <QByteArray>
+#include <QStringList>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/TestApp.h"
+#include "app/TestWindow.h"
+#include "platform/Application.h"
+#include "platform/Controls.h"
+#include "platform/TestHooks.h"
+#include "platform/TextCodec.h"
+#include "platform/Utf8.h"
+
+namespace {
+
+TTestApp* app = nullptr;
+TTestWindow* window = nullptr;
+
+void Require(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "round trip broken: %s\n", what);
+    std::abort();
+  }
+}
+
+QStringList EditorLines() {
+  const int len = window->Editor->GetTextLen();
+  std::string buf(static_cast<size_t>(len) * 4 + 4, '\0');
+  window->Editor->GetText(buf.data(), static_cast<int>(buf.size()));
+  return Utf8Text(buf.c_str()).split(QStringLiteral("\r\n"));
+}
+
+}  // namespace
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libQt6Gui\nleak:libQt6Core\nleak:libQt6Widgets\n"
+         "leak:libdbus\nleak:libglib\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  SetProcessArguments(*argc, *argv);
+  testhooks::SetTestMode(true);
+  app = new TTestApp("Tessarin", nullptr, nullptr, "", SW_SHOWNORMAL);
+  app->InitInstance();
+  window = static_cast<TTestWindow*>(app->MainWindow);
+  Require(window != nullptr && window->Editor != nullptr, "main window");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  // What File Open refuses.
+  if (size > 32766 || bytes.contains('\0')) return 0;
+
+  TextFile file = DecodeTextFile(bytes);
+  Require(file.breaks.size() + 1 == file.lines.size(), "one break fewer than lines");
+  window->Editor->SetText(file.lines.join('\n').toUtf8().constData());
+  const QStringList shown = EditorLines();
+  Require(shown == file.lines, "the editor's lines are not the file's lines");
+  Require(window->Editor->GetNumLines() == shown.size(), "line count");
+
+  TextFile unchanged = file;
+  Require(EncodeTextFile(shown, unchanged) == bytes, "an unchanged text saved is other bytes");
+
+  // One line edited (the input's size picks it), one line put after it.
+  QStringList edited = shown;
+  const qsizetype k = static_cast<qsizetype>(size % static_cast<size_t>(edited.size()));
+  edited[k] += QStringLiteral("x\u00E9");
+  edited.insert(k + 1, QStringLiteral("new"));
+  const QByteArray written = EncodeTextFile(edited, file);
+  const TextFile again = DecodeTextFile(written);
+  // A Windows-1252 file can read back as UTF-8 once its other bytes are gone; its lines are
+  // then other characters, and only the number of lines is the same.
+  if (again.utf8 == file.utf8) Require(again.lines == edited, "edited lines read back");
+  else Require(again.lines.size() == edited.size(), "edited line count read back");
+  return 0;
+}
