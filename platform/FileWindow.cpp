@@ -1,7 +1,9 @@
 // The file window: opening, saving and the save question. A file is read as UTF-8 (or
-// Windows-1252 when it is not valid UTF-8) and written back with the encoding and line breaks
-// it was read with; saving writes a new file beside the old one and renames it over it, so a
-// failed save never damages the file on disk.
+// Windows-1252 when it is not valid UTF-8) and written back with the encoding and the line
+// breaks it was read with, line by line. Saving replaces the file atomically, or writes it in
+// place after keeping a copy of the old contents (FileIO.h), so a failed save never loses the
+// file on disk; a file another program changed since it was read or saved is overwritten only
+// when the user agrees.
 #include <sys/stat.h>
 
 #include <QFileDialog>
