@@ -182,7 +182,9 @@ bool TFileWindow::CMFileSave() {
   if (ChangedOnDisk()) {
     const std::string text = "File \"" + fileName_ +
                              "\" has changed on disk since it was opened.  Overwrite it?";
-    if (MessageBox(this, text.c_str(), "File Changed", MB_YESNO | MB_ICONQUESTION) != IDYES)
+    // No is the default: Enter must not throw the other program's work away.
+    if (MessageBox(this, text.c_str(), "File Changed",
+                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
       return false;
   }
   return Write(fileName_.c_str());

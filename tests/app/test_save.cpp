@@ -59,7 +59,7 @@ TEST_F(Save, FileChangedOnDiskIsOverwrittenOnlyOnYes) {
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, "File \"" + path + kChangedQuestion);
   EXPECT_EQ(Boxes()[0].caption, "File Changed");
-  EXPECT_EQ(Boxes()[0].style, MB_YESNO | MB_ICONQUESTION);
+  EXPECT_EQ(Boxes()[0].style, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
   EXPECT_EQ(TempFiles::Read(path), "theirs, written by another program\n");
   EXPECT_TRUE(Editor().IsModified());
 
@@ -137,7 +137,9 @@ TEST_F(Save, ModeBitsAndOwnerAreKept) {
   const std::string path = dir + "/notes.txt";
   files.Write("shared/notes.txt", "old\n");
   const bool root = ::geteuid() == 0;
-  if (root) ASSERT_EQ(::chown(path.c_str(), 4321, 4321), 0);  // another user's file
+  if (root) {
+    ASSERT_EQ(::chown(path.c_str(), 4321, 4321), 0);  // another user's file
+  }
   ASSERT_EQ(::chmod(path.c_str(), 02755), 0);
   const struct stat before = Stat(path);
   OpenAndEdit(path, "new ");
