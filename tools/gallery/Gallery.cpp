@@ -42,13 +42,25 @@ const std::vector<MessageSample>& MessageSamples() {
        "Error received: error code = -4\nOK to proceed ?", MB_YESNO | MB_ICONSTOP},
       // platform/FileWindow.cpp
       {"platform/FileWindow.cpp", "unable-to-read", "Tessarin",
-       "Unable to read file \"" + kFile + "\" from disk", kWarn},
+       "Unable to read file \"" + kFile + "\" from disk: not a regular file", kWarn},
+      {"platform/FileWindow.cpp", "unable-to-read-too-large", "Tessarin",
+       "Unable to read file \"" + kFile + "\" from disk: it is larger than the editor's limit "
+       "of 32,766 bytes; open it in another program",
+       kWarn},
       {"platform/FileWindow.cpp", "unable-to-write", "Tessarin",
-       "Unable to write file \"" + kFile + "\" to disk", kWarn},
+       "Unable to write file \"" + kFile + "\" to disk: No space left on device", kWarn},
+      {"platform/FileWindow.cpp", "unable-to-write-in-place", "Tessarin",
+       "Unable to write file \"" + kFile + "\" to disk: No space left on device. Its old "
+       "contents are kept in \"/home/writer/.cache/tessarin/a letter to my grandmother about "
+       "the summer.txt.12345.1766412345678.old\"",
+       kWarn},
       {"platform/FileWindow.cpp", "file-changed", "File Changed",
        "File \"" + kFile + "\" has changed.  Save?", MB_YESNOCANCEL | MB_ICONQUESTION},
       {"platform/FileWindow.cpp", "untitled-changed", "File Changed",
        "Untitled file has changed.  Save?", MB_YESNOCANCEL | MB_ICONQUESTION},
+      {"platform/FileWindow.cpp", "changed-on-disk", "File Changed",
+       "File \"" + kFile + "\" has changed on disk since it was opened.  Overwrite it?",
+       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2},
       {"platform/FileWindow.cpp", "replace-current", "File Changed",
        "Replace Current \"" + kFile + "\"?", MB_YESNO | MB_ICONQUESTION},
       // platform/Search.cpp
@@ -99,6 +111,9 @@ const std::vector<MessageSample>& MessageSamples() {
       {"automerge/AutoMerge.cpp", "automerge-word-too-long", "Auto Merge",
        "The word \"" + kLongWord +
            "\" is too long for Auto Merge: words of at most 19 characters can be merged.",
+       kWarn},
+      {"automerge/AutoMerge.cpp", "automerge-write-failed", "Auto Merge",
+       "Unable to write the merged sentences to \"" + kFile + "\": No space left on device",
        kWarn},
       {"automerge/AutoMerge.cpp", "automerge-replace", "Auto Merge",
        "Auto Merge will replace the contents of \"" + kFile +
