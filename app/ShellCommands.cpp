@@ -1,8 +1,15 @@
 // The shell's own commands: Edit Categories, About and the five Help documents.
 #include "app/TestWindow.h"
+#include "app/ProgramState.h"
+#include "platform/Paths.h"
 #include "platform/Windows.h"
 
-void TTestWindow::CMEditWds() { WinExec("dict.exe", SW_SHOW); }
+// The category editor opens the directory the editor reads now, found as the loaders find it
+// (so a writer's own copy of a shipped directory, when there is one).
+void TTestWindow::CMEditWds() {
+  const std::string line = "dict.exe " + MapCategoryDirectory(Directory);
+  WinExec(line.c_str(), SW_SHOW);
+}
 
 void TTestWindow::CMAbout() {
   // No owner window: the main window stays usable while the box is open.

@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include <QStandardPaths>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +16,25 @@ namespace {
 bool Exists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A program path with "/" for "\", cut into its non-empty components.
+std::vector<std::string> Components(const std::string& p) {
+  std::vector<std::string> components;
+  size_t start = 0;
+  while (start <= p.size()) {
+    const size_t slash = p.find('/', start);
+    const size_t end = slash == std::string::npos ? p.size() : slash;
+    if (end > start) components.push_back(p.substr(start, end - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return components;
 }
 
 std::string Join(const std::string& base, const std::string& name) {
@@ -85,32 +106,66 @@ const std::string& DataDirectory() {
   return dir;
 }
 
+std::string UserCategoriesDirectory() {
+  // Not kept: the environment decides at each lookup, as it does for a newly started program.
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() +
+         "/tessarin/categories";
+}
+
+namespace {
+
+// Finds a relative category directory, given as its components: in the current directory,
+// then in the user's data home, then among the shipped categories. The first candidate that
+// exists as a directory is the directory as a whole, so its files are never mixed with those
+// of another candidate. False when none exists.
+bool FindCategoryDirectory(const std::vector<std::string>& components, std::string& out) {
+  if (components.empty()) {
+    out.clear();
+    return true;
+  }
+  const std::string bases[] = {"", UserCategoriesDirectory(), DataDirectory() + "/categories"};
+  for (const std::string& base : bases) {
+    if (Resolve(base, components, out) && IsDirectory(out)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string MapCategoryDirectory(const char* directory) {
+  std::string p(directory);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  const std::vector<std::string> components = Components(p);
+  std::string out;
+  // An empty directory puts every file in the root ("\" + name).
+  if (p.empty()) return "/";
+  if (p[0] == '/') return Resolve("/", components, out) ? out : p;
+  return FindCategoryDirectory(components, out) ? (out.empty() ? "." : out) : p;
+}
+
 std::string MapPath(const char* path) {
   std::string p(path);
   for (char& c : p)
     if (c == '\\') c = '/';
   const bool absolute = !p.empty() && p[0] == '/';
-  std::vector<std::string> components;
-  size_t start = 0;
-  while (start <= p.size()) {
-    const size_t slash = p.find('/', start);
-    const size_t end = slash == std::string::npos ? p.size() : slash;
-    if (end > start) components.push_back(p.substr(start, end - start));
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  // A path that exists as written needs no matching (the common case: one stat call).
+  std::vector<std::string> components = Components(p);
+  // A path that exists as written needs no matching (the common case: one stat call). For a
+  // relative path that is the current directory's candidate, which comes first anyway.
   if (Exists(p)) return p;
   std::string out;
   if (absolute) {
     if (Resolve("/", components, out)) return out;
     return p;
   }
-  if (Resolve("", components, out)) return out;
-  const std::string data = DataDirectory() + "/categories";
-  if (Exists(data + "/" + p)) return data + "/" + p;
-  if (Resolve(data, components, out)) return out;
-  return p;
+  if (components.empty()) return p;
+  // The last component is the file; the ones before it name the category directory.
+  const std::string file = components.back();
+  components.pop_back();
+  std::string dir;
+  if (!FindCategoryDirectory(components, dir)) return p;
+  if (Resolve(dir, {file}, out)) return out;
+  return dir.empty() ? file : Join(dir, file);
 }
 
 FILE* OpenMapped(const char* path, const char* mode) {

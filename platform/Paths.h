@@ -6,10 +6,22 @@
 #include <string>
 
 // Maps a program path for opening: "\" becomes "/", and each component that does not exist as
-// written is matched regardless of case. A relative path is looked up in the current directory
-// first, then under the data directory's "categories" folder. Returns the path to open: the
-// existing file when one was found, else the path as it would be in the current directory.
+// written is matched regardless of case. In a relative path the components before the file
+// name are the category directory, looked up as a whole (MapCategoryDirectory's order); the
+// file is then taken from that directory alone. Returns the path to open: the existing file
+// when one was found, else the path the file would have in the directory found (or in the
+// current directory when none was).
 std::string MapPath(const char* path);
+
+// Where a category directory is on disk. A relative one is the first of these that exists as
+// a directory (names matched regardless of case): in the current directory, in the user's
+// data home (UserCategoriesDirectory), among the data directory's shipped categories. Returns
+// the directory as written when none exists.
+std::string MapCategoryDirectory(const char* directory);
+
+// The user's own category directories: $XDG_DATA_HOME/tessarin/categories, by default
+// ~/.local/share/tessarin/categories. A directory of the same name there shadows a shipped one.
+std::string UserCategoriesDirectory();
 
 // Whether two file or directory names are the same regardless of the case of their letters,
 // in ASCII only: the user's locale must not change which file a name finds.

@@ -2,6 +2,7 @@
 // argument, and the program is started directly (no shell), so nothing in a file name can
 // change what is run. A program that cannot be started, or a help document that is not
 // there, is reported in a box naming it and the reason (the old system said nothing).
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -29,7 +30,13 @@ std::string EnvOr(const char* name, const char* fallback) {
 // Old program names to the programs that do their work here.
 std::string MapProgram(const std::string& program) {
   if (strcasecmp(program.c_str(), "write.exe") == 0) return EnvOr("TESSARIN_WRITE", "xdg-open");
-  if (strcasecmp(program.c_str(), "dict.exe") == 0) return EnvOr("TESSARIN_DICT", "tessarin-dict");
+  if (strcasecmp(program.c_str(), "dict.exe") == 0) {
+    // The category editor is installed beside the editor (bin/, or the build tree's folder);
+    // failing that, the one on PATH.
+    const QString beside = QCoreApplication::applicationDirPath() + "/tessarin-dict";
+    return EnvOr("TESSARIN_DICT", QFileInfo(beside).isExecutable() ? beside.toStdString().c_str()
+                                                                   : "tessarin-dict");
+  }
   return program;
 }
 
@@ -77,16 +84,19 @@ int WinExec(const char* commandLine, int) {
   std::string line(commandLine);
   const size_t blank = line.find(' ');
   testhooks::ProgramStart start;
-  start.program = MapProgram(line.substr(0, blank));
+  const std::string name = line.substr(0, blank);
+  start.program = MapProgram(name);
+  // The category editor's argument is a category directory, never a help document.
+  const bool dict = strcasecmp(name.c_str(), "dict.exe") == 0;
   std::string document;
   if (blank != std::string::npos && blank + 1 < line.size()) {
     document = line.substr(blank + 1);
-    start.args.push_back(MapDocument(document));
+    start.args.push_back(dict ? document : MapDocument(document));
   }
   if (start.program.empty()) return 2;
   // A help document of the old system that is not among the shipped ones: the opener would
   // start and fail where nobody sees it.
-  if (IsHelpDocumentName(document) && start.args.front() == document) {
+  if (!dict && IsHelpDocumentName(document) && start.args.front() == document) {
     Report("Could not open the help document " + document + ": it is not in " + DataDirectory() +
            "/help.");
     return 2;

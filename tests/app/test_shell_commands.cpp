@@ -96,7 +96,9 @@ TEST_F(ShellCommands, EditCategoriesStartsTheCategoryEditor) {
   }
   ASSERT_EQ(testhooks::ProgramStarts().size(), 2u);
   EXPECT_EQ(testhooks::ProgramStarts()[0].program, "tessarin-dict");
-  EXPECT_TRUE(testhooks::ProgramStarts()[0].args.empty());
+  // The directory the editor reads now, as the loaders find it: here the shipped GEN1.
+  EXPECT_EQ(testhooks::ProgramStarts()[0].args,
+            std::vector<std::string>{DataDirectory() + "/categories/GEN1"});
   EXPECT_EQ(testhooks::ProgramStarts()[1].program, "/usr/local/bin/my-dict");
   EXPECT_TRUE(Boxes().empty());
 }

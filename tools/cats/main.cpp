@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/ProgramState.h"
+#include "categories/CategoryStore.h"
 #include "categories/Loaders.h"
 #include "platform/AtomicWrite.h"
 #include "platform/Windows.h"
@@ -241,22 +242,13 @@ int Index() {
   std::vector<std::string> order;
   if (!ReadCategories(cats, order, false, complain)) return 1;
 
-  std::string out;
-  for (const std::string& disk : order) {
-    const Category& cat = cats.at(disk);
-    if (cat.file.size() > static_cast<size_t>(kMatchFileMax)) {
-      complain(cat.programPath, "the file name is longer than 39 bytes; not indexed");
-      continue;
-    }
-    std::set<std::string> seen;
-    for (const std::string& w : cat.words) {
-      if (w.find('@') != std::string::npos) {
-        complain(cat.programPath, "word " + Show(w) + " holds '@'; not indexed");
-        continue;
-      }
-      if (seen.insert(w).second) out += w + "@" + cat.file + "|";
-    }
-  }
+  std::vector<catstore::IndexedCategory> indexed;
+  for (const std::string& disk : order) indexed.push_back({cats.at(disk).file, cats.at(disk).words});
+  const std::string out = catstore::WordIndexBytes(indexed, [&](size_t i, const std::string& word) {
+    complain(cats.at(order[i]).programPath,
+             word.empty() ? "the file name is longer than 39 bytes; not indexed"
+                          : "word " + Show(word) + " holds '@'; not indexed");
+  });
 
   // The word index goes where CATEGORY.NDX is, under the name it has there if it exists.
   std::string target = cats::DiskPath(cats::ProgramPath("WORD.NDX"));

@@ -1,0 +1,591 @@
+#include "categories/CategoryStore.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <set>
+
+#include "categories/Loaders.h"
+#include "platform/AtomicWrite.h"
+#include "platform/Paths.h"
+
+namespace catstore {
+
+namespace {
+
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+FileStamp StampOf(const std::string& name, const struct stat* st) {
+  FileStamp s;
+  s.name = name;
+  if (st != nullptr) {
+    s.exists = true;
+    s.size = st->st_size;
+    s.mtimeNs = static_cast<int64_t>(st->st_mtim.tv_sec) * 1000000000 + st->st_mtim.tv_nsec;
+    s.inode = st->st_ino;
+  }
+  return s;
+}
+
+// Reads a regular file whole. False with errno's number in err when it cannot be opened or
+// read (a directory is no file). The stamp is taken from the open file.
+bool ReadRaw(const std::string& path, std::string& bytes, int& err, struct stat* st = nullptr) {
+  bytes.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    err = errno;
+    return false;
+  }
+  struct stat local;
+  struct stat& s = st != nullptr ? *st : local;
+  if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
+    err = errno != 0 && !S_ISDIR(s.st_mode) ? errno : EISDIR;
+    ::close(fd);
+    return false;
+  }
+  bytes.resize(static_cast<size_t>(s.st_size));
+  size_t done = 0;
+  for (;;) {
+    if (done == bytes.size()) bytes.resize(done + 4096);  // a file that grew since fstat
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      err = errno;
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  bytes.resize(done);
+  ::close(fd);
+  return true;
+}
+
+// A file's bytes as the loaders see them: carriage returns dropped, the end at a byte 0x1A.
+std::string AsLoaded(const std::string& raw) {
+  std::string out;
+  out.reserve(raw.size());
+  for (char c : raw) {
+    if (c == '\x1A') break;
+    if (c != '\r') out += c;
+  }
+  return out;
+}
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+bool IsBlank(char c) { return c == ' '; }
+
+}  // namespace
+
+// --- Encoding ------------------------------------------------------------------------------
+
+bool IsValidUtf8(const std::string& bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int len;
+    uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
+    else return false;
+    if (i + static_cast<size_t>(len) > n) return false;
+    for (int k = 1; k < len; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+        (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+      return false;
+    i += static_cast<size_t>(len);
+  }
+  return true;
+}
+
+std::string DecodeWindows1252(const std::string& bytes) {
+  // 0x80..0x9F; the unassigned 0x81, 0x8D, 0x8F, 0x90 and 0x9D keep their own number.
+  static const uint16_t high[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 4);
+  for (const char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    const uint32_t cp = c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c;
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
+// --- Reading -------------------------------------------------------------------------------
+
+bool ReadCategoryDirectory(const std::string& dir, ReadResult& out, std::string& error) {
+  out = ReadResult{};
+  std::string raw;
+  int err = 0;
+  struct stat st;
+  const std::string indexPath = Join(dir, "CATEGORY.NDX");
+  if (!ReadRaw(indexPath, raw, err, &st)) {
+    if (err == ENOENT || err == ENOTDIR) {
+      out.stamps.push_back(StampOf("CATEGORY.NDX", nullptr));
+      return true;
+    }
+    error = indexPath + ": " + std::strerror(err);
+    return false;
+  }
+  out.hasIndex = true;
+  out.stamps.push_back(StampOf("CATEGORY.NDX", &st));
+  {
+    struct stat ws;
+    const bool has = ::stat(Join(dir, "WORD.NDX").c_str(), &ws) == 0;
+    out.stamps.push_back(StampOf("WORD.NDX", has ? &ws : nullptr));
+  }
+
+  // The entries, as LoadAllCats reads them: ended by '|' or 0xFF, the first empty one ends
+  // the index, a NUL cuts the entry.
+  const std::string index = AsLoaded(raw);
+  std::vector<std::string> entries;
+  size_t pos = 0;
+  while (pos < index.size()) {
+    const size_t end = index.find_first_of(std::string("|\xFF", 2), pos);
+    std::string entry = index.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    entry = entry.substr(0, entry.find('\0'));
+    if (entry.empty()) break;
+    entries.push_back(entry);
+    if (end == std::string::npos) break;
+    pos = end + 1;
+  }
+
+  std::set<std::string> seen;
+  for (const std::string& entry : entries) {
+    if (entry.find_first_not_of(" \t\n") == std::string::npos) {
+      out.notes.push_back("CATEGORY.NDX ends with a line break, which the editor reads as one "
+                          "more category file; it is not kept.");
+      continue;
+    }
+    const std::string file = entry + ".CAT";
+    if (IsUnsafeFileName(entry.c_str())) {
+      out.notes.push_back("CATEGORY.NDX names " + Quote(file) +
+                          ", outside the directory; it is left out.");
+      continue;
+    }
+    // The loaders match names regardless of case.
+    const std::string disk = MapPath(Join(dir, file).c_str());
+    const std::string onDisk = disk.substr(disk.rfind('/') + 1);
+    if (!seen.insert(disk).second) {
+      out.notes.push_back("CATEGORY.NDX names " + Quote(file) + " twice; it is kept once.");
+      continue;
+    }
+    std::string bytes;
+    if (!ReadRaw(disk, bytes, err, &st)) {
+      out.notes.push_back(file + " cannot be read (" + std::strerror(err) +
+                          "); the editor stops at it. It is left out.");
+      continue;
+    }
+    out.stamps.push_back(StampOf(onDisk, &st));
+    const std::string text = AsLoaded(bytes);
+    Category cat;
+    cat.file = onDisk;
+    cat.legacy = !IsValidUtf8(text);
+    auto decode = [&](const std::string& field) {
+      return cat.legacy ? DecodeWindows1252(field) : field;
+    };
+    // The display name: up to the first bar (the category list also stops at 0xFF).
+    const size_t bar = text.find('|');
+    std::string name = text.substr(0, bar);
+    name = name.substr(0, name.find_first_of(std::string("\0\xFF", 2)));
+    cat.name = decode(name);
+    cat.loadedName = cat.name;
+    if (bar != std::string::npos) {
+      // The words: each ended by a bar; a NUL, a 0xFF or the end ends the list, an empty word
+      // ends it too, and at most 23 are read.
+      size_t p = bar + 1;
+      int lost = 0;
+      while (p < text.size()) {
+        const size_t stop = text.find_first_of(std::string("|\0\xFF", 3), p);
+        if (stop == std::string::npos || text[stop] != '|') break;
+        std::string word = text.substr(p, stop - p);
+        if (word.empty()) break;
+        if (static_cast<int>(cat.words.size()) < kWordsMax) cat.words.push_back(decode(word));
+        else ++lost;
+        p = stop + 1;
+      }
+      if (lost > 0)
+        out.notes.push_back(file + ": " + std::to_string(lost) +
+                            " word(s) after the 23rd are never offered; they are not kept.");
+    }
+    if (cat.legacy)
+      out.notes.push_back(file + " was read as Windows-1252; it is saved as UTF-8.");
+    out.cats.push_back(std::move(cat));
+  }
+  return true;
+}
+
+std::vector<FileStamp> StampFiles(const std::string& dir, const std::vector<std::string>& names) {
+  std::vector<FileStamp> stamps;
+  for (const std::string& n : names) {
+    struct stat st;
+    const bool has = ::stat(Join(dir, n).c_str(), &st) == 0;
+    stamps.push_back(StampOf(n, has ? &st : nullptr));
+  }
+  return stamps;
+}
+
+bool DirectoryChanged(const std::string& dir, const std::vector<FileStamp>& stamps) {
+  std::vector<std::string> names;
+  for (const FileStamp& s : stamps) names.push_back(s.name);
+  return StampFiles(dir, names) != stamps;
+}
+
+// --- Rules ---------------------------------------------------------------------------------
+
+std::string Trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && IsBlank(s[b])) ++b;
+  while (e > b && IsBlank(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+namespace {
+
+// The bytes no field may hold: they end or break a field in the loaders' reads, or make a line
+// of their own.
+std::string ControlProblem(const std::string& s, const char* what) {
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\n' || c == '\r') return std::string(what) + " cannot hold a line break.";
+    if (c == '\t') return std::string(what) + " cannot hold a tab.";
+    if (c < 0x20 || c == 0x7F || c == 0xFF)
+      return std::string(what) + " cannot hold a control character.";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string NameProblem(const std::string& name) {
+  if (name.empty()) return "A category needs a name.";
+  if (std::string p = ControlProblem(name, "A name"); !p.empty()) return p;
+  if (name.find('|') != std::string::npos)
+    return "A name cannot hold \"|\": it ends the name in the category file.";
+  if (name.find_first_of("/\\") != std::string::npos)
+    return "A name cannot hold \"/\" or \"\\\": the file name is made from the name.";
+  if (name.size() > static_cast<size_t>(kNameMax))
+    return "A name holds at most 39 bytes; this one has " + std::to_string(name.size()) + ".";
+  const std::string base = FileBase(name);
+  if (base.empty())
+    return "This name leaves no file name (its first eight characters, blanks as \"_\", "
+           "without the \"-\" at their end).";
+  if (IsUnsafeFileName(base.c_str()))
+    return "This name would make the file name " + Quote(base + ".CAT") +
+           ", which the editor does not open.";
+  return {};
+}
+
+std::string WordProblem(const std::string& word) {
+  if (word.empty()) return "An empty word is not a word: an empty slot ends the category.";
+  if (std::string p = ControlProblem(word, "A word"); !p.empty()) return p;
+  if (word.find('|') != std::string::npos)
+    return "A word cannot hold \"|\": it ends each word in the category file.";
+  if (word.find('@') != std::string::npos)
+    return "A word cannot hold \"@\": the word index separates word and file with it.";
+  if (word.size() > static_cast<size_t>(kWordMax))
+    return "A word holds at most 32 bytes; this one has " + std::to_string(word.size()) + ".";
+  return {};
+}
+
+std::string FileBase(const std::string& name) {
+  std::vector<char> buf(name.begin(), name.end());
+  buf.push_back('\0');
+  ShortenCatName(buf.data());
+  return std::string(buf.data());
+}
+
+int FindClash(const std::vector<Category>& cats, const std::string& name, int skip) {
+  const std::string base = FileBase(name);
+  for (size_t i = 0; i < cats.size(); ++i)
+    if (static_cast<int>(i) != skip && SameNameIgnoringCase(FileBase(cats[i].name).c_str(), base.c_str()))
+      return static_cast<int>(i);
+  return -1;
+}
+
+std::string ClashMessage(const std::string& name, const std::string& other) {
+  return Quote(name) + " would be stored as " + FileBase(name) + ".CAT, the file of " +
+         Quote(other) +
+         ": a file is named by the first eight characters of its name (blanks as \"_\", "
+         "without the \"-\" at their end), whatever their case.";
+}
+
+std::vector<Problem> CheckAll(const std::vector<Category>& cats) {
+  std::vector<Problem> problems;
+  if (cats.size() > static_cast<size_t>(kCatsMax))
+    problems.push_back({kCatsMax, -1, "A directory holds at most 500 categories."});
+  for (size_t i = 0; i < cats.size(); ++i) {
+    const Category& c = cats[i];
+    const int ci = static_cast<int>(i);
+    if (std::string p = NameProblem(c.name); !p.empty()) {
+      problems.push_back({ci, -1, Quote(c.name) + ": " + p});
+    } else if (const int other = FindClash(cats, c.name, ci); other >= 0 && other < ci) {
+      problems.push_back({ci, -1, ClashMessage(c.name, cats[static_cast<size_t>(other)].name)});
+    }
+    if (c.words.empty())
+      problems.push_back({ci, -1, Quote(c.name) + " has no words: a category holds 1 to 23."});
+    if (c.words.size() > static_cast<size_t>(kWordsMax))
+      problems.push_back({ci, kWordsMax, Quote(c.name) + " has more than 23 words."});
+    std::set<std::string> seen;
+    for (size_t w = 0; w < c.words.size(); ++w) {
+      if (std::string p = WordProblem(c.words[w]); !p.empty())
+        problems.push_back({ci, static_cast<int>(w), Quote(c.name) + ", " + Quote(c.words[w]) + ": " + p});
+      else if (!seen.insert(c.words[w]).second)
+        problems.push_back({ci, static_cast<int>(w),
+                            Quote(c.name) + " holds " + Quote(c.words[w]) + " twice."});
+    }
+  }
+  return problems;
+}
+
+// --- Files ---------------------------------------------------------------------------------
+
+std::string FileFor(const std::string& name, const std::vector<std::string>& existing) {
+  const std::string file = FileBase(name) + ".CAT";
+  for (const std::string& e : existing)
+    if (SameNameIgnoringCase(e.c_str(), file.c_str())) return e;
+  return file;
+}
+
+std::string CategoryFileBytes(const Category& cat) {
+  std::string out = cat.name + "|";
+  for (const std::string& w : cat.words) out += w + "|";
+  return out;
+}
+
+std::string IndexBytes(const std::vector<std::string>& files) {
+  std::string out;
+  for (const std::string& f : files) out += f.substr(0, f.size() - 4) + "|";
+  return out;
+}
+
+std::string WordIndexBytes(const std::vector<IndexedCategory>& cats,
+                           const std::function<void(size_t, const std::string&)>& refused) {
+  std::string out;
+  for (size_t i = 0; i < cats.size(); ++i) {
+    const IndexedCategory& cat = cats[i];
+    if (cat.file.size() > static_cast<size_t>(kMatchFileMax)) {
+      refused(i, std::string());
+      continue;
+    }
+    std::set<std::string> seen;
+    for (const std::string& w : cat.words) {
+      if (w.find('@') != std::string::npos) {
+        refused(i, w);
+        continue;
+      }
+      if (seen.insert(w).second) out += w + "@" + cat.file + "|";
+    }
+  }
+  return out;
+}
+
+SaveResult SaveCategoryDirectory(const std::string& dir, std::vector<Category>& cats,
+                                 const std::vector<std::string>& before, int failAtStep) {
+  SaveResult result;
+  // A missing directory (a new one, or the user's own copy) is made first.
+  {
+    std::string made;
+    for (size_t p = 0; p <= dir.size(); ++p) {
+      if (p < dir.size() && dir[p] != '/') continue;
+      made = dir.substr(0, p);
+      if (made.empty()) continue;
+      if (::mkdir(made.c_str(), 0777) != 0 && errno != EEXIST) {
+        result.failedFile = made;
+        result.reason = std::strerror(errno);
+        return result;
+      }
+    }
+  }
+
+  std::vector<std::string> files;
+  std::vector<IndexedCategory> indexed;
+  for (const Category& c : cats) {
+    files.push_back(FileFor(c.name, before));
+    indexed.push_back({files.back(), c.words});
+  }
+
+  // What was replaced so far, to be put back if a later write fails.
+  struct Undo {
+    std::string path;
+    bool existed;
+    std::string bytes;
+  };
+  std::vector<Undo> done;
+  int step = 0;
+  auto fail = [&](const std::string& path, const std::string& reason) {
+    result.failedFile = path;
+    result.reason = reason;
+    for (auto it = done.rbegin(); it != done.rend(); ++it) {
+      std::string ignored;
+      if (it->existed) WriteFileAtomically(it->path, it->bytes, ignored);
+      else ::unlink(it->path.c_str());
+    }
+    result.steps = step;
+    return result;
+  };
+  auto write = [&](const std::string& path, const std::string& bytes, bool onlyIfChanged) {
+    std::string old;
+    int err = 0;
+    const bool existed = ReadRaw(path, old, err);
+    if (onlyIfChanged && existed && old == bytes) return std::string();
+    if (step++ == failAtStep) return std::string("injected failure");
+    std::string reason;
+    if (!WriteFileAtomically(path, bytes, reason)) return reason.empty() ? std::string("failed") : reason;
+    done.push_back({path, existed, std::move(old)});
+    return std::string();
+  };
+
+  for (size_t i = 0; i < cats.size(); ++i) {
+    const std::string path = Join(dir, files[i]);
+    if (std::string r = write(path, CategoryFileBytes(cats[i]), true); !r.empty()) return fail(path, r);
+  }
+  const std::string wordIndex = WordIndexBytes(indexed, [](size_t, const std::string&) {});
+  const std::string wordPath = Join(dir, "WORD.NDX");
+  if (std::string r = write(wordPath, wordIndex, false); !r.empty()) return fail(wordPath, r);
+  const std::string indexPath = Join(dir, "CATEGORY.NDX");
+  if (std::string r = write(indexPath, IndexBytes(files), false); !r.empty()) return fail(indexPath, r);
+
+  // From here the new directory stands; what remains is tidying.
+  result.ok = true;
+  std::set<std::string> removed;
+  for (const std::string& old : before) {
+    if (old.empty() || IsUnsafeFileName(old.c_str())) continue;
+    const bool used = std::any_of(files.begin(), files.end(), [&](const std::string& f) {
+      return SameNameIgnoringCase(f.c_str(), old.c_str());
+    });
+    if (used || !removed.insert(old).second) continue;
+    const std::string path = Join(dir, old);
+    if (step++ == failAtStep) {
+      result.warnings.push_back(path + " could not be removed: injected failure");
+      continue;
+    }
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+      result.warnings.push_back(path + " could not be removed: " + std::strerror(errno));
+  }
+  result.steps = step;
+  for (size_t i = 0; i < cats.size(); ++i) {
+    cats[i].file = files[i];
+    cats[i].loadedName = cats[i].name;
+    cats[i].legacy = false;
+  }
+  std::vector<std::string> stamped = {"CATEGORY.NDX", "WORD.NDX"};
+  stamped.insert(stamped.end(), files.begin(), files.end());
+  result.stamps = StampFiles(dir, stamped);
+  return result;
+}
+
+// --- Text form -----------------------------------------------------------------------------
+
+ExportResult ExportText(const std::vector<Category>& cats) {
+  ExportResult r;
+  for (const Category& c : cats) {
+    if (c.name.find(':') != std::string::npos) {
+      r.left.push_back(c.name + " (its name holds \":\")");
+      continue;
+    }
+    std::string line = c.name + ":";
+    bool first = true;
+    for (const std::string& w : c.words) {
+      if (w.find(',') != std::string::npos) {
+        r.left.push_back(c.name + ": " + w + " (it holds \",\")");
+        continue;
+      }
+      line += first ? " " : ", ";
+      line += w;
+      first = false;
+    }
+    r.text += line + "\n";
+  }
+  return r;
+}
+
+ImportResult ImportText(const std::string& textIn) {
+  ImportResult r;
+  std::string text = textIn;
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  if (!IsValidUtf8(text)) {
+    r.refused.push_back({1, "the file is not UTF-8 text"});
+    return r;
+  }
+  size_t pos = 0;
+  int number = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (Trim(line).empty()) continue;
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) {
+      r.refused.push_back({number, "no \":\" ends a category name"});
+      continue;
+    }
+    Category c;
+    c.name = Trim(line.substr(0, colon));
+    std::string reason = NameProblem(c.name);
+    if (reason.empty())
+      if (const int other = FindClash(r.cats, c.name, -1); other >= 0)
+        reason = ClashMessage(c.name, r.cats[static_cast<size_t>(other)].name);
+    const std::string rest = line.substr(colon + 1);
+    for (size_t p = 0; reason.empty() && p <= rest.size();) {
+      size_t comma = rest.find(',', p);
+      if (comma == std::string::npos) comma = rest.size();
+      const std::string word = Trim(rest.substr(p, comma - p));
+      p = comma + 1;
+      if (word.empty() && comma == rest.size() && c.words.empty() && Trim(rest).empty()) break;
+      if (std::string wp = WordProblem(word); !wp.empty())
+        reason = "word " + std::to_string(c.words.size() + 1) + ": " + wp;
+      else if (std::find(c.words.begin(), c.words.end(), word) != c.words.end())
+        reason = "\"" + word + "\" stands twice";
+      else
+        c.words.push_back(word);
+    }
+    if (reason.empty() && c.words.empty()) reason = "a category holds 1 to 23 words; this has none";
+    if (reason.empty() && c.words.size() > static_cast<size_t>(kWordsMax))
+      reason = "a category holds at most 23 words; this has " + std::to_string(c.words.size());
+    if (reason.empty() && r.cats.size() >= static_cast<size_t>(kCatsMax))
+      reason = "a directory holds at most 500 categories";
+    if (!reason.empty()) {
+      r.refused.push_back({number, reason});
+      continue;
+    }
+    r.cats.push_back(std::move(c));
+  }
+  return r;
+}
+
+}  // namespace catstore
