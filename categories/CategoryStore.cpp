@@ -412,7 +412,8 @@ std::string WordIndexBytes(const std::vector<IndexedCategory>& cats,
 }
 
 SaveResult SaveCategoryDirectory(const std::string& dir, std::vector<Category>& cats,
-                                 const std::vector<std::string>& before, int failAtStep) {
+                                 const std::vector<std::string>& before,
+                                 const StepHook& beforeStep) {
   SaveResult result;
   // A missing directory (a new one, or the user's own copy) is made first.
   {
@@ -444,6 +445,10 @@ SaveResult SaveCategoryDirectory(const std::string& dir, std::vector<Category>& 
   };
   std::vector<Undo> done;
   int step = 0;
+  auto stepFails = [&](const std::string& path) {
+    const int n = step++;
+    return beforeStep && !beforeStep(n, path);
+  };
   auto fail = [&](const std::string& path, const std::string& reason) {
     result.failedFile = path;
     result.reason = reason;
@@ -460,7 +465,7 @@ SaveResult SaveCategoryDirectory(const std::string& dir, std::vector<Category>& 
     int err = 0;
     const bool existed = ReadRaw(path, old, err);
     if (onlyIfChanged && existed && old == bytes) return std::string();
-    if (step++ == failAtStep) return std::string("injected failure");
+    if (stepFails(path)) return std::string("the step was made to fail");
     std::string reason;
     if (!WriteFileAtomically(path, bytes, reason)) return reason.empty() ? std::string("failed") : reason;
     done.push_back({path, existed, std::move(old)});
@@ -487,8 +492,8 @@ SaveResult SaveCategoryDirectory(const std::string& dir, std::vector<Category>& 
     });
     if (used || !removed.insert(old).second) continue;
     const std::string path = Join(dir, old);
-    if (step++ == failAtStep) {
-      result.warnings.push_back(path + " could not be removed: injected failure");
+    if (stepFails(path)) {
+      result.warnings.push_back(path + " could not be removed: the step was made to fail");
       continue;
     }
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)

@@ -135,9 +135,15 @@ struct SaveResult {
 // (FileFor). When a write fails, the files already
 // replaced get their old bytes back and the new ones are removed: the directory reads as
 // before. A failed removal is only a warning (nothing names that file). On success each
-// category's file and loadedName are updated. failAtStep (tests) makes that step fail.
+// category's file and loadedName are updated.
+//
+// beforeStep, when given, is called before each step (0, 1, ...) with the file it writes or
+// removes; returning false makes that step fail as a failed write would (tests look at the
+// directory between the steps and fail each one in turn).
+using StepHook = std::function<bool(int step, const std::string& path)>;
 SaveResult SaveCategoryDirectory(const std::string& dir, std::vector<Category>& cats,
-                                 const std::vector<std::string>& before, int failAtStep = -1);
+                                 const std::vector<std::string>& before,
+                                 const StepHook& beforeStep = nullptr);
 
 // --- The text form ---------------------------------------------------------------------------
 // One category a line, "Name: word, word, word", UTF-8: the first ':' ends the name, ','

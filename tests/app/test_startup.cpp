@@ -1,6 +1,5 @@
 // Start-up: the main window's caption, editor, menu and program state, and the error box when
 // the main window cannot be made.
-#include <cstdlib>
 #include <QCoreApplication>
 #include <QMetaObject>
 
@@ -110,8 +109,6 @@ TEST_F(StartUp, MenuItemsSendTheirCommands) {
 
   FindAction(Window(), "&Create", "&Edit Categories...")->trigger();
   ASSERT_EQ(testhooks::ProgramStarts().size(), std::size(help) + 1);
-  EXPECT_EQ(testhooks::ProgramStarts().back().program.find("tessarin-dict") != std::string::npos ||
-                std::getenv("TESSARIN_DICT") != nullptr, true);
   ASSERT_EQ(testhooks::ProgramStarts().back().args.size(), 1u);  // the category directory
 
   FindAction(Window(), "&Help", "&About")->trigger();

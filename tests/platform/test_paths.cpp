@@ -55,6 +55,47 @@ TEST_F(Paths, RelativeDirectoryFallsBackToTheShippedCategories) {
   std::fclose(f);
 }
 
+// A relative category directory is the first of the current folder, the user's data home and
+// the shipped data that has it as a directory; its files come from there alone.
+TEST_F(Paths, RelativeDirectoryIsTheFirstCandidateAsAWhole) {
+  const QString xdg = dir_.filePath("xdg");
+  const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", xdg.toLocal8Bit());
+  const std::string user = xdg.toStdString() + "/tessarin/categories";
+  const std::string shipped = DataDirectory() + "/categories";
+  auto touch = [](const std::string& path) {
+    QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  };
+  EXPECT_EQ(UserCategoriesDirectory(), user);
+
+  // Only shipped: the shipped HOME.
+  EXPECT_EQ(MapPath("HOME\\WORD.NDX"), shipped + "/HOME/WORD.NDX");
+  // The user's own HOME, without a word index: it shadows the shipped one, whose WORD.NDX is
+  // not borrowed.
+  touch(user + "/home/CATEGORY.NDX");
+  EXPECT_EQ(MapPath("HOME\\CATEGORY.NDX"), user + "/home/CATEGORY.NDX");
+  EXPECT_EQ(MapPath("HOME\\WORD.NDX"), user + "/home/WORD.NDX");
+  errno = 0;
+  EXPECT_EQ(OpenMapped("HOME\\WORD.NDX", "rt"), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(MapCategoryDirectory("Home"), user + "/home");
+  // A HOME folder in the current directory comes first, even empty.
+  ASSERT_TRUE(QDir(dir_.path()).mkpath("HOME"));
+  EXPECT_EQ(MapPath("HOME\\CATEGORY.NDX"), "HOME/CATEGORY.NDX");
+  EXPECT_EQ(MapCategoryDirectory("home"), "HOME");
+  // A file named like the directory is no directory: the next candidate wins.
+  touch(Root() + "/GEN2");
+  EXPECT_EQ(MapCategoryDirectory("GEN2"), shipped + "/GEN2");
+  // Nowhere: the path as written; an empty directory is the root.
+  EXPECT_EQ(MapCategoryDirectory("NOSUCH"), "NOSUCH");
+  EXPECT_EQ(MapCategoryDirectory(""), "/");
+
+  if (oldXdg.isNull()) qunsetenv("XDG_DATA_HOME");
+  else qputenv("XDG_DATA_HOME", oldXdg);
+}
+
 TEST_F(Paths, MissingFileFailsWithNoSuchFile) {
   errno = 0;
   EXPECT_EQ(OpenMapped("GEN1\\NOSUCH.CAT", "rt"), nullptr);

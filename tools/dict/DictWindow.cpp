@@ -124,6 +124,7 @@ DictWindow::DictWindow(QWidget* parent) : QMainWindow(parent) {
     return save ? QFileDialog::getSaveFileName(this, caption, QString(), filter)
                 : QFileDialog::getOpenFileName(this, caption, QString(), filter);
   };
+  canWrite = [](const QString& dir) { return ::access(dir.toLocal8Bit().constData(), W_OK) == 0; };
   BuildUi();
   BuildMenus();
   connect(&undo_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
@@ -324,10 +325,30 @@ void DictWindow::Apply(const QString& text, std::vector<Category> cats, int cur,
   undo_.push(new Step(this, text, cats_, cur_, WordRow(), std::move(cats), cur, word));
 }
 
+namespace {
+
+// Shows these texts in a list, reusing its items: an item being edited in place stays the
+// same item while the edit is applied.
+void Fill(QListWidget* list, const QStringList& texts, const QList<int>& data, bool editable) {
+  while (list->count() > texts.size()) delete list->takeItem(list->count() - 1);
+  while (list->count() < texts.size()) {
+    auto* item = new QListWidgetItem(list);
+    if (editable) item->setFlags(item->flags() | Qt::ItemIsEditable);
+  }
+  for (int i = 0; i < texts.size(); ++i) {
+    QListWidgetItem* item = list->item(i);
+    if (item->text() != texts[i]) item->setText(texts[i]);
+    if (!data.isEmpty()) item->setData(Qt::UserRole, data[i]);
+  }
+}
+
+}  // namespace
+
 void DictWindow::RenderCats() {
   const QSignalBlocker block(catList);
   const QString f = filterEdit->text().trimmed();
-  catList->clear();
+  QStringList names;
+  QList<int> indexes;
   int rowOfCur = -1;
   for (size_t i = 0; i < cats_.size(); ++i) {
     const QString name = Q(cats_[i].name);
@@ -336,11 +357,12 @@ void DictWindow::RenderCats() {
       for (const std::string& w : cats_[i].words)
         if (Q(w).compare(f, Qt::CaseInsensitive) == 0) show = true;
     if (!show) continue;
-    auto* item = new QListWidgetItem(name, catList);
-    item->setData(Qt::UserRole, static_cast<int>(i));
-    if (static_cast<int>(i) == cur_) rowOfCur = catList->count() - 1;
+    if (static_cast<int>(i) == cur_) rowOfCur = static_cast<int>(names.size());
+    names << name;
+    indexes << static_cast<int>(i);
   }
-  if (rowOfCur >= 0) catList->setCurrentRow(rowOfCur);
+  Fill(catList, names, indexes, false);
+  catList->setCurrentRow(rowOfCur);
   RenderWords();
   RenderHolders();
 }
@@ -348,17 +370,15 @@ void DictWindow::RenderCats() {
 void DictWindow::RenderWords() {
   const QSignalBlocker block(wordList);
   const int keep = wordList->currentRow();
-  wordList->clear();
-  if (cur_ < 0 || cur_ >= static_cast<int>(cats_.size())) return;
-  for (const std::string& w : cats_[static_cast<size_t>(cur_)].words) {
-    auto* item = new QListWidgetItem(Q(w), wordList);
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-  }
+  QStringList words;
+  if (cur_ >= 0 && cur_ < static_cast<int>(cats_.size()))
+    for (const std::string& w : cats_[static_cast<size_t>(cur_)].words) words << Q(w);
+  Fill(wordList, words, {}, true);
   const QString f = filterEdit->text().trimmed();
-  int row = keep;
+  int row = keep < wordList->count() ? keep : -1;
   for (int i = 0; i < wordList->count() && !f.isEmpty(); ++i)
     if (wordList->item(i)->text().compare(f, Qt::CaseInsensitive) == 0) row = i;
-  if (row >= 0 && row < wordList->count()) wordList->setCurrentRow(row);
+  wordList->setCurrentRow(row);
 }
 
 void DictWindow::RenderHolders() {
@@ -388,7 +408,8 @@ void DictWindow::SelectCategory(int index) {
 
 void DictWindow::SelectWord(int row) {
   RenderWords();
-  if (row >= 0 && row < wordList->count()) wordList->setCurrentRow(row);
+  const QSignalBlocker block(wordList);
+  wordList->setCurrentRow(row >= 0 && row < wordList->count() ? row : -1);
 }
 
 int DictWindow::WordRow() const { return wordList->currentRow(); }
@@ -613,7 +634,7 @@ bool DictWindow::OpenDirectory(const QString& path) {
   }
   dir_ = abs;
   const bool exists = QFileInfo(abs).isDir();
-  readOnly_ = exists && ::access(abs.toLocal8Bit().constData(), W_OK) != 0;
+  readOnly_ = exists && !canWrite(abs);
   files_.clear();
   for (const Category& c : read.cats) files_.push_back(c.file);
   stamps_ = read.stamps;
@@ -714,7 +735,12 @@ bool DictWindow::SaveInto(const QString& target, bool copy) {
   for (const Category& c : cats_) {
     if (c.file.empty() || c.name != c.loadedName) continue;
     const std::string to = catstore::FileFor(c.name, files_);
-    if (to != c.file) moved.push_back(c.name + ": " + c.file + " becomes " + to);
+    if (to == c.file) continue;
+    // An old 8-bit file name is shown as it was meant.
+    const std::string was = catstore::IsValidUtf8(c.file)
+                                ? c.file
+                                : catstore::DecodeWindows1252(c.file) + " (an 8-bit name)";
+    moved.push_back(c.name + ": " + was + " becomes " + to);
   }
   if (!moved.empty() &&
       Ask(QMessageBox::Question,
@@ -729,7 +755,7 @@ bool DictWindow::SaveInto(const QString& target, bool copy) {
     return false;
 
   std::vector<Category> saved = cats_;
-  const catstore::SaveResult r = catstore::SaveCategoryDirectory(S(target), saved, files_, failAtStep);
+  const catstore::SaveResult r = catstore::SaveCategoryDirectory(S(target), saved, files_, saveHook);
   if (!r.ok) {
     Ask(QMessageBox::Warning,
         QString("Could not save %1:\n%2\nThe directory is as it was; your edits are kept.")

@@ -76,8 +76,10 @@ class DictWindow : public QMainWindow {
   QLabel* wordReason = nullptr;
   QLabel* notice = nullptr;
 
-  // Tests: the save step that fails (see SaveCategoryDirectory), or -1.
-  int failAtStep = -1;
+  // Tests: called before each step of a save (see SaveCategoryDirectory).
+  catstore::StepHook saveHook;
+  // Whether a directory can be written; by default the system's answer for this process.
+  std::function<bool(const QString&)> canWrite;
 
   // Sets the whole state of the categories (the undo steps use it).
   void SetState(const std::vector<catstore::Category>& cats, int cur, int word);

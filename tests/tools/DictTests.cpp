@@ -1,0 +1,649 @@
+// The category editor, driven through its real widgets: every edit and its undo, the rules
+// and their messages where the text was typed, the save (its order, what a failure at each
+// step leaves, what `tessarin-cats check` and the editor's loaders read back), the text form,
+// a read-only directory saved as the user's own copy.
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/ProgramState.h"
+#include "categories/CategoryStore.h"
+#include "categories/Loaders.h"
+#include "platform/TestHooks.h"
+#include "tools/dict/DictWindow.h"
+
+namespace {
+
+using catstore::Category;
+using Files = std::map<std::string, std::string>;
+using Cats = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+const Files kExample = {
+    {"CATEGORY.NDX", "FRUIT|TREES|SEA_BIRD|"},
+    {"FRUIT.CAT", "FRUIT|apple|pear|plum|"},
+    {"TREES.CAT", "TREES|oak|pear|willow|"},
+    {"SEA_BIRD.CAT", "SEA BIRDS|gull|tern|puffin|"},
+    {"WORD.NDX", "apple@FRUIT.CAT|pear@FRUIT.CAT|plum@FRUIT.CAT|oak@TREES.CAT|pear@TREES.CAT|"
+                 "willow@TREES.CAT|gull@SEA_BIRD.CAT|tern@SEA_BIRD.CAT|puffin@SEA_BIRD.CAT|"},
+};
+
+Cats Contents(const std::vector<Category>& cats) {
+  Cats out;
+  for (const Category& c : cats) out.emplace_back(c.name, c.words);
+  return out;
+}
+
+class Dict : public testing::Test {
+ public:  // the case tables' edits act on the fixture
+  void SetUp() override {
+    ASSERT_TRUE(tmp_.isValid());
+    dir_ = tmp_.path().toStdString() + "/cats";
+    QDir().mkpath(QString::fromStdString(dir_));
+    w_ = std::make_unique<DictWindow>();
+    // Every box is recorded and answered from the queue (OK, or the first button offered).
+    w_->hooks.ask = [this](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons b) {
+      asked_.push_back(text.toStdString());
+      if (!answers_.empty()) {
+        const auto a = answers_.front();
+        answers_.erase(answers_.begin());
+        return a;
+      }
+      ADD_FAILURE() << "unexpected box: " << text.toStdString();
+      return (b & QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::Ok;
+    };
+    w_->hooks.chooseDirectory = [](const QString&) { return QString(); };
+    w_->show();
+    QApplication::setActiveWindow(w_.get());
+  }
+  void TearDown() override {
+    w_->Undo().setClean();  // closing asks nothing
+    w_.reset();
+  }
+
+  void Write(const Files& files, const std::string& dir = {}) const {
+    for (const auto& [name, bytes] : files) {
+      std::ofstream out((dir.empty() ? dir_ : dir) + "/" + name, std::ios::binary | std::ios::trunc);
+      out << bytes;
+    }
+  }
+  // Every regular file of the directory with its bytes.
+  Files Read(const std::string& dir = {}) const {
+    Files files;
+    const QDir d(QString::fromStdString(dir.empty() ? dir_ : dir));
+    for (const QString& n : d.entryList(QDir::Files | QDir::Hidden)) {
+      std::ifstream in(d.filePath(n).toStdString(), std::ios::binary);
+      files[n.toStdString()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    return files;
+  }
+  void Open() { ASSERT_TRUE(w_->OpenDirectory(QString::fromStdString(dir_))); }
+
+  // The directory as the editor's own loaders offer it, with the boxes they showed.
+  Cats Loaded(const std::string& dir, std::vector<std::string>* boxes = nullptr) {
+    testhooks::ClearMessageBoxes();
+    std::strcpy(Directory, dir.c_str());
+    LoadAllCats();
+    Cats out;
+    for (auto& entry : CatArray) {
+      if (entry[0] == '\0') break;
+      char name[kSwapSize];
+      std::strcpy(name, entry);
+      WordList words;
+      GetWordsFromCat(name, words, Directory);
+      std::vector<std::string> list;
+      for (auto& slot : words) {
+        if (slot[0] == '\0') break;
+        list.emplace_back(slot);
+      }
+      out.emplace_back(entry, list);
+    }
+    if (boxes != nullptr)
+      for (const auto& b : testhooks::MessageBoxes()) boxes->push_back(b.caption + ": " + b.text);
+    testhooks::ClearMessageBoxes();
+    return out;
+  }
+
+  QString Type(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->clear();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+    return field == w_->nameEdit ? w_->nameReason->text() : w_->wordReason->text();
+  }
+
+  QTemporaryDir tmp_;
+  std::string dir_;
+  std::unique_ptr<DictWindow> w_;
+  std::vector<std::string> asked_;
+  std::vector<QMessageBox::StandardButton> answers_;
+};
+
+TEST_F(Dict, ShowsCategoriesInIndexOrderAndFindsTheHoldersOfAWord) {
+  Write(kExample);
+  Open();
+  ASSERT_EQ(w_->catList->count(), 3);
+  EXPECT_EQ(w_->catList->item(2)->text(), "SEA BIRDS");
+  w_->catList->setCurrentRow(1);
+  ASSERT_EQ(w_->wordList->count(), 3);
+  EXPECT_EQ(w_->wordList->item(2)->text(), "willow");
+  QTest::keyClicks(w_->filterEdit, "PEAR");
+  ASSERT_EQ(w_->catList->count(), 2);
+  EXPECT_EQ(w_->catList->item(0)->text(), "FRUIT");
+  EXPECT_EQ(w_->catList->item(1)->text(), "TREES");
+  EXPECT_TRUE(w_->holdersLabel->text().contains("FRUIT, TREES"));
+  w_->filterEdit->setText("sea");
+  ASSERT_EQ(w_->catList->count(), 1);
+  EXPECT_EQ(w_->catList->item(0)->text(), "SEA BIRDS");
+  EXPECT_TRUE(w_->holdersLabel->text().contains("No category"));
+  EXPECT_FALSE(w_->isWindowModified());
+  EXPECT_TRUE(w_->windowTitle().startsWith(QString::fromStdString(dir_) + "[*]"));
+}
+
+// Each edit through the widgets, then its undo and redo.
+TEST_F(Dict, EveryEditIsOneStepOfUndo) {
+  Write(kExample);
+  struct Case {
+    const char* what;
+    std::function<bool(Dict&)> edit;
+    Cats after;
+  };
+  const Cats start = {{"FRUIT", {"apple", "pear", "plum"}},
+                      {"TREES", {"oak", "pear", "willow"}},
+                      {"SEA BIRDS", {"gull", "tern", "puffin"}}};
+  auto sel = [](Dict& t, int cat, int word) {
+    t.w_->catList->setCurrentRow(cat);
+    t.w_->wordList->setCurrentRow(word);
+    (word < 0 ? t.w_->catList : t.w_->wordList)->setFocus();
+  };
+  const Case cases[] = {
+      {"add category after the selected one",
+       [&](Dict& t) { sel(t, 0, -1); return t.Type(t.w_->nameEdit, "  NUTS ").isEmpty(); },
+       {start[0], {"NUTS", {}}, start[1], start[2]}},
+      {"rename", [&](Dict& t) {
+         sel(t, 1, -1);
+         t.w_->nameEdit->setText("WOODS");
+         return t.w_->RenameCategory();
+       }, {start[0], {"WOODS", start[1].second}, start[2]}},
+      {"delete category", [&](Dict& t) { sel(t, 1, -1); QTest::keyClick(t.w_->catList, Qt::Key_Delete); return true; },
+       {start[0], start[2]}},
+      {"move category up", [&](Dict& t) { sel(t, 2, -1); QTest::keyClick(t.w_->catList, Qt::Key_Up, Qt::AltModifier); return true; },
+       {start[0], start[2], start[1]}},
+      {"add word after the selected one",
+       [&](Dict& t) { sel(t, 0, 0); return t.Type(t.w_->wordEdit, "fig").isEmpty(); },
+       {{"FRUIT", {"apple", "fig", "pear", "plum"}}, start[1], start[2]}},
+      {"paste words, one per line", [&](Dict& t) { sel(t, 2, -1); return t.w_->PasteWords("auk\r\nskua, petrel\n\n"); },
+       {start[0], start[1], {"SEA BIRDS", {"gull", "tern", "puffin", "auk", "skua, petrel"}}}},
+      {"paste words, comma separated", [&](Dict& t) { sel(t, 2, 0); return t.w_->PasteWords("auk, skua ,petrel"); },
+       {start[0], start[1], {"SEA BIRDS", {"gull", "auk", "skua", "petrel", "tern", "puffin"}}}},
+      {"edit a word in place", [&](Dict& t) {
+         sel(t, 0, 1);
+         t.w_->wordList->editItem(t.w_->wordList->currentItem());
+         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+         if (editor == nullptr) return false;
+         editor->setText("quince");
+         QTest::keyClick(editor, Qt::Key_Return);
+         // The view commits an edit from the event loop.
+         for (int i = 0; i < 100 && t.w_->Undo().count() == 0; ++i) QCoreApplication::processEvents();
+         return true;
+       }, {{"FRUIT", {"apple", "quince", "plum"}}, start[1], start[2]}},
+      {"delete word", [&](Dict& t) { sel(t, 0, 2); QTest::keyClick(t.w_->wordList, Qt::Key_Delete); return true; },
+       {{"FRUIT", {"apple", "pear"}}, start[1], start[2]}},
+      {"move word down", [&](Dict& t) { sel(t, 0, 0); QTest::keyClick(t.w_->wordList, Qt::Key_Down, Qt::AltModifier); return true; },
+       {{"FRUIT", {"pear", "apple", "plum"}}, start[1], start[2]}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open();
+    ASSERT_TRUE(c.edit(*this));
+    EXPECT_EQ(Contents(w_->Cats()), c.after);
+    EXPECT_EQ(w_->Undo().count(), 1);
+    EXPECT_TRUE(w_->isWindowModified()) << "the title's unsaved-changes marker";
+    w_->Undo().undo();
+    EXPECT_EQ(Contents(w_->Cats()), start);
+    EXPECT_FALSE(w_->isWindowModified());
+    w_->Undo().redo();
+    EXPECT_EQ(Contents(w_->Cats()), c.after);
+    w_->Undo().setClean();
+  }
+}
+
+// What a rule refuses is said beside the field, which keeps the focus, and nothing changes.
+TEST_F(Dict, RefusalsAreShownWhereTheTextWasTyped) {
+  Write(kExample);
+  Open();
+  w_->catList->setCurrentRow(0);
+  struct Case {
+    bool name;
+    QString text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {true, "   ", "A category needs a name."},
+      {true, QString(40, 'N'), "A name holds at most 39 bytes; this one has 40."},
+      {true, QString(20, QChar(0xE9)), "A name holds at most 39 bytes; this one has 40."},
+      {true, "A|B", "A name cannot hold \"|\""},
+      {true, "A/B", "A name cannot hold \"/\" or \"\\\""},
+      {true, "A\\B", "A name cannot hold \"/\" or \"\\\""},
+      {true, "A\tB", "A name cannot hold a tab."},
+      {true, QString("A") + QChar(0x1A), "A name cannot hold a control character."},
+      {true, "--", "This name leaves no file name"},
+      {true, "..", "which the editor does not open"},
+      {true, "fruit", "\"fruit\" would be stored as fruit.CAT, the file of \"FRUIT\""},
+      {true, "SEA BIRDCAGE", "\"SEA BIRDCAGE\" would be stored as SEA_BIRD.CAT, the file of \"SEA BIRDS\""},
+      {true, "Sea_Birds-", "the file of \"SEA BIRDS\""},
+      {false, "  ", "An empty word is not a word"},
+      {false, QString(33, 'w'), "A word holds at most 32 bytes; this one has 33."},
+      {false, QString(16, QChar(0x00FC)) + "x", "A word holds at most 32 bytes; this one has 33."},
+      {false, "a|b", "A word cannot hold \"|\""},
+      {false, "a@b", "A word cannot hold \"@\""},
+      {false, QString("a") + QChar(0), "A word cannot hold a control character."},
+      {false, "pear", "is already a word of this category"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    QLineEdit* field = c.name ? w_->nameEdit : w_->wordEdit;
+    field->setFocus();
+    field->setText(c.text);
+    QTest::keyClick(field, Qt::Key_Return);
+    const QLabel* label = c.name ? w_->nameReason : w_->wordReason;
+    EXPECT_TRUE(label->text().contains(c.reason)) << label->text().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->text(), c.text) << "the typed text stays to be mended";
+    EXPECT_EQ(w_->Undo().count(), 0);
+    QTest::keyClicks(field, "x");
+    EXPECT_TRUE(label->text().isEmpty()) << "typing clears the reason";
+  }
+  // The limits of counts: 23 words, and a paste that would pass it adds nothing.
+  w_->PasteWords("a1,a2,a3,a4,a5,a6,a7,a8,a9,a10,a11,a12,a13,a14,a15,a16,a17,a18,a19,a20");
+  EXPECT_EQ(w_->Cats()[0].words.size(), 23u);
+  EXPECT_EQ(Type(w_->wordEdit, "b"), "A category holds at most 23 words.");
+  w_->catList->setCurrentRow(1);
+  EXPECT_FALSE(w_->PasteWords("x1,x2,x3,x4,x5,x6,x7,x8,x9,x10,x11,x12,x13,x14,x15,x16,x17,x18,x19,x20,x21"));
+  EXPECT_TRUE(w_->wordReason->text().contains("at most 23 words")) << w_->wordReason->text().toStdString();
+  EXPECT_FALSE(w_->PasteWords("good\nba@d"));
+  EXPECT_TRUE(w_->wordReason->text().contains("\u201Cba@d\u201D")) << w_->wordReason->text().toStdString();
+  EXPECT_EQ(w_->Cats()[1].words.size(), 3u);
+  // An in-place edit that breaks a rule keeps its editor open with the reason.
+  w_->wordList->setCurrentRow(0);
+  w_->wordList->editItem(w_->wordList->currentItem());
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->setText("o|k");
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), editor);
+  EXPECT_TRUE(w_->wordReason->text().contains("cannot hold \"|\""));
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_EQ(w_->Cats()[1].words[0], "oak");
+  // 500 categories at most.
+  std::vector<Category> many;
+  for (int i = 0; i < 500; ++i) many.push_back({"C" + std::to_string(i), {"w"}, {}, {}, false});
+  w_->SetState(many, 0, -1);
+  EXPECT_EQ(Type(w_->nameEdit, "ONE MORE"), "A directory holds at most 500 categories.");
+}
+
+// The save writes new and changed category files, then WORD.NDX, then CATEGORY.NDX, then
+// removes what is gone; at every step the directory loads without a message, and a failure at
+// any write leaves it exactly as before, with the edits kept.
+TEST_F(Dict, SaveOrderAndAFailureAtEachStep) {
+  Write(kExample);
+  const Files before = Read();
+  const Cats old = Loaded(dir_);
+  auto edit = [&] {
+    Open();
+    w_->catList->setCurrentRow(0);
+    w_->PasteWords("fig");             // FRUIT.CAT changes
+    w_->catList->setCurrentRow(1);
+    w_->DeleteCategory();              // TREES.CAT goes
+    w_->nameEdit->setText("NUTS");
+    w_->AddCategory();                 // NUTS.CAT is new
+    w_->PasteWords("hazel, almond");
+  };
+  const Cats wanted = {{"FRUIT", {"apple", "pear", "plum", "fig"}},
+                       {"SEA BIRDS", {"gull", "tern", "puffin"}},
+                       {"NUTS", {"hazel", "almond"}}};
+
+  // The order, and a loadable directory between any two steps.
+  edit();
+  std::vector<std::string> order;
+  w_->saveHook = [&](int, const std::string& path) {
+    order.push_back(path.substr(path.rfind('/') + 1));
+    std::vector<std::string> boxes;
+    Loaded(dir_, &boxes);
+    EXPECT_EQ(boxes, std::vector<std::string>{}) << "before " << order.back();
+    return true;
+  };
+  ASSERT_TRUE(w_->Save());
+  EXPECT_EQ(order, (std::vector<std::string>{"FRUIT.CAT", "NUTS.CAT", "WORD.NDX", "CATEGORY.NDX",
+                                             "TREES.CAT"}));
+  EXPECT_EQ(Loaded(dir_), wanted);
+  EXPECT_FALSE(w_->isWindowModified());
+
+  for (int step = 0; step < static_cast<int>(order.size()); ++step) {
+    SCOPED_TRACE("failing step " + std::to_string(step));
+    Write(kExample);
+    QFile::remove(QString::fromStdString(dir_ + "/NUTS.CAT"));
+    w_->Undo().setClean();
+    edit();
+    w_->saveHook = [step](int n, const std::string&) { return n != step; };
+    answers_ = {QMessageBox::Ok};
+    asked_.clear();
+    const bool removal = step == 4;
+    EXPECT_EQ(w_->Save(), removal);
+    if (!removal) {
+      ASSERT_EQ(asked_.size(), 1u);
+      EXPECT_NE(asked_[0].find("Could not save " + dir_ + "/" + order[step]), std::string::npos) << asked_[0];
+      EXPECT_EQ(Read(), before);
+      EXPECT_EQ(Loaded(dir_), old);
+      EXPECT_EQ(Contents(w_->Cats()), wanted);
+      EXPECT_TRUE(w_->isWindowModified());
+    } else {
+      // The directory is saved; only the old file stays behind, named by nothing.
+      EXPECT_EQ(Loaded(dir_), wanted);
+      EXPECT_TRUE(w_->notice->text().contains("TREES.CAT could not be removed"));
+      answers_.clear();
+    }
+  }
+}
+
+// Random edits with fixed seeds: the saved directory is clean for `tessarin-cats check`, and
+// both the editor's loaders and a new window read back what was shown.
+TEST_F(Dict, RandomEditsSaveWhatIsShown) {
+  for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    QDir(QString::fromStdString(dir_)).removeRecursively();
+    QDir().mkpath(QString::fromStdString(dir_));
+    Write(kExample);
+    Open();
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return n <= 0 ? -1 : std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const char* syllables[] = {"ka", "lo", "mi", "ne", " ", "-", "é", "ru", "sa", "Ü"};
+    auto text = [&](int parts) {
+      std::string s;
+      for (int i = 0; i < parts; ++i) s += syllables[pick(10)];
+      return QString::fromStdString(s);
+    };
+    for (int i = 0; i < 120; ++i) {
+      const int cats = static_cast<int>(w_->Cats().size());
+      if (cats > 0) w_->catList->setCurrentRow(pick(w_->catList->count()));
+      if (w_->wordList->count() > 0) w_->wordList->setCurrentRow(pick(w_->wordList->count()));
+      switch (pick(10)) {
+        case 0: w_->nameEdit->setText(text(1 + pick(6))); w_->AddCategory(); break;
+        case 1: w_->nameEdit->setText(text(1 + pick(6))); w_->RenameCategory(); break;
+        case 2: if (pick(4) == 0) w_->DeleteCategory(); break;
+        case 3: w_->MoveCategory(pick(2) * 2 - 1); break;
+        case 4: w_->wordEdit->setText(text(1 + pick(8))); w_->AddWord(); break;
+        case 5: w_->PasteWords(text(2) + "," + text(3) + "\n" + text(1)); break;
+        case 6: w_->PasteWords(text(2) + "," + text(3)); break;
+        case 7: w_->EditWord(w_->wordList->currentRow(), text(1 + pick(5))); break;
+        case 8: w_->DeleteWord(); break;
+        case 9: if (w_->Undo().canUndo() && pick(2) == 0) w_->Undo().undo(); else w_->MoveWord(1); break;
+      }
+    }
+    EXPECT_GT(w_->Undo().count(), 30) << "the sequence made edits";
+    // Categories left without words get one, so that the directory can be saved.
+    for (size_t i = 0; i < w_->Cats().size(); ++i)
+      if (w_->Cats()[i].words.empty()) {
+        w_->SelectCategory(static_cast<int>(i));
+        ASSERT_TRUE(w_->PasteWords("filler"));
+      }
+    ASSERT_TRUE(w_->Save()) << (asked_.empty() ? "" : asked_.back());
+    const Cats shown = Contents(w_->Cats());
+
+    QProcess check;
+    check.start(TESSARIN_CATS_TOOL, {"check", QString::fromStdString(dir_)});
+    ASSERT_TRUE(check.waitForFinished(-1));
+    EXPECT_EQ(check.readAllStandardOutput().toStdString(), "");
+    EXPECT_EQ(check.exitCode(), 0);
+    EXPECT_EQ(Loaded(dir_), shown);
+    DictWindow again;
+    ASSERT_TRUE(again.OpenDirectory(QString::fromStdString(dir_)));
+    EXPECT_EQ(Contents(again.Cats()), shown);
+  }
+}
+
+// Old 8-bit files are read as Windows-1252; before they are saved as UTF-8, what would pass a
+// byte limit or move to a new file is reported.
+TEST_F(Dict, EightBitFilesAreReadAsWindows1252AndReportedBeforeSaving) {
+  Write({{"CATEGORY.NDX", "CAF\xC9S|FR\xDCHST\xDC|"},
+         {"CAF\xC9S.CAT", "CAF\xC9S|caf\xE9|cr\xE8me br\xFBl\xE9\x65|\x93quoted\x94|"},
+         {"FR\xDCHST\xDC.CAT", "FR\xDCHST\xDC\x43K|" + std::string(32, '\xE4') + "|ok|"},
+         {"WORD.NDX", ""}});
+  Open();
+  ASSERT_EQ(w_->Cats().size(), 2u);
+  EXPECT_EQ(w_->Cats()[0].name, "CAFÉS");
+  EXPECT_EQ(w_->Cats()[0].words,
+            (std::vector<std::string>{"café", "crème brûlée", "\u201Cquoted\u201D"}));
+  EXPECT_EQ(w_->catList->item(1)->text(), QString::fromUtf8("FRÜHSTÜCK"));
+  EXPECT_TRUE(w_->notice->text().contains("read as Windows-1252"));
+
+  // The 32 bytes of "ä" are 64 in UTF-8: nothing is saved until it is mended.
+  answers_ = {QMessageBox::Ok};
+  EXPECT_FALSE(w_->Save());
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_NE(asked_[0].find("A word holds at most 32 bytes; this one has 64."), std::string::npos);
+  EXPECT_EQ(w_->CurrentCategory(), 1) << "the category at fault is shown";
+  w_->wordList->setCurrentRow(0);
+  w_->DeleteWord();
+  // The names now lead to other files (É and Ü are two bytes in UTF-8): said, then saved.
+  answers_ = {QMessageBox::Save};
+  asked_.clear();
+  ASSERT_TRUE(w_->Save());
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_NE(asked_[0].find("CAFÉS: CAFÉS.CAT (an 8-bit name) becomes CAFÉS.CAT"), std::string::npos)
+      << asked_[0];
+  EXPECT_NE(asked_[0].find("FRÜHSTÜCK: FRÜHSTÜ.CAT (an 8-bit name) becomes FRÜHST.CAT"), std::string::npos);
+  EXPECT_EQ(Loaded(dir_), (Cats{{"CAFÉS", {"café", "crème brûlée", "\u201Cquoted\u201D"}},
+                                {"FRÜHSTÜCK", {"ok"}}}));
+  EXPECT_NE(::access((dir_ + "/CAF\xC9S.CAT").c_str(), F_OK), 0) << "the old file is gone";
+}
+
+// Another program's change since the directory was opened is not overwritten without asking.
+TEST_F(Dict, ADirectoryChangedOnDiskIsNotOverwrittenWithoutAsking) {
+  Write(kExample);
+  Open();
+  w_->catList->setCurrentRow(0);
+  w_->PasteWords("fig");
+  Write({{"FRUIT.CAT", "FRUIT|apple|"}});
+  answers_ = {QMessageBox::No};
+  EXPECT_FALSE(w_->Save());
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_NE(asked_[0].find("changed by another program"), std::string::npos);
+  EXPECT_EQ(Read().at("FRUIT.CAT"), "FRUIT|apple|");
+  answers_ = {QMessageBox::Yes};
+  EXPECT_TRUE(w_->Save());
+  EXPECT_EQ(Read().at("FRUIT.CAT"), "FRUIT|apple|pear|plum|fig|");
+  // Its own save is no change by another program.
+  w_->PasteWords("date");
+  EXPECT_TRUE(w_->Save());
+  EXPECT_EQ(asked_.size(), 2u);
+}
+
+// Unsaved changes are never dropped without asking: Save, Discard, Cancel on close and open.
+TEST_F(Dict, UnsavedChangesAskSaveDiscardOrCancel) {
+  Write(kExample);
+  Open();
+  w_->catList->setCurrentRow(0);
+  w_->PasteWords("fig");
+  answers_ = {QMessageBox::Cancel};
+  EXPECT_FALSE(w_->close());
+  EXPECT_TRUE(w_->isVisible());
+  answers_ = {QMessageBox::Cancel};
+  EXPECT_FALSE(w_->NewDirectory());
+  EXPECT_EQ(w_->Cats()[0].words.back(), "fig");
+  answers_ = {QMessageBox::Save};
+  EXPECT_TRUE(w_->OpenDirectory(QString::fromStdString(dir_)));
+  EXPECT_EQ(Read().at("FRUIT.CAT"), "FRUIT|apple|pear|plum|fig|");
+  w_->catList->setCurrentRow(0);
+  w_->PasteWords("date");
+  answers_ = {QMessageBox::Discard};
+  EXPECT_TRUE(w_->close());
+  EXPECT_EQ(Read().at("FRUIT.CAT"), "FRUIT|apple|pear|plum|fig|");
+  EXPECT_EQ(asked_.size(), 4u);
+}
+
+// A new, empty directory: Save asks where; a folder that holds categories is replaced only
+// when the user says so.
+TEST_F(Dict, ANewDirectoryIsSavedWhereTheUserChooses) {
+  ASSERT_TRUE(w_->NewDirectory());
+  EXPECT_TRUE(w_->windowTitle().startsWith("Untitled"));
+  w_->nameEdit->setText("COLOURS");
+  ASSERT_TRUE(w_->AddCategory());
+  EXPECT_EQ(QApplication::focusWidget(), w_->wordEdit) << "the words come next";
+  ASSERT_TRUE(w_->PasteWords("red\ngreen\nblue"));
+  const std::string target = tmp_.path().toStdString() + "/new/MINE";
+  w_->hooks.chooseDirectory = [&](const QString&) { return QString::fromStdString(target); };
+  ASSERT_TRUE(w_->Save());
+  EXPECT_EQ(Read(target), (Files{{"CATEGORY.NDX", "COLOURS|"},
+                                 {"COLOURS.CAT", "COLOURS|red|green|blue|"},
+                                 {"WORD.NDX", "red@COLOURS.CAT|green@COLOURS.CAT|blue@COLOURS.CAT|"}}));
+  EXPECT_TRUE(w_->windowTitle().startsWith(QString::fromStdString(target)));
+  // A folder that holds categories already.
+  Write(kExample);
+  ASSERT_TRUE(w_->NewDirectory());
+  w_->nameEdit->setText("X");
+  w_->AddCategory();
+  w_->PasteWords("y");
+  w_->hooks.chooseDirectory = [&](const QString&) { return QString::fromStdString(dir_); };
+  answers_ = {QMessageBox::No};
+  EXPECT_FALSE(w_->Save());
+  EXPECT_EQ(Read(), kExample);
+  answers_ = {QMessageBox::Yes};
+  ASSERT_TRUE(w_->Save());
+  EXPECT_EQ(Read(), (Files{{"CATEGORY.NDX", "X|"}, {"X.CAT", "X|y|"}, {"WORD.NDX", "y@X.CAT|"}}));
+}
+
+// The text form: export and import give back the same categories; what the form cannot hold
+// is said on export, and each refused line on import with its number and reason.
+TEST_F(Dict, TextFormRoundTripAndRefusedLines) {
+  Write(kExample);
+  Write({{"CATEGORY.NDX", "FRUIT|TREES|SEA_BIRD|ODD|"}, {"ODD.CAT", "ODD|a,b|c|"}});
+  Open();
+  const std::string file = tmp_.path().toStdString() + "/cats.txt";
+  answers_ = {QMessageBox::Yes};
+  ASSERT_TRUE(w_->ExportTo(QString::fromStdString(file)));
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_NE(asked_[0].find("ODD: a,b (it holds \",\")"), std::string::npos) << asked_[0];
+  std::ifstream in(file, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(text, "FRUIT: apple, pear, plum\nTREES: oak, pear, willow\n"
+                  "SEA BIRDS: gull, tern, puffin\nODD: c\n");
+
+  ASSERT_TRUE(w_->NewDirectory());
+  ASSERT_TRUE(w_->ImportFrom(QString::fromStdString(file)));
+  EXPECT_EQ(Contents(w_->Cats()), (Cats{{"FRUIT", {"apple", "pear", "plum"}},
+                                        {"TREES", {"oak", "pear", "willow"}},
+                                        {"SEA BIRDS", {"gull", "tern", "puffin"}},
+                                        {"ODD", {"c"}}}));
+  EXPECT_EQ(w_->Undo().count(), 1) << "an import is one step";
+
+  const catstore::ImportResult r = catstore::ImportText(
+      "\xEF\xBB\xBF" "GOOD: a, b\r\n"
+      "\n"
+      "no colon here\n"
+      "BAD|NAME: x\n"
+      "GOOD: again\n"
+      "EMPTY:\n"
+      "AT: a@b\n"
+      "TWICE: a, a\n"
+      "GAP: a, , b\n"
+      "MANY: 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24\n"
+      "  LAST : z:z , y  \n");
+  EXPECT_EQ(Contents(r.cats), (Cats{{"GOOD", {"a", "b"}}, {"LAST", {"z:z", "y"}}}));
+  const std::vector<std::pair<int, std::string>> refused = {
+      {3, "no \":\" ends a category name"},
+      {4, "A name cannot hold \"|\""},
+      {5, "\"GOOD\" would be stored as GOOD.CAT, the file of \"GOOD\""},
+      {6, "a category holds 1 to 23 words; this has none"},
+      {7, "word 1: A word cannot hold \"@\""},
+      {8, "\"a\" stands twice"},
+      {9, "word 2: An empty word is not a word"},
+      {10, "a category holds at most 23 words; this has 24"}};
+  ASSERT_EQ(r.refused.size(), refused.size());
+  for (size_t i = 0; i < refused.size(); ++i) {
+    EXPECT_EQ(r.refused[i].line, refused[i].first);
+    EXPECT_NE(r.refused[i].reason.find(refused[i].second), std::string::npos) << r.refused[i].reason;
+  }
+}
+
+// A directory the user may not write opens read-only; Save offers the user's own copy, which
+// the loaders then find in place of the shipped one.
+TEST_F(Dict, AReadOnlyDirectoryIsSavedAsTheUsersOwnCopy) {
+  const std::string shipped = tmp_.path().toStdString() + "/data/categories/GEN9";
+  QDir().mkpath(QString::fromStdString(shipped));
+  Write(kExample, shipped);
+  ::chmod(shipped.c_str(), 0555);
+  const std::string home = tmp_.path().toStdString() + "/home-data";
+  const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home));
+  w_->canWrite = [&](const QString& d) { return d.toStdString() != shipped; };  // root writes anywhere
+
+  ASSERT_TRUE(w_->OpenDirectory(QString::fromStdString(shipped)));
+  EXPECT_TRUE(w_->ReadOnly());
+  EXPECT_TRUE(w_->windowTitle().contains("(read-only)"));
+  EXPECT_TRUE(w_->notice->isVisible());
+  EXPECT_TRUE(w_->notice->text().contains("cannot be written"));
+  w_->catList->setCurrentRow(0);
+  w_->PasteWords("fig");
+  answers_ = {QMessageBox::Cancel};
+  EXPECT_FALSE(w_->Save());
+  const std::string copy = home + "/tessarin/categories/GEN9";
+  EXPECT_NE(asked_[0].find(copy), std::string::npos) << asked_[0];
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(copy)));
+  answers_ = {QMessageBox::Save};
+  ASSERT_TRUE(w_->Save());
+  EXPECT_EQ(Read(shipped), kExample);
+  EXPECT_EQ(Read(copy).at("FRUIT.CAT"), "FRUIT|apple|pear|plum|fig|");
+  EXPECT_EQ(w_->DirectoryPath().toStdString(), copy);
+  EXPECT_FALSE(w_->ReadOnly());
+  EXPECT_TRUE(w_->notice->text().contains("your own directory"));
+  // The next save goes to the copy without asking; a second copy replaces the first only
+  // when asked.
+  w_->PasteWords("date");
+  EXPECT_TRUE(w_->Save());
+  EXPECT_EQ(asked_.size(), 2u);
+  ASSERT_TRUE(w_->OpenDirectory(QString::fromStdString(shipped)));
+  w_->catList->setCurrentRow(2);
+  w_->DeleteCategory();
+  answers_ = {QMessageBox::Save, QMessageBox::Yes};
+  ASSERT_TRUE(w_->Save());
+  EXPECT_NE(asked_.back().find("already have your own"), std::string::npos);
+  EXPECT_EQ(Read(copy), (Files{{"CATEGORY.NDX", "FRUIT|TREES|"},
+                               {"FRUIT.CAT", "FRUIT|apple|pear|plum|"},
+                               {"TREES.CAT", "TREES|oak|pear|willow|"},
+                               {"WORD.NDX", "apple@FRUIT.CAT|pear@FRUIT.CAT|plum@FRUIT.CAT|"
+                                            "oak@TREES.CAT|pear@TREES.CAT|willow@TREES.CAT|"}}));
+
+  // The editor's loaders, given the name, read the user's copy.
+  const QString oldCwd = QDir::currentPath();
+  QDir::setCurrent(tmp_.path());
+  std::strcpy(Directory, "GEN9");
+  LoadAllCats();
+  EXPECT_STREQ(CatArray[0], "FRUIT");
+  EXPECT_EQ(CatArray[2][0], '\0');
+  QDir::setCurrent(oldCwd);
+  ::chmod(shipped.c_str(), 0755);
+  if (oldXdg.isNull()) qunsetenv("XDG_DATA_HOME");
+  else qputenv("XDG_DATA_HOME", oldXdg);
+}
+
+}  // namespace
