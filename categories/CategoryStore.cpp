@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 #include <set>
 
 #include "categories/Loaders.h"
@@ -46,16 +47,32 @@ bool ReadRaw(const std::string& path, std::string& bytes, int& err, struct stat*
   }
   struct stat local;
   struct stat& s = st != nullptr ? *st : local;
-  if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
-    err = errno != 0 && !S_ISDIR(s.st_mode) ? errno : EISDIR;
+  if (::fstat(fd, &s) != 0) {
+    err = errno;
     ::close(fd);
     return false;
   }
-  bytes.resize(static_cast<size_t>(s.st_size));
+  if (!S_ISREG(s.st_mode)) {
+    err = S_ISDIR(s.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    return false;
+  }
+  // A small file (every category file) is read into a buffer on the stack; one byte more than
+  // the size found, so that a file read whole ends with a short read.
+  char small[4096];
+  const bool isSmall = s.st_size < static_cast<off_t>(sizeof small);
+  if (!isSmall) bytes.resize(static_cast<size_t>(s.st_size) + 1);
+  char* buf = isSmall ? small : bytes.data();
+  size_t room = isSmall ? sizeof small : bytes.size();
   size_t done = 0;
   for (;;) {
-    if (done == bytes.size()) bytes.resize(done + 4096);  // a file that grew since fstat
-    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (done == room) {  // a file that grew since fstat
+      if (isSmall && bytes.empty()) bytes.assign(small, done);
+      bytes.resize(done * 2 + 64);
+      buf = bytes.data();
+      room = bytes.size();
+    }
+    const ssize_t n = ::read(fd, buf + done, room - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       err = errno;
@@ -64,14 +81,27 @@ bool ReadRaw(const std::string& path, std::string& bytes, int& err, struct stat*
     }
     if (n == 0) break;
     done += static_cast<size_t>(n);
+    // A regular file reads short only at its end: no read is needed to find it.
+    if (done < room) break;
   }
+  if (buf == small) bytes.assign(small, done);
   bytes.resize(done);
   ::close(fd);
   return true;
 }
 
+// The position of the first of the bytes in stops at or after pos, or npos. (A plain loop:
+// std::string::find_first_of looks each byte up in the set with a call of its own.)
+size_t FindAny(const std::string& s, size_t pos, std::initializer_list<char> stops) {
+  for (size_t i = pos; i < s.size(); ++i)
+    for (const char c : stops)
+      if (s[i] == c) return i;
+  return std::string::npos;
+}
+
 // A file's bytes as the loaders see them: carriage returns dropped, the end at a byte 0x1A.
-std::string AsLoaded(const std::string& raw) {
+std::string AsLoaded(std::string raw) {
+  if (FindAny(raw, 0, {'\r', '\x1A'}) == std::string::npos) return raw;
   std::string out;
   out.reserve(raw.size());
   for (char c : raw) {
@@ -93,6 +123,15 @@ bool IsValidUtf8(const std::string& bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
   for (size_t i = 0; i < n;) {
+    // Eight plain ASCII bytes at a time (most of every file).
+    if (i + 8 <= n) {
+      uint64_t block;
+      std::memcpy(&block, p + i, 8);
+      if ((block & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     const unsigned char c = p[i];
     if (c < 0x80) {
       ++i;
@@ -168,11 +207,11 @@ bool ReadCategoryDirectory(const std::string& dir, ReadResult& out, std::string&
 
   // The entries, as LoadAllCats reads them: ended by '|' or 0xFF, the first empty one ends
   // the index, a NUL cuts the entry.
-  const std::string index = AsLoaded(raw);
+  const std::string index = AsLoaded(std::move(raw));
   std::vector<std::string> entries;
   size_t pos = 0;
   while (pos < index.size()) {
-    const size_t end = index.find_first_of(std::string("|\xFF", 2), pos);
+    const size_t end = FindAny(index, pos, {'|', '\xFF'});
     std::string entry = index.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
     entry = entry.substr(0, entry.find('\0'));
     if (entry.empty()) break;
@@ -181,7 +220,8 @@ bool ReadCategoryDirectory(const std::string& dir, ReadResult& out, std::string&
     pos = end + 1;
   }
 
-  std::set<std::string> seen;
+  std::set<std::string> seen;  // the files read, as named on disk
+  out.cats.reserve(entries.size());
   for (const std::string& entry : entries) {
     if (entry.find_first_not_of(" \t\n") == std::string::npos) {
       out.notes.push_back("CATEGORY.NDX ends with a line break, which the editor reads as one "
@@ -194,44 +234,53 @@ bool ReadCategoryDirectory(const std::string& dir, ReadResult& out, std::string&
                           ", outside the directory; it is left out.");
       continue;
     }
-    // The loaders match names regardless of case.
-    const std::string disk = MapPath(Join(dir, file).c_str());
+    // The loaders match names regardless of case, once the name as written is not found.
+    std::string disk = Join(dir, file);
+    std::string bytes;
+    bool read = ReadRaw(disk, bytes, err, &st);
+    if (!read && err == ENOENT) {
+      disk = MapPath(disk.c_str());
+      read = ReadRaw(disk, bytes, err, &st);
+    }
     const std::string onDisk = disk.substr(disk.rfind('/') + 1);
-    if (!seen.insert(disk).second) {
+    if (read && !seen.insert(onDisk).second) {
       out.notes.push_back("CATEGORY.NDX names " + Quote(file) + " twice; it is kept once.");
       continue;
     }
-    std::string bytes;
-    if (!ReadRaw(disk, bytes, err, &st)) {
+    if (!read) {
       out.notes.push_back(file + " cannot be read (" + std::strerror(err) +
                           "); the editor stops at it. It is left out.");
       continue;
     }
     out.stamps.push_back(StampOf(onDisk, &st));
-    const std::string text = AsLoaded(bytes);
+    const std::string text = AsLoaded(std::move(bytes));
     Category cat;
     cat.file = onDisk;
     cat.legacy = !IsValidUtf8(text);
-    auto decode = [&](const std::string& field) {
-      return cat.legacy ? DecodeWindows1252(field) : field;
+    auto decode = [&](std::string field) {
+      if (cat.legacy) return DecodeWindows1252(field);
+      return field;
     };
     // The display name: up to the first bar (the category list also stops at 0xFF).
     const size_t bar = text.find('|');
     std::string name = text.substr(0, bar);
-    name = name.substr(0, name.find_first_of(std::string("\0\xFF", 2)));
-    cat.name = decode(name);
+    name.resize(std::min(name.size(), FindAny(name, 0, {'\0', '\xFF'})));
+    cat.name = decode(std::move(name));
     cat.loadedName = cat.name;
+    cat.words.reserve(kWordsMax);
     if (bar != std::string::npos) {
       // The words: each ended by a bar; a NUL, a 0xFF or the end ends the list, an empty word
       // ends it too, and at most 23 are read.
       size_t p = bar + 1;
       int lost = 0;
       while (p < text.size()) {
-        const size_t stop = text.find_first_of(std::string("|\0\xFF", 3), p);
-        if (stop == std::string::npos || text[stop] != '|') break;
-        std::string word = text.substr(p, stop - p);
-        if (word.empty()) break;
-        if (static_cast<int>(cat.words.size()) < kWordsMax) cat.words.push_back(decode(word));
+        size_t stop = p;
+        while (stop < text.size() && text[stop] != '|' && text[stop] != '\0' && text[stop] != '\xFF')
+          ++stop;
+        if (stop == text.size() || text[stop] != '|') break;
+        if (stop == p) break;
+        if (static_cast<int>(cat.words.size()) < kWordsMax)
+          cat.words.push_back(decode(text.substr(p, stop - p)));
         else ++lost;
         p = stop + 1;
       }

@@ -22,6 +22,10 @@ foreach(type GEN1 GEN2 GEN3 BIZ SCI HOME ALL)
   list(APPEND expected share/tessarin/categories/${type}/CATEGORY.NDX
                        share/tessarin/categories/${type}/WORD.NDX)
 endforeach()
+# The category editor, when it is built, with its own desktop entry.
+if(EXISTS "${BUILD_DIR}/app/tessarin-dict")
+  list(APPEND expected bin/tessarin-dict share/applications/tessarin-dict.desktop)
+endif()
 foreach(f IN LISTS expected)
   if(NOT EXISTS "${PREFIX}/${f}")
     message(FATAL_ERROR "not installed: ${f}")

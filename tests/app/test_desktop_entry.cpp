@@ -31,13 +31,17 @@ TEST(DesktopEntry, StartsTheProgramWithItsIcon) {
 TEST(DesktopEntry, Validates) {
   const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
   if (validator.isEmpty()) GTEST_SKIP() << "desktop-file-validate is not installed";
-  QProcess p;
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(validator, {QString::fromUtf8(kDesktopFile)});
-  ASSERT_TRUE(p.waitForFinished(-1));
-  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
-  EXPECT_EQ(p.readAll().trimmed().toStdString(), "");  // no hints either
+  // The editor's entry and the category editor's own.
+  for (const char* file : {kDesktopFile, TESSARIN_SOURCE_DIR "/tools/dict/tessarin-dict.desktop"}) {
+    SCOPED_TRACE(file);
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(validator, {QString::fromUtf8(file)});
+    ASSERT_TRUE(p.waitForFinished(-1));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    EXPECT_EQ(p.readAll().trimmed().toStdString(), "");  // no hints either
+  }
 }
 
 }  // namespace

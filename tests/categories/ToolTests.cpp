@@ -134,6 +134,29 @@ TEST_F(CategoryTool, RelativeDirectoryIsLookedUpLikeTheEditorDoes) {
   EXPECT_EQ(r.code, 0);
 }
 
+// The user's own directory of a name shadows the shipped one as a whole: index reads and writes
+// the user's directory alone, and leaves the shipped one as it was.
+TEST_F(CategoryTool, IndexWritesOnlyIntoTheDirectoryFound) {
+  Write("../data/categories/GEN9/CATEGORY.NDX", "ONE|");
+  Write("../data/categories/GEN9/ONE.CAT", "ONE|shipped|");
+  Write("../data/categories/GEN9/WORD.NDX", "shipped@ONE.CAT|");
+  Write("../home/tessarin/categories/gen9/CATEGORY.NDX", "TWO|");
+  Write("../home/tessarin/categories/gen9/TWO.CAT", "TWO|mine|");
+  const std::map<std::string, std::string> env = {{"TESSARIN_DATA", root_ + "/data"},
+                                                  {"XDG_DATA_HOME", root_ + "/home"}};
+  const Result r = Run({"index", "GEN9"}, dir_, env);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(Read("../home/tessarin/categories/gen9/WORD.NDX"), "mine@TWO.CAT|");
+  EXPECT_EQ(Read("../data/categories/GEN9/WORD.NDX"), "shipped@ONE.CAT|");
+  EXPECT_EQ(Run({"list", "GEN9"}, dir_, env).out, "TWO\n");
+  // A folder of that name in the current directory comes first, even without an index.
+  QDir().mkpath(QString::fromStdString(dir_ + "/GEN9"));
+  const Result here = Run({"list", "GEN9"}, dir_, env);
+  EXPECT_EQ(here.out, "");
+  EXPECT_NE(here.err.find("Couldn't Open Category Index!"), std::string::npos) << here.err;
+}
+
 // --- check ------------------------------------------------------------------------------
 
 struct CheckCase {

@@ -1,0 +1,137 @@
+// The category editor's directory work on 500 categories of 23 words: reading the whole
+// directory, beside a baseline that opens and reads the same files with plain reads; saving
+// it with every category changed, beside a baseline that writes the same bytes to the same
+// files through the same atomic-write helper. Prints each as a ratio to its baseline.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/RatioReporter.h"
+#include "categories/CategoryStore.h"
+#include "platform/AtomicWrite.h"
+
+namespace {
+
+using catstore::Category;
+
+struct Fixture {
+  std::string dir;
+  std::vector<Category> cats;
+  std::vector<std::string> files;  // category files, in index order
+};
+
+std::string RandomWord(std::mt19937& rng) {
+  std::uniform_int_distribution<int> len(3, 10), letter('a', 'z');
+  std::string w;
+  for (int i = len(rng); i > 0; --i) w += static_cast<char>(letter(rng));
+  return w;
+}
+
+Fixture& Directory500() {
+  static Fixture f = [] {
+    Fixture fx;
+    char tmpl[] = "/tmp/tessarin-bench-dict-XXXXXX";
+    fx.dir = ::mkdtemp(tmpl);
+    std::mt19937 rng(99);
+    for (int c = 0; c < catstore::kCatsMax; ++c) {
+      char name[32];
+      std::snprintf(name, sizeof name, "C%05d categories", c);
+      Category cat;
+      cat.name = name;
+      for (int w = 0; w < catstore::kWordsMax; ++w) cat.words.push_back(RandomWord(rng) + std::to_string(w));
+      fx.cats.push_back(cat);
+    }
+    const catstore::SaveResult r = catstore::SaveCategoryDirectory(fx.dir, fx.cats, {});
+    if (!r.ok) std::abort();
+    for (const Category& c : fx.cats) fx.files.push_back(c.file);
+    return fx;
+  }();
+  return f;
+}
+
+void ReadWhole(const std::string& path) {
+  char buf[4096];
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) std::abort();
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) benchmark::DoNotOptimize(buf);
+  ::close(fd);
+}
+
+void BM_OpenDirectory(benchmark::State& state) {
+  const Fixture& f = Directory500();
+  catstore::ReadResult r;
+  for (auto _ : state) {
+    std::string error;
+    if (!catstore::ReadCategoryDirectory(f.dir, r, error)) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(r);
+  }
+  if (r.cats.size() != f.cats.size() || !(r.cats.back() == f.cats.back())) state.SkipWithError("bad read");
+}
+BENCHMARK(BM_OpenDirectory);
+
+void BM_OpenDirectory_Baseline(benchmark::State& state) {
+  const Fixture& f = Directory500();
+  for (auto _ : state) {
+    ReadWhole(f.dir + "/CATEGORY.NDX");
+    for (const std::string& file : f.files) ReadWhole(f.dir + "/" + file);
+  }
+}
+BENCHMARK(BM_OpenDirectory_Baseline);
+
+// Each run changes the last word of every category, so that every file is written.
+void BM_SaveDirectory(benchmark::State& state) {
+  Fixture& f = Directory500();
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<Category> cats = f.cats;
+    for (Category& c : cats) c.words.back() = "round" + std::to_string(round);
+    ++round;
+    state.ResumeTiming();
+    const catstore::SaveResult r = catstore::SaveCategoryDirectory(f.dir, cats, f.files);
+    if (!r.ok) state.SkipWithError("save failed");
+  }
+}
+BENCHMARK(BM_SaveDirectory)->Unit(benchmark::kMillisecond);
+
+void BM_SaveDirectory_Baseline(benchmark::State& state) {
+  Fixture& f = Directory500();
+  // The same bytes: category files, word index, category index.
+  std::vector<std::pair<std::string, std::string>> writes;
+  std::vector<catstore::IndexedCategory> indexed;
+  std::vector<Category> cats = f.cats;
+  for (size_t i = 0; i < cats.size(); ++i) {
+    cats[i].words.back() = "baseline";
+    writes.emplace_back(f.dir + "/" + f.files[i], catstore::CategoryFileBytes(cats[i]));
+    indexed.push_back({f.files[i], cats[i].words});
+  }
+  writes.emplace_back(f.dir + "/WORD.NDX", catstore::WordIndexBytes(indexed, [](size_t, const std::string&) {}));
+  writes.emplace_back(f.dir + "/CATEGORY.NDX", catstore::IndexBytes(f.files));
+  for (auto _ : state) {
+    for (const auto& [path, bytes] : writes) {
+      std::string reason;
+      if (!WriteFileAtomically(path, bytes, reason)) state.SkipWithError("write failed");
+    }
+  }
+}
+BENCHMARK(BM_SaveDirectory_Baseline)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  if (std::getenv("TESSARIN_BENCH_KEEP") == nullptr) std::filesystem::remove_all(Directory500().dir);
+  benchmark::Shutdown();
+  return 0;
+}
