@@ -361,6 +361,11 @@ void DictWindow::RenderCats() {
     names << name;
     indexes << static_cast<int>(i);
   }
+  // A category the filter hides is not the one whose words are shown: the first shown is.
+  if (rowOfCur < 0 && !indexes.isEmpty()) {
+    rowOfCur = 0;
+    cur_ = indexes[0];
+  }
   Fill(catList, names, indexes, false);
   catList->setCurrentRow(rowOfCur);
   RenderWords();
@@ -692,9 +697,10 @@ bool DictWindow::Save() {
   if (readOnly_) {
     const QString copy = Q(UserCategoriesDirectory()) + "/" + QFileInfo(dir_).fileName();
     if (Ask(QMessageBox::Question,
-            QString("%1 cannot be written. Save a copy as your own directory\n%2?\n"
-                    "The editor then finds your copy in place of this one.")
-                .arg(dir_, copy),
+            QString("This directory cannot be written:\n%1\n\nSave a copy as your own directory?\n%2\n\n"
+                    "The editor then finds your copy in place of this one; delete the copy to go "
+                    "back.")
+                .arg(QDir::toNativeSeparators(dir_), copy),
             QMessageBox::Save | QMessageBox::Cancel) != QMessageBox::Save)
       return false;
     std::vector<std::string> files;

@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
+
+#include <cstdio>
 
 #include "platform/Paths.h"
+#include "platform/ResourceTypes.h"
 #include "tools/dict/DictWindow.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +17,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("tessarin-dict");
   QApplication::setApplicationVersion(TESSARIN_VERSION);
   QApplication::setDesktopFileName("tessarin-dict");
+  // The editor's own icon: the category editor belongs to it.
+  if (const char* const* xpm = FindIconXpm("ICON_1")) QApplication::setWindowIcon(QIcon(QPixmap(xpm)));
 
   QCommandLineParser parser;
   parser.setApplicationDescription(
@@ -23,15 +30,15 @@ int main(int argc, char** argv) {
       "that does not exist yet is made on the first Save.");
   parser.addHelpOption();
   parser.addVersionOption();
-  parser.addPositionalArgument("DIRECTORY", "the category directory to open");
+  parser.addPositionalArgument("DIRECTORY", "the category directory to open", "[DIRECTORY]");
   parser.process(app);
 
-  DictWindow window;
   const QStringList args = parser.positionalArguments();
   if (args.size() > 1) {
     std::fputs("tessarin-dict: one directory at most\n", stderr);
     return 2;
   }
+  DictWindow window;
   if (!args.isEmpty()) {
     const QByteArray given = args[0].toLocal8Bit();
     window.OpenDirectory(QString::fromLocal8Bit(MapCategoryDirectory(given.constData())));
