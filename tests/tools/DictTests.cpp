@@ -273,6 +273,19 @@ TEST_F(Dict, RefusalsAreShownWhereTheTextWasTyped) {
     QTest::keyClicks(field, "x");
     EXPECT_TRUE(label->text().isEmpty()) << "typing clears the reason";
   }
+  // A rename is checked against the other categories only: a new case of its own name is no
+  // clash, another category's file is.
+  w_->catList->setCurrentRow(1);
+  w_->nameEdit->setText("fruit-");
+  EXPECT_FALSE(w_->RenameCategory());
+  EXPECT_TRUE(w_->nameReason->text().contains("the file of \"FRUIT\"")) << w_->nameReason->text().toStdString();
+  w_->catList->setCurrentRow(0);
+  w_->nameEdit->setText("Fruit");
+  EXPECT_TRUE(w_->RenameCategory());
+  EXPECT_EQ(w_->Cats()[0].name, "Fruit");
+  w_->Undo().undo();
+  w_->catList->setCurrentRow(0);
+
   // The limits of counts: 23 words, and a paste that would pass it adds nothing.
   w_->PasteWords("a1,a2,a3,a4,a5,a6,a7,a8,a9,a10,a11,a12,a13,a14,a15,a16,a17,a18,a19,a20");
   EXPECT_EQ(w_->Cats()[0].words.size(), 23u);
