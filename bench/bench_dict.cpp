@@ -85,18 +85,24 @@ void BM_OpenDirectory_Baseline(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenDirectory_Baseline);
 
-// Each run changes the last word of every category, so that every file is written.
+// A save syncs every file to disk, which takes long and varies with the disk's other work:
+// each iteration saves this many times, and the baseline writes as often.
+constexpr int kRounds = 4;
+
+// Each save changes the last word of every category, so that every file is written.
 void BM_SaveDirectory(benchmark::State& state) {
   Fixture& f = Directory500();
   int round = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<Category> cats = f.cats;
-    for (Category& c : cats) c.words.back() = "round" + std::to_string(round);
-    ++round;
-    state.ResumeTiming();
-    const catstore::SaveResult r = catstore::SaveCategoryDirectory(f.dir, cats, f.files);
-    if (!r.ok) state.SkipWithError("save failed");
+    for (int k = 0; k < kRounds; ++k) {
+      state.PauseTiming();
+      std::vector<Category> cats = f.cats;
+      for (Category& c : cats) c.words.back() = "round" + std::to_string(round);
+      ++round;
+      state.ResumeTiming();
+      const catstore::SaveResult r = catstore::SaveCategoryDirectory(f.dir, cats, f.files);
+      if (!r.ok) state.SkipWithError("save failed");
+    }
   }
 }
 BENCHMARK(BM_SaveDirectory)->Unit(benchmark::kMillisecond);
@@ -115,9 +121,11 @@ void BM_SaveDirectory_Baseline(benchmark::State& state) {
   writes.emplace_back(f.dir + "/WORD.NDX", catstore::WordIndexBytes(indexed, [](size_t, const std::string&) {}));
   writes.emplace_back(f.dir + "/CATEGORY.NDX", catstore::IndexBytes(f.files));
   for (auto _ : state) {
-    for (const auto& [path, bytes] : writes) {
-      std::string reason;
-      if (!WriteFileAtomically(path, bytes, reason)) state.SkipWithError("write failed");
+    for (int k = 0; k < kRounds; ++k) {
+      for (const auto& [path, bytes] : writes) {
+        std::string reason;
+        if (!WriteFileAtomically(path, bytes, reason)) state.SkipWithError("write failed");
+      }
     }
   }
 }

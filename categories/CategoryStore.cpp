@@ -101,7 +101,7 @@ size_t FindAny(const std::string& s, size_t pos, std::initializer_list<char> sto
 
 // A file's bytes as the loaders see them: carriage returns dropped, the end at a byte 0x1A.
 std::string AsLoaded(std::string raw) {
-  if (FindAny(raw, 0, {'\r', '\x1A'}) == std::string::npos) return raw;
+  if (raw.find('\r') == std::string::npos && raw.find('\x1A') == std::string::npos) return raw;
   std::string out;
   out.reserve(raw.size());
   for (char c : raw) {
@@ -274,10 +274,12 @@ bool ReadCategoryDirectory(const std::string& dir, ReadResult& out, std::string&
       size_t p = bar + 1;
       int lost = 0;
       while (p < text.size()) {
-        size_t stop = p;
-        while (stop < text.size() && text[stop] != '|' && text[stop] != '\0' && text[stop] != '\xFF')
-          ++stop;
-        if (stop == text.size() || text[stop] != '|') break;
+        // The bar that ends the word, unless a NUL or 0xFF comes first.
+        const size_t stop = text.find('|', p);
+        if (stop == std::string::npos) break;
+        if (std::memchr(text.data() + p, '\0', stop - p) != nullptr ||
+            std::memchr(text.data() + p, '\xFF', stop - p) != nullptr)
+          break;
         if (stop == p) break;
         if (static_cast<int>(cat.words.size()) < kWordsMax)
           cat.words.push_back(decode(text.substr(p, stop - p)));

@@ -522,9 +522,15 @@ TEST_F(Dict, ANewDirectoryIsSavedWhereTheUserChooses) {
   w_->nameEdit->setText("COLOURS");
   ASSERT_TRUE(w_->AddCategory());
   EXPECT_EQ(QApplication::focusWidget(), w_->wordEdit) << "the words come next";
-  ASSERT_TRUE(w_->PasteWords("red\ngreen\nblue"));
   const std::string target = tmp_.path().toStdString() + "/new/MINE";
   w_->hooks.chooseDirectory = [&](const QString&) { return QString::fromStdString(target); };
+  // A category without words is no category: nothing is saved.
+  answers_ = {QMessageBox::Ok};
+  EXPECT_FALSE(w_->Save());
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_NE(asked_[0].find("\"COLOURS\" has no words: a category holds 1 to 23."), std::string::npos);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(target)));
+  ASSERT_TRUE(w_->PasteWords("red\ngreen\nblue"));
   ASSERT_TRUE(w_->Save());
   EXPECT_EQ(Read(target), (Files{{"CATEGORY.NDX", "COLOURS|"},
                                  {"COLOURS.CAT", "COLOURS|red|green|blue|"},
