@@ -1,5 +1,6 @@
 #include "tools/dict/DictWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -114,6 +115,12 @@ QString ListOf(const std::vector<std::string>& items, size_t max = 12) {
 DictWindow::DictWindow(QWidget* parent) : QMainWindow(parent) {
   hooks.ask = [this](QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons b) {
     QMessageBox box(icon, QStringLiteral("Tessarin Categories"), text, b, this);
+    // Keys for the answers (Enter takes the default, Esc cancels).
+    const std::pair<QMessageBox::StandardButton, const char*> keys[] = {
+        {QMessageBox::Save, "&Save"}, {QMessageBox::Discard, "&Discard"},
+        {QMessageBox::Yes, "&Yes"}, {QMessageBox::No, "&No"}};
+    for (const auto& [which, label] : keys)
+      if (QAbstractButton* button = box.button(which)) button->setText(label);
     return static_cast<QMessageBox::StandardButton>(box.exec());
   };
   hooks.chooseDirectory = [this](const QString& caption) {
