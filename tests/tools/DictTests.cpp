@@ -575,6 +575,19 @@ TEST_F(Dict, TextFormRoundTripAndRefusedLines) {
                                         {"ODD", {"c"}}}));
   EXPECT_EQ(w_->Undo().count(), 1) << "an import is one step";
 
+  // The window lists the refused lines and imports the rest only when told to.
+  const std::string mixed = tmp_.path().toStdString() + "/mixed.txt";
+  std::ofstream(mixed, std::ios::binary) << "A: x\nno colon\n";
+  answers_ = {QMessageBox::No};
+  asked_.clear();
+  EXPECT_FALSE(w_->ImportFrom(QString::fromStdString(mixed)));
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_NE(asked_[0].find("line 2: no \":\" ends a category name"), std::string::npos) << asked_[0];
+  EXPECT_EQ(w_->Cats().size(), 4u);
+  answers_ = {QMessageBox::Yes};
+  EXPECT_TRUE(w_->ImportFrom(QString::fromStdString(mixed)));
+  EXPECT_EQ(Contents(w_->Cats()), (Cats{{"A", {"x"}}}));
+
   const catstore::ImportResult r = catstore::ImportText(
       "\xEF\xBB\xBF" "GOOD: a, b\r\n"
       "\n"
