@@ -220,6 +220,7 @@ bool ReadCategoryDirectory(const std::string& dir, ReadResult& out, std::string&
     pos = end + 1;
   }
 
+  const std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
   std::set<std::string> seen;  // the files read, as named on disk
   out.cats.reserve(entries.size());
   for (const std::string& entry : entries) {
@@ -235,7 +236,7 @@ bool ReadCategoryDirectory(const std::string& dir, ReadResult& out, std::string&
       continue;
     }
     // The loaders match names regardless of case, once the name as written is not found.
-    std::string disk = Join(dir, file);
+    std::string disk = prefix + file;
     std::string bytes;
     bool read = ReadRaw(disk, bytes, err, &st);
     if (!read && err == ENOENT) {
@@ -281,9 +282,9 @@ bool ReadCategoryDirectory(const std::string& dir, ReadResult& out, std::string&
             std::memchr(text.data() + p, '\xFF', stop - p) != nullptr)
           break;
         if (stop == p) break;
-        if (static_cast<int>(cat.words.size()) < kWordsMax)
-          cat.words.push_back(decode(text.substr(p, stop - p)));
-        else ++lost;
+        if (static_cast<int>(cat.words.size()) >= kWordsMax) ++lost;
+        else if (cat.legacy) cat.words.push_back(DecodeWindows1252(text.substr(p, stop - p)));
+        else cat.words.emplace_back(text, p, stop - p);
         p = stop + 1;
       }
       if (lost > 0)
