@@ -44,6 +44,9 @@ TEST(WinExec, SplitsAndMapsTheCommandLine) {
       {"write.exe tsreadme.wri", "xdg-open", {help + "tsreadme.html"}},
       {"WRITE.EXE tsorder.wri", "xdg-open", {help + "tsorder.html"}},
       {"dict.exe", "tessarin-dict", {}},
+      // The category editor's argument is a category directory, never a help document.
+      {"dict.exe tsreadme.wri", "tessarin-dict", {"tsreadme.wri"}},
+      {"dict.exe /data/my cats/GEN1", "tessarin-dict", {"/data/my cats/GEN1"}},
       // A document that is not shipped is handed on as it is, as one argument.
       {"write.exe my story; rm -rf x.txt", "xdg-open", {"my story; rm -rf x.txt"}},
       {"write.exe /tmp/out/MERGE.TXT", "xdg-open", {"/tmp/out/MERGE.TXT"}},
