@@ -34,8 +34,9 @@ std::string MapProgram(const std::string& program) {
     // The category editor is installed beside the editor (bin/, or the build tree's folder);
     // failing that, the one on PATH.
     const QString beside = QCoreApplication::applicationDirPath() + "/tessarin-dict";
-    return EnvOr("TESSARIN_DICT", QFileInfo(beside).isExecutable() ? beside.toStdString().c_str()
-                                                                   : "tessarin-dict");
+    const std::string fallback =
+        QFileInfo(beside).isExecutable() ? beside.toStdString() : std::string("tessarin-dict");
+    return EnvOr("TESSARIN_DICT", fallback.c_str());
   }
   return program;
 }
