@@ -5,10 +5,11 @@
 
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "substitute/InPlace.h"
 
 TTestWindow::TTestWindow(TWindow* parent, const char* title, const char* fileName)
     : TFileWindow(parent, title, fileName), SelText{}, ReplaceByCat(0), CopyLines{},
-      MergeDone(0), MergeEnd(0), MergeFile(nullptr) {
+      MergeDone(0), MergeEnd(0), MergeFile(nullptr), ShowCatWords(0) {
   Replace = 0;
   MergeDone = 0;
   SwapWord[0] = '\0';
@@ -17,7 +18,9 @@ TTestWindow::TTestWindow(TWindow* parent, const char* title, const char* fileNam
   DoubleSpace = 0;
 }
 
-TTestWindow::~TTestWindow() = default;
+TTestWindow::~TTestWindow() {
+  if (Editor != nullptr) Editor->SetWordMarker(nullptr);
+}
 
 void TTestWindow::GetWindowClass(TWindowClass& windowClass) {
   TFileWindow::GetWindowClass(windowClass);
@@ -28,6 +31,8 @@ void TTestWindow::GetWindowClass(TWindowClass& windowClass) {
 void TTestWindow::SetupWindow() {
   TFileWindow::SetupWindow();
   ReplaceByCat = 0;  // "Replace by Category" starts without its check mark
+  Editor->SetContextMenuHook(
+      [this](int pos, bool atCaret, TContextMenu& menu) { FillWordMenu(pos, atCaret, menu); });
 }
 
 bool TTestWindow::Command(int id) {
@@ -51,10 +56,12 @@ bool TTestWindow::Command(int id) {
       {CM_SIMPLEAUTOMERGE, &TTestWindow::CMSimpleAutoMerge},
       {CM_COMPLEXAUTOMERGE, &TTestWindow::CMComplexAutoMerge},
       {CM_FILENEW, &TTestWindow::CMFileNew},
+      {CM_SHOWCATWORDS, &TTestWindow::CMShowCatWords},
   };
   for (const auto& c : kCommands) {
     if (c.id == id) {
       (this->*c.handler)();
+      RefreshCategoryWordMarks();
       return true;
     }
   }

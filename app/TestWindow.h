@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 
 #include "app/ProgramState.h"
 #include "platform/Window.h"
@@ -23,6 +24,10 @@ constexpr int CM_THEORY = 212;
 constexpr int CM_GENERAL = 213;
 constexpr int CM_SIMPLEAUTOMERGE = 214;
 constexpr int CM_COMPLEXAUTOMERGE = 215;
+constexpr int CM_SHOWCATWORDS = 216;
+
+class TCategoryWordMarks;
+class TContextMenu;
 
 class TTestWindow : public TFileWindow {
  public:
@@ -36,6 +41,8 @@ class TTestWindow : public TFileWindow {
   int16 MergeDone;          // 1 once a merge has been made on the current text
   int16 MergeEnd;           // the position where the merged copies begin
   FILE* MergeFile;          // the Auto Merge output while one command writes it
+  int16 ShowCatWords;       // 1 while "Show Category Words" carries its check mark
+  std::unique_ptr<TCategoryWordMarks> CatWordMarks;  // made when the marks are first shown
 
   void GetWindowClass(TWindowClass& windowClass) override;
   void SetupWindow() override;
@@ -68,4 +75,10 @@ class TTestWindow : public TFileWindow {
   void CMGeneral();
   void CMSimpleAutoMerge();
   void CMComplexAutoMerge();
+  void CMShowCatWords();
+
+  // The editor's context menu on the word at pos (substitute/InPlace.cpp).
+  void FillWordMenu(int pos, bool atCaret, TContextMenu& menu);
+  // After a command: the category directory or its files may have changed.
+  void RefreshCategoryWordMarks();
 };

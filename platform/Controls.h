@@ -3,8 +3,11 @@
 // Changes made through these operations never send notifications: only a user's action does.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QTextCursor;
 class QWidget;
@@ -88,6 +91,29 @@ class TListBox : public TControl {
   int GetSelCount() const;
 };
 
+// Entries the program puts into the editor's context menu, above the editor's own entries.
+// Texts are shown as they stand ('&' is no mnemonic).
+class TContextMenu {
+ public:
+  virtual ~TContextMenu() = default;
+  // Adds a submenu; returns its number for AddItem.
+  virtual int AddPopup(const char* text) = 0;
+  // Adds an item to submenu popup (-1: to the menu itself) that runs action when chosen.
+  virtual void AddItem(int popup, const char* text, std::function<void()> action) = 0;
+  virtual void AddDisabledItem(const char* text) = 0;
+};
+
+// Decides which words of the editor's lines are marked (a dotted underline). The editor asks
+// only about the lines it shows, whenever they or the text change.
+class TWordMarker {
+ public:
+  virtual ~TWordMarker() = default;
+  // Called once before each round of MarkLine calls.
+  virtual void BeginMarking() {}
+  // Adds the byte ranges [first, second) of a line's UTF-8 text (len bytes) to mark.
+  virtual void MarkLine(const char* line, int len, std::vector<std::pair<int, int>>& ranges) = 0;
+};
+
 // An edit control: the editor of the main window (many lines) or a one-line edit of a dialog.
 // Positions count every character of the whole text, a line break counting two (carriage
 // return, line feed), whatever the file on disk has; lines are numbered from 0 and end only at
@@ -134,6 +160,17 @@ class TEdit : public TStatic {
   void Paste();
   void DeleteSelectionKey();  // Edit Delete: deletes the selection
 
+  // The editor's context menu (right button, the menu key, Shift+F10) is offered to hook
+  // first. pos is the position of the character under the pointer (-1 when the pointer is over
+  // no character) or, when atCaret, the caret's position. nullptr: the editor's own menu only.
+  using ContextMenuHook = std::function<void(int pos, bool atCaret, TContextMenu& menu)>;
+  void SetContextMenuHook(ContextMenuHook hook);
+  // Marks the words that marker names in the lines shown, anew whenever the text changes, the
+  // view scrolls or the editor gets the focus. marker is not owned; nullptr removes the marks.
+  void SetWordMarker(TWordMarker* marker);
+  // The marker's answers may have changed: the shown lines are marked anew.
+  void RefreshMarks();
+
   // Groups every change made while it lives into one step of the editor's undo.
   class EditGroup {
    public:
@@ -157,6 +194,11 @@ class TEdit : public TStatic {
   // and the editor's cursor is set once at its end: the editor lays out new lines only then.
   struct Group;
   std::unique_ptr<Group> group_;
+  // The context menu hook and the marks (platform/EditorExtras.cpp).
+  struct Extras;
+  Extras* extras_ = nullptr;
+  Extras& GetExtras();
+  static void DeleteExtras(Extras* extras);
   QTextCursor Cursor() const;
   void SetCursor(const QTextCursor& cursor);
   bool multiLine_;

@@ -59,6 +59,8 @@ QByteArray WithCrLf(QString text) { return text.replace('\n', QStringLiteral("\r
 
 }  // namespace
 
+int EditorPosFromQt(const QTextDocument* doc, int qpos) { return FromQt(doc, qpos); }
+
 struct TEdit::Group {
   int depth = 0;
   QTextCursor cursor;
@@ -66,7 +68,7 @@ struct TEdit::Group {
   int undoSteps = 0;   // the document's undo steps before the group's first change
 };
 
-TEdit::~TEdit() = default;
+TEdit::~TEdit() { DeleteExtras(extras_); }
 
 // The cursor the operations work on: the group's while one is open, else the editor's.
 QTextCursor TEdit::Cursor() const {

@@ -50,6 +50,8 @@ const MenuTemplate kMainMenu = {
              {nullptr, 0, {}},
              {"&Category Type...", 204, {}},
              {"&Edit Categories...", 205, {}},
+             {nullptr, 0, {}},
+             {"Show Category &Words", 216, {}},
          }},
         {"&Help", 0,
          {

@@ -13,6 +13,7 @@
 #include "platform/Controls.h"
 #include "platform/Windows.h"
 #include "substitute/CategoriesDialog.h"
+#include "substitute/WordRules.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ char FindWord[kFindWordMax * 3 + 1];
 
 // The seven characters that end a word; everything else (tabs, digits, hyphens, other
 // punctuation) belongs to it.
-bool IsDelimiter(char c) {
-  return c == ' ' || c == ',' || c == ';' || c == '.' || c == ':' || c == '\n' || c == '\0';
-}
+bool IsDelimiter(char c) { return IsWordDelimiter(c); }
 
 // Reads the whole of line n. A line that fits is read into FindLine; a longer one into
 // longLine, sized for it (an editor character takes at most three UTF-8 bytes), so that the
@@ -89,7 +88,11 @@ void TTestWindow::CMSubHiWd() {
   GetApplication()->ExecDialog(new TDialog1(this, "DIALOG_1"));
   // A chosen word always comes with Replace; an empty SwapWord never deletes the marked text
   // (as when the dialog could not be shown and Replace still holds an earlier run's value).
-  if (Replace != 0 && SwapWord[0] != '\0') ReplaceSelection(Editor, SwapWord);
+  if (Replace != 0 && SwapWord[0] != '\0') {
+    char inserted[kSwapSize];
+    KeepCapitals(SelText, SwapWord, inserted, sizeof inserted);
+    ReplaceSelection(Editor, inserted);
+  }
 }
 
 void TTestWindow::CMFindWdToSub() {
@@ -136,9 +139,11 @@ void TTestWindow::CMFindWdToSub() {
         if (CatArray[0][0] != '\0' &&
             GetApplication()->ExecDialog(OfferDialog(this)) != IDCANCEL) {
           if (Replace != 0 && SwapWord[0] != '\0') {
-            ReplaceSelection(Editor, SwapWord);
+            char inserted[kSwapSize];
+            KeepCapitals(SelText, SwapWord, inserted, sizeof inserted);
+            ReplaceSelection(Editor, inserted);
             // Go on behind the inserted word, in the changed line.
-            k += static_cast<int>(std::strlen(SwapWord)) - wordLen;
+            k += static_cast<int>(std::strlen(inserted)) - wordLen;
             line = ReadLine(Editor, n, longLine);
             len = static_cast<int>(std::strlen(line));
           }

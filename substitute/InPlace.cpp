@@ -1,0 +1,312 @@
+// The editor's context menu on a word and the marks of Show Category Words.
+//
+// A word is bounded as Find Word to Substitute bounds it (IsWordDelimiter) within its line.
+// The menu offers what Substitute Highlighted Word with Replace by Category offers for it:
+// the categories that GetMatchingCats finds, each once, with their words; a chosen word is put
+// in place of the word as one undo step, its capitals kept.
+#include "substitute/InPlace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/TestWindow.h"
+#include "categories/Loaders.h"
+#include "platform/Paths.h"
+#include "platform/Windows.h"
+#include "substitute/WordRules.h"
+
+namespace {
+
+const char kNoCategory[] = "Word not found in any category";
+const char kCategoriesItem[] = "Categories\xE2\x80\xA6";
+
+// The byte offset in a UTF-8 line of the editor offset units (UTF-16 units).
+int ByteOffset(const char* line, int len, int units) {
+  int i = 0;
+  int u = 0;
+  while (i < len && u < units) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    u += c >= 0xF0 ? 2 : 1;
+    ++i;
+    while (i < len && (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) ++i;
+  }
+  return i;
+}
+
+// A word of the text and where it stands in the editor.
+struct TextWord {
+  std::string text;
+  int from = 0;
+  int to = 0;
+};
+
+// The word holding the character at pos or, at the caret, the word just before the caret.
+bool WordAt(TEdit* editor, int pos, bool atCaret, TextWord& word) {
+  if (pos < 0) return false;
+  const int n = editor->GetLineFromPos(pos);
+  const int lineStart = editor->GetLineIndex(n);
+  if (lineStart < 0 || pos < lineStart) return false;
+  std::vector<char> buf(static_cast<size_t>(editor->GetLineLength(n)) * 3 + 1, '\0');
+  editor->GetLine(buf.data(), static_cast<int>(buf.size()), n);
+  const char* line = buf.data();
+  const int len = static_cast<int>(std::strlen(line));
+  int k = ByteOffset(line, len, pos - lineStart);
+  if (IsWordDelimiter(line[k])) {
+    if (!atCaret || k == 0 || IsWordDelimiter(line[k - 1])) return false;
+    --k;
+  }
+  int from = k;
+  while (from > 0 && !IsWordDelimiter(line[from - 1])) --from;
+  int to = k;
+  while (to < len && !IsWordDelimiter(line[to])) ++to;
+  word.text.assign(line + from, static_cast<size_t>(to - from));
+  word.from = lineStart + EditorLength(line, from);
+  word.to = lineStart + EditorLength(line, to);
+  return true;
+}
+
+// Whether the editor still holds the word where it stood.
+bool StillThere(TEdit* editor, const TextWord& word) {
+  std::string buf(word.text.size() + 8, '\0');
+  editor->GetSubText(buf.data(), word.from, word.to, static_cast<int>(buf.size()));
+  return word.text == buf.c_str();
+}
+
+// A word index key as the match compares it: its first four bytes, the letters A to Z as
+// lower case, and their number.
+std::uint64_t KeyOf(const char* s, int len) {
+  std::uint64_t key = 0;
+  const int n = std::min(len, 4);
+  for (int i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+    key |= static_cast<std::uint64_t>(c) << (8 * i);
+  }
+  return key | static_cast<std::uint64_t>(n) << 32;
+}
+
+// Reads a whole regular file opened for reading, at most what its size was at open.
+bool ReadAll(int fd, std::string& bytes) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  constexpr off_t kMaxIndex = 64 << 20;
+  bytes.resize(static_cast<size_t>(std::min(st.st_size, kMaxIndex)));
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  bytes.resize(got);
+  return true;
+}
+
+// Whether GetMatchingCats, reaching this file name of the word index, would list a category:
+// the file opens and its display name is not empty.
+bool ListsCategory(const char* file, int dirLen) {
+  if (IsUnsafeFileName(file)) return false;
+  char path[200];
+  std::snprintf(path, sizeof path, "%.*s\\%s", dirLen, Directory, file);
+  const int fd = OpenMappedForReading(path);
+  if (fd < 0) return false;
+  bool named = false;
+  char block[512];
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    int i = 0;
+    while (i < n && block[i] == '\r') ++i;  // carriage returns are skipped wherever they stand
+    if (i == n) continue;
+    const unsigned char c = static_cast<unsigned char>(block[i]);
+    named = c != '|' && c != 0xFF && c != 0x00 && c != 0x1A;
+    break;
+  }
+  ::close(fd);
+  return named;
+}
+
+}  // namespace
+
+// ---- The context menu ----
+
+void TTestWindow::FillWordMenu(int pos, bool atCaret, TContextMenu& menu) {
+  TextWord word;
+  if (!WordAt(Editor, pos, atCaret, word)) return;
+
+  CopyText(SelText, sizeof SelText, word.text.c_str());
+  // A word index that cannot be read leaves CatArray as it was: start from an empty list so
+  // that no earlier command's categories are offered.
+  CatArray[0][0] = '\0';
+  GetMatchingCats();
+  std::vector<std::string> cats;
+  for (int i = 0; i < kCatCount && CatArray[i][0] != '\0'; ++i)
+    if (std::find(cats.begin(), cats.end(), CatArray[i]) == cats.end()) cats.emplace_back(CatArray[i]);
+
+  bool offered = false;
+  for (const std::string& cat : cats) {
+    char name[kSwapSize];
+    CopyText(name, sizeof name, cat.c_str());
+    WordList words;
+    GetWordsFromCat(name, words, Directory);
+    if (words[0][0] == '\0') continue;
+    const int popup = menu.AddPopup(cat.c_str());
+    for (int s = 0; s < kWordSlots && words[s][0] != '\0'; ++s) {
+      // Shown as it will stand in the text.
+      char inserted[kSwapSize];
+      KeepCapitals(word.text.c_str(), words[s], inserted, sizeof inserted);
+      menu.AddItem(popup, inserted, [this, word, text = std::string(inserted)] {
+        if (!StillThere(Editor, word)) return;
+        TEdit::EditGroup group(Editor);
+        Editor->SetSelection(word.from, word.to);
+        Editor->DeleteSelection();
+        Editor->Insert(text.c_str());
+      });
+    }
+    offered = true;
+  }
+  if (!offered) menu.AddDisabledItem(kNoCategory);
+  menu.AddItem(-1, kCategoriesItem, [this, word] {
+    if (!StillThere(Editor, word)) return;
+    Editor->SetSelection(word.from, word.to);
+    CMSubHiWd();
+  });
+}
+
+// ---- Show Category Words ----
+
+void TTestWindow::CMShowCatWords() {
+  HMENU menu = GetMenu(this);
+  const unsigned state = GetMenuState(menu, CM_SHOWCATWORDS, MF_BYCOMMAND);
+  if (state == 0) {
+    CheckMenuItem(menu, CM_SHOWCATWORDS, MF_BYCOMMAND | MF_CHECKED);
+    ShowCatWords = 1;
+  } else if (state == MF_CHECKED) {
+    CheckMenuItem(menu, CM_SHOWCATWORDS, MF_BYCOMMAND | MF_UNCHECKED);
+    ShowCatWords = 0;
+  }
+  if (ShowCatWords != 0 && !CatWordMarks) CatWordMarks = std::make_unique<TCategoryWordMarks>();
+  Editor->SetWordMarker(ShowCatWords != 0 ? CatWordMarks.get() : nullptr);
+}
+
+void TTestWindow::RefreshCategoryWordMarks() {
+  if (ShowCatWords != 0) Editor->RefreshMarks();
+}
+
+void TCategoryWordMarks::BeginMarking() {
+  char path[kDirectorySize + 16];
+  std::snprintf(path, sizeof path, "%.*s\\WORD.NDX",
+                static_cast<int>(strnlen(Directory, kDirectorySize - 1)), Directory);
+  const std::string mapped = MapPath(path);
+  struct stat st {};
+  const bool exists = ::stat(mapped.c_str(), &st) == 0;
+  if (known_ && (exists ? mapped == mapped_ && st.st_dev == dev_ && st.st_ino == ino_ &&
+                              st.st_size == size_ && st.st_mtim.tv_sec == mtime_.tv_sec &&
+                              st.st_mtim.tv_nsec == mtime_.tv_nsec
+                        : mapped_.empty()))
+    return;
+  known_ = true;
+  keys_.clear();
+  mapped_.clear();
+  if (!exists) return;
+  mapped_ = mapped;
+  dev_ = st.st_dev;
+  ino_ = st.st_ino;
+  size_ = st.st_size;
+  mtime_ = st.st_mtim;
+  Build(path);
+}
+
+// Reads WORD.NDX as GetMatchingCats reads it: carriage returns are skipped, a byte 0x1A ends
+// the file, a key ends at '@' (the end of the file or a byte 0xFF in a key ends the index), a
+// file name at '|', a byte 0xFF or the end of the file, and a byte 0x00 ends the string it
+// stands in. Only the first entry of each key counts: that is where the lookup stops
+// when the file cannot be opened, and the category it lists comes first.
+void TCategoryWordMarks::Build(const char* programPath) {
+  const int fd = OpenMappedForReading(programPath);
+  if (fd < 0) return;
+  std::string bytes;
+  const bool read = ReadAll(fd, bytes);
+  ::close(fd);
+  if (!read) return;
+
+  std::unordered_map<std::uint64_t, std::string> first;  // key: its first entry's file name
+  std::vector<std::uint64_t> order;
+  const size_t n = bytes.size();
+  size_t i = 0;
+  bool ended = false;
+  auto next = [&](unsigned char& c) {  // the next byte the reads see; false at the end
+    while (i < n && bytes[i] == '\r') ++i;
+    if (i >= n || static_cast<unsigned char>(bytes[i]) == 0x1A) {
+      ended = true;
+      return false;
+    }
+    c = static_cast<unsigned char>(bytes[i++]);
+    return true;
+  };
+  while (!ended) {
+    char key[4];
+    int keyLen = 0;
+    bool nul = false;
+    bool keyDone = false;
+    unsigned char c = 0;
+    while (next(c)) {
+      if (c == 0xFF) break;
+      if (c == '@') {
+        keyDone = true;
+        break;
+      }
+      if (c == 0x00) nul = true;
+      else if (!nul && keyLen < 4) key[keyLen++] = static_cast<char>(c);
+    }
+    if (!keyDone) break;
+    char file[kMatchFileMax + 2];
+    int fileLen = 0;
+    nul = false;
+    while (next(c)) {
+      if (c == '|' || c == 0xFF) break;
+      if (c == 0x00) nul = true;
+      else if (!nul && fileLen < kMatchFileMax + 1) file[fileLen++] = static_cast<char>(c);
+    }
+    const std::uint64_t k = KeyOf(key, keyLen);
+    if (first.find(k) == first.end()) {
+      order.push_back(k);
+      first.emplace(k, std::string(file, static_cast<size_t>(FieldCut(file, fileLen, kMatchFileMax))));
+    }
+  }
+
+  const int dirLen = static_cast<int>(strnlen(Directory, kDirectorySize - 1));
+  std::unordered_map<std::string, bool> lists;  // file name: whether it lists a category
+  for (const std::uint64_t k : order) {
+    const std::string& file = first[k];
+    auto it = lists.find(file);
+    if (it == lists.end()) it = lists.emplace(file, ListsCategory(file.c_str(), dirLen)).first;
+    if (it->second) keys_.insert(k);
+  }
+}
+
+bool TCategoryWordMarks::Offers(const char* word, int len) const {
+  return len > 0 && keys_.count(KeyOf(word, len)) != 0;
+}
+
+void TCategoryWordMarks::MarkLine(const char* line, int len,
+                                  std::vector<std::pair<int, int>>& ranges) {
+  if (keys_.empty()) return;
+  int i = 0;
+  while (i < len) {
+    while (i < len && IsWordDelimiter(line[i])) ++i;
+    const int from = i;
+    while (i < len && !IsWordDelimiter(line[i])) ++i;
+    if (i > from && Offers(line + from, i - from)) ranges.emplace_back(from, i);
+  }
+}
