@@ -1,0 +1,487 @@
+// The editor's context menu on a word, Show Category Words and the capitals that substitution
+// keeps, through the real editor widget: right clicks through the window, keys, menu clicks.
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/ProgramState.h"
+#include "tests/substitute/SubstituteFixture.h"
+
+namespace {
+
+using subtest::Choose;
+using subtest::Press;
+using subtest::Script;
+
+class InPlace : public subtest::SubstituteTest {
+ protected:
+  QPlainTextEdit* Plain() { return qobject_cast<QPlainTextEdit*>(Editor().Widget()); }
+
+  // The middle of the character at column col of line line, in the viewport.
+  QPoint PointOf(int line, int col) {
+    const QTextBlock b = Plain()->document()->findBlockByNumber(line);
+    QTextCursor c(b);
+    c.setPosition(b.position() + col);
+    const QRect left = Plain()->cursorRect(c);
+    c.setPosition(b.position() + col + 1);
+    const QRect right = Plain()->cursorRect(c);
+    return {(left.left() + right.left()) / 2, left.center().y()};
+  }
+
+  // A right click at a point of the viewport, through the window as the window system
+  // delivers it, so that Qt makes the context menu event itself.
+  QMenu* RightClickAt(const QPoint& p) {
+    QWidget* frame = Window().Widget();
+    const QPoint at = Plain()->viewport()->mapTo(frame, p);
+    QTest::mouseClick(frame->windowHandle(), Qt::RightButton, {}, at);
+    return OpenMenu();
+  }
+  QMenu* RightClick(int line, int col) { return RightClickAt(PointOf(line, col)); }
+
+  static QMenu* OpenMenu() {
+    QCoreApplication::processEvents();
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  }
+
+  static void CloseMenus() {
+    while (QWidget* w = QApplication::activePopupWidget()) w->close();
+    QCoreApplication::processEvents();
+  }
+
+  // The program's entries of a menu (those before the separator above the editor's own, which
+  // begin with Undo), as texts: a submenu as "TITLE: word word", a disabled entry in brackets.
+  static std::vector<std::string> Entries(QMenu* menu) {
+    std::vector<std::string> out;
+    if (menu == nullptr) return out;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator() || a->text().startsWith("&Undo")) break;
+      std::string e = a->text().replace("&&", "&").toStdString();
+      if (QMenu* sub = a->menu()) {
+        e += ":";
+        for (QAction* w : sub->actions()) e += " " + w->text().replace("&&", "&").toStdString();
+      } else if (!a->isEnabled()) {
+        e = "[" + e + "]";
+      }
+      out.push_back(e);
+    }
+    return out;
+  }
+
+  static QAction* EntryOf(QMenu* menu, const std::string& text) {
+    for (QAction* a : menu->actions())
+      if (a->text().toStdString() == text) return a;
+    return nullptr;
+  }
+
+  // Chooses an entry of an open menu: a submenu is opened from the keyboard (the mouse opens
+  // it only after a delay) and returned; an item is clicked.
+  static QMenu* ClickEntry(QMenu* menu, const std::string& text) {
+    EXPECT_NE(menu, nullptr) << text;
+    if (menu == nullptr) return nullptr;
+    QAction* a = EntryOf(menu, text);
+    EXPECT_NE(a, nullptr) << text;
+    if (a == nullptr) return nullptr;
+    if (a->menu() != nullptr) {
+      menu->setActiveAction(a);
+      QTest::keyClick(menu, Qt::Key_Right);
+      EXPECT_EQ(QApplication::activePopupWidget(), a->menu()) << text;
+      return a->menu();
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+    QCoreApplication::processEvents();
+    return nullptr;
+  }
+
+  // The words marked with the dotted underline, as the editor shows them: Qt positions.
+  std::vector<std::pair<int, int>> Marks() {
+    QCoreApplication::processEvents();
+    std::vector<std::pair<int, int>> out;
+    for (const QTextEdit::ExtraSelection& s : Plain()->extraSelections())
+      if (s.format.underlineStyle() == QTextCharFormat::DotLine)
+        out.emplace_back(s.cursor.selectionStart(), s.cursor.selectionEnd());
+    return out;
+  }
+
+  unsigned ShowState() { return GetMenuState(GetMenu(&Window()), CM_SHOWCATWORDS, MF_BYCOMMAND); }
+};
+
+// ---- The context menu ----
+
+const std::string kCatMenu = "ANIMALS: cat dog tiger horse";
+const std::string kPetsMenu = "PETS: cat hamster";
+const std::string kCategories = "Categories\xE2\x80\xA6";
+const std::string kNone = "[Word not found in any category]";
+
+struct MenuCase {
+  const char* what;
+  std::string text;
+  int line, col;  // the character right-clicked
+  std::vector<std::string> entries;
+};
+
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.what; }
+
+class WordMenu : public InPlace, public testing::WithParamInterface<MenuCase> {};
+
+const MenuCase kMenuCases[] = {
+    {"a word of two categories", "The cat sat.", 0, 5, {kCatMenu, kPetsMenu, kCategories}},
+    {"its first letter", "The cat sat.", 0, 4, {kCatMenu, kPetsMenu, kCategories}},
+    {"a word of no category", "The cat sat.", 0, 1, {kNone, kCategories}},
+    {"the start of a line", "x\r\ncat sat", 1, 0, {kCatMenu, kPetsMenu, kCategories}},
+    {"the end of a line", "sat cat\r\nx", 0, 6, {kCatMenu, kPetsMenu, kCategories}},
+    {"next to a full stop", "The dog.", 0, 6, {kCatMenu, kCategories}},
+    {"between delimiters", "red,green;blue", 0, 6,
+     {"COLOURS: red green blue noir blanc", kCategories}},
+    {"a hyphen belongs to the word", "a well-known cat", 0, 6,
+     {"VERBS: sat ran well-known superb", kCategories}},
+    {"other punctuation belongs to it too", "(cat)", 0, 2, {kNone, kCategories}},
+    {"four characters decide", "superbly", 0, 0, {"VERBS: sat ran well-known superb", kCategories}},
+    {"a capital word is offered with capitals", "Cat", 0, 1,
+     {"ANIMALS: Cat Dog Tiger Horse", "PETS: Cat Hamster", kCategories}},
+    {"a word of two bytes per letter", "du thé", 0, 4, {"DRINKS: thé café", kCategories}},
+    {"a blank: the editor's own menu only", "The cat sat.", 0, 3, {}},
+    {"a full stop: the editor's own menu only", "The cat sat.", 0, 11, {}},
+};
+
+TEST_P(WordMenu, OffersTheCategoriesOfTheWordUnderThePointer) {
+  const MenuCase& c = GetParam();
+  SetText(c.text);
+  QMenu* menu = RightClick(c.line, c.col);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(Entries(menu), c.entries);
+  // The editor's own entries follow.
+  bool copy = false;
+  for (QAction* a : menu->actions()) copy = copy || a->text().startsWith("&Copy");
+  EXPECT_TRUE(copy);
+  CloseMenus();
+  EXPECT_EQ(Text(), c.text);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WordMenu, testing::ValuesIn(kMenuCases));
+
+TEST_F(InPlace, ChoosingAWordReplacesTheWordInOneUndoStep) {
+  SetText("The dog ran.");
+  Select(0, 0);
+  QMenu* menu = RightClick(0, 5);
+  ASSERT_NE(menu, nullptr);
+  QMenu* sub = ClickEntry(menu, "ANIMALS");
+  ASSERT_NE(sub, nullptr);
+  ClickEntry(sub, "horse");
+  EXPECT_EQ(Text(), "The horse ran.");
+  EXPECT_EQ(Selection(), std::make_pair(9, 9));
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  Window().Command(CM_EDITUNDO);
+  EXPECT_EQ(Text(), "The dog ran.");
+}
+
+TEST_F(InPlace, AChosenWordKeepsTheCapitals) {
+  SetText("Red and BLUE");
+  ClickEntry(ClickEntry(RightClick(0, 1), "COLOURS"), "Green");
+  ClickEntry(ClickEntry(RightClick(0, 11), "COLOURS"), "NOIR");
+  EXPECT_EQ(Text(), "Green and NOIR");
+}
+
+TEST_F(InPlace, ADuplicateCategoryIsOfferedOnce) {
+  CategoryDir dir;
+  dir.File("CATEGORY.NDX", "FRUIT|");
+  dir.File("FRUIT.CAT", "FRUIT|apple|pear|pearl|");
+  dir.File("WORD.NDX", "pear@FRUIT.CAT|pearl@FRUIT.CAT|");
+  dir.Use();
+  SetText("pears");
+  EXPECT_EQ(Entries(RightClick(0, 2)),
+            (std::vector<std::string>{"FRUIT: apple pear pearl", kCategories}));
+  CloseMenus();
+}
+
+TEST_F(InPlace, AMissingWordIndexOffersNoEarlierCategories) {
+  CategoryDir empty;
+  empty.Use();
+  std::strcpy(CatArray[0], "ANIMALS");  // an earlier command's list
+  SetText("cat");
+  EXPECT_EQ(Entries(RightClick(0, 1)), (std::vector<std::string>{kNone, kCategories}));
+  CloseMenus();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "Couldn't Open File.  No such file or directory");
+}
+
+TEST_F(InPlace, CategoriesRunsTheDialogOnTheWord) {
+  SetText("The cat sat.");
+  InDialog([this](DialogDriver& d) {
+    EXPECT_EQ(SelectedText(), "cat");
+    EXPECT_EQ(d.Items(230), subtest::FixtureCatNames());  // Replace by Category is off
+    Choose(0, 2)(d);
+  });
+  ClickEntry(RightClick(0, 6), kCategories);
+  EXPECT_EQ(Text(), "The tiger sat.");
+}
+
+struct KeyCase {
+  const char* what;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }
+
+class MenuKeys : public InPlace, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(MenuKeys, OfferTheWordAtTheCaret) {
+  SetText("The dog ran.");
+  for (const int caret : {5, 7}) {  // inside the word, and just behind it
+    Select(caret, caret);
+    QTest::keyClick(Plain(), GetParam().key, GetParam().modifiers);
+    QMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr) << caret;
+    EXPECT_EQ(Entries(menu), (std::vector<std::string>{kCatMenu, kCategories})) << caret;
+    CloseMenus();
+  }
+  Select(3, 3);  // behind "The"
+  QTest::keyClick(Plain(), GetParam().key, GetParam().modifiers);
+  EXPECT_EQ(Entries(OpenMenu()), (std::vector<std::string>{kNone, kCategories}));
+  CloseMenus();
+  EXPECT_EQ(Text(), "The dog ran.");
+}
+
+const KeyCase kMenuKeys[] = {
+    {"the menu key", Qt::Key_Menu, Qt::NoModifier},
+    {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, MenuKeys, testing::ValuesIn(kMenuKeys));
+
+// ---- Capitals ----
+
+struct CapitalCase {
+  const char* what;
+  std::string marked;
+  int cat, word;  // chosen in the Categories dialog
+  std::string result;
+};
+
+void PrintTo(const CapitalCase& c, std::ostream* os) { *os << c.what; }
+
+class Capitals : public InPlace, public testing::WithParamInterface<CapitalCase> {};
+
+const CapitalCase kCapitalCases[] = {
+    {"a capital first letter", "Red", 1, 2, "Blue"},
+    {"all lower case", "red", 1, 2, "blue"},
+    {"all capitals", "RED", 1, 2, "BLUE"},
+    {"a one-letter capital", "A", 6, 1, "B"},
+    {"capitals inside the word", "ReD", 1, 2, "blue"},
+    {"two capitals", "McRed", 1, 2, "blue"},
+    {"all capitals with a hyphen", "WELL-KNOWN", 0, 0, "CAT"},
+    {"a two-byte letter first", "Éclat", 5, 1, "Café"},
+    {"all capitals of two-byte letters", "THÉ", 5, 1, "CAFÉ"},
+    {"no letters", "42", 1, 2, "blue"},
+};
+
+TEST_P(Capitals, SubstituteHighlightedWordKeepsThem) {
+  const CapitalCase& c = GetParam();
+  SetText(c.marked + " x");
+  Select(0, EditorLength(c.marked.c_str(), static_cast<int>(c.marked.size())));
+  InDialog(Choose(c.cat, c.word));
+  Window().Command(CM_SUBHIWD);
+  EXPECT_EQ(Text(), c.result + " x");
+  EXPECT_STREQ(SwapWord, subtest::FixtureCats()[c.cat].second[c.word].c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Capitals, testing::ValuesIn(kCapitalCases));
+
+TEST_F(InPlace, CapitalsThatGrowTheWordAreCutToWholeCharacters) {
+  // 16 times U+0390 (32 bytes) is three characters of 6 bytes in capitals each: 96 bytes.
+  std::string word;
+  for (int i = 0; i < 16; ++i) word += "\xCE\x90";
+  CategoryDir dir;
+  dir.Categories({{"LONG", {word}}});
+  dir.Use();
+  SetText("AB");
+  Select(0, 2);
+  InDialog(Choose(0, 0));
+  Window().Command(CM_SUBHIWD);
+  std::string capitals;
+  for (int i = 0; i < 13; ++i) capitals += "\xCE\x99\xCC\x88\xCC\x81";  // 78 of 79 bytes
+  EXPECT_EQ(Text(), capitals);
+}
+
+TEST_F(InPlace, FindWordToSubstituteKeepsCapitalsAndGoesOnBehindTheWord) {
+  SetText("Cat sat.");
+  std::vector<std::string> seen;
+  InDialog([&](DialogDriver& d) {
+    seen.push_back(Window().SelText);
+    Choose(0, 2)(d);  // tiger
+  });
+  testhooks::QueueMessageBoxAnswer(IDYES);
+  InDialog([&](DialogDriver& d) {
+    seen.push_back(Window().SelText);
+    d.Click(2);
+  });
+  Window().Command(CM_FINDWDTOSUB);
+  EXPECT_EQ(Text(), "Tiger sat.");
+  EXPECT_EQ(seen, (std::vector<std::string>{"Cat", "sat"}));
+}
+
+// ---- Show Category Words ----
+
+struct MarkCase {
+  const char* what;
+  std::string text;
+  std::vector<std::pair<int, int>> marked;  // Qt positions (a line break counts one)
+};
+
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.what; }
+
+class MarkedWords : public InPlace, public testing::WithParamInterface<MarkCase> {};
+
+const MarkCase kMarkCases[] = {
+    {"words of categories", "The cat sat.", {{4, 7}, {8, 11}}},
+    {"four characters decide", "Cats ran, dogs horses superbly", {{5, 8}, {15, 21}, {22, 30}}},
+    {"letters regardless of case", "CAT Tern", {{0, 3}, {4, 8}}},
+    {"every delimiter", "b:gull;tern,a.red", {{0, 1}, {2, 6}, {7, 11}, {12, 13}, {14, 17}}},
+    {"a hyphen and a tab belong to the word", "well-known a\tcat", {{0, 10}}},
+    {"other punctuation too", "(cat) cat!", {}},
+    {"two-byte characters", "du thé, café.", {{3, 6}, {8, 12}}},
+    {"lines", "red\r\n\r\nblue x", {{0, 3}, {5, 9}}},
+    {"nothing to mark", "The end", {}},
+};
+
+TEST_P(MarkedWords, AreTheWordsThatWouldBeOffered) {
+  const MarkCase& c = GetParam();
+  SetText(c.text);
+  Window().Command(CM_SHOWCATWORDS);
+  EXPECT_EQ(Marks(), c.marked);
+  // Each marked word has offers in the context menu, and no word outside them does.
+  const QString text = Plain()->document()->toPlainText();
+  for (int q = 0; q < text.size(); ++q) {
+    if (text[q] == '\n') continue;
+    const QTextBlock b = Plain()->document()->findBlock(q);
+    QMenu* menu = RightClick(b.blockNumber(), q - b.position());
+    const std::vector<std::string> entries = Entries(menu);
+    CloseMenus();
+    bool inMark = false;
+    for (const auto& [from, to] : c.marked) inMark = inMark || (q >= from && q < to);
+    const bool offers = !entries.empty() && entries[0] != kNone;
+    EXPECT_EQ(offers, inMark) << "at " << q;
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MarkedWords, testing::ValuesIn(kMarkCases));
+
+TEST_F(InPlace, ShowCategoryWordsIsACheckItemOffAtStart) {
+  SetText("The cat sat.");
+  EXPECT_EQ(ShowState(), 0u);
+  EXPECT_TRUE(Marks().empty());
+  Window().Command(CM_SHOWCATWORDS);
+  EXPECT_EQ(ShowState(), MF_CHECKED);
+  EXPECT_EQ(Marks().size(), 2u);
+  Window().Command(CM_SHOWCATWORDS);
+  EXPECT_EQ(ShowState(), 0u);
+  EXPECT_TRUE(Marks().empty());
+  // File New leaves the choice as it is.
+  Window().Command(CM_SHOWCATWORDS);
+  Window().Command(CM_FILENEW);
+  EXPECT_EQ(ShowState(), MF_CHECKED);
+  SetText("a dog");
+  EXPECT_EQ(Marks(), (std::vector<std::pair<int, int>>{{0, 1}, {2, 5}}));
+}
+
+TEST_F(InPlace, MarksFollowTyping) {
+  SetText("The ca sat.");
+  Window().Command(CM_SHOWCATWORDS);
+  ASSERT_EQ(Marks(), (std::vector<std::pair<int, int>>{{7, 10}}));
+  Select(6, 6);
+  QTest::keyClick(Plain(), Qt::Key_T);
+  EXPECT_EQ(Marks(), (std::vector<std::pair<int, int>>{{4, 7}, {8, 11}}));
+  QTest::keyClick(Plain(), Qt::Key_X);  // "catx"
+  EXPECT_EQ(Marks(), (std::vector<std::pair<int, int>>{{9, 12}}));
+  QTest::keyClick(Plain(), Qt::Key_Backspace);
+  QTest::keyClick(Plain(), Qt::Key_Period);  // "cat." ends the word
+  EXPECT_EQ(Marks(), (std::vector<std::pair<int, int>>{{4, 7}, {9, 12}}));
+}
+
+TEST_F(InPlace, MarksFollowTheCategoryType) {
+  CategoryDir other;
+  other.Categories({{"TREES", {"oak", "elm"}}});
+  SetText("oak cat");
+  Window().Command(CM_SHOWCATWORDS);
+  ASSERT_EQ(Marks(), (std::vector<std::pair<int, int>>{{4, 7}}));
+  testhooks::QueueDialogScript("DIALOG_5", [&](TDialog& dialog) {
+    testhooks::QueueDialogScript("DIALOG_3", [&](TDialog& dirDialog) {
+      DialogDriver d(dirDialog);
+      d.TypeText(220, other.Path());
+      d.Click(254);
+    });
+    DialogDriver d(dialog);
+    d.Click(267);  // Other
+    d.Click(IDOK);
+  });
+  Window().Command(CM_DIRECTORY);
+  ASSERT_EQ(std::string(Directory), other.Path());
+  EXPECT_EQ(Marks(), (std::vector<std::pair<int, int>>{{0, 3}}));
+}
+
+TEST_F(InPlace, MarksFollowAWordIndexRewrittenOnDisk) {
+  CategoryDir dir;
+  dir.File("CATEGORY.NDX", "BIRDS|");
+  dir.File("BIRDS.CAT", "BIRDS|owl|emu|");
+  dir.File("WORD.NDX", "owl@BIRDS.CAT|");
+  dir.Use();
+  SetText("owl emu");
+  Window().Command(CM_SHOWCATWORDS);
+  ASSERT_EQ(Marks(), (std::vector<std::pair<int, int>>{{0, 3}}));
+  // Written beside it and renamed over it, as the category tools write: another file of the
+  // same size, perhaps within the same clock tick.
+  dir.File("WORD.NEW", "emu@BIRDS.CAT|");
+  ASSERT_EQ(std::rename((dir.Path() + "/WORD.NEW").c_str(), (dir.Path() + "/WORD.NDX").c_str()), 0);
+  Editor().RefreshMarks();
+  EXPECT_EQ(Marks(), (std::vector<std::pair<int, int>>{{4, 7}}));
+  // Rewritten in place with another size: the next keystroke sees it.
+  dir.File("WORD.NDX", "owl@BIRDS.CAT|emu@BIRDS.CAT|");
+  Select(7, 7);
+  QTest::keyClick(Plain(), Qt::Key_Space);
+  EXPECT_EQ(Marks(), (std::vector<std::pair<int, int>>{{0, 3}, {4, 7}}));
+}
+
+TEST_F(InPlace, AnIndexEntryWhoseFileCannotBeOpenedMarksNothing) {
+  CategoryDir dir;
+  dir.File("CATEGORY.NDX", "BIRDS|");
+  dir.File("BIRDS.CAT", "BIRDS|owl|emu|kea|");
+  dir.File("NONAME.CAT", "|kea|");
+  // The lookup of "owl" stops at the missing file; "kea" finds an empty display name first.
+  dir.File("WORD.NDX", "owl@MISSING.CAT|owl@BIRDS.CAT|emu@BIRDS.CAT|kea@NONAME.CAT|kea@BIRDS.CAT|"
+                       "wren@../BIRDS.CAT|");
+  dir.Use();
+  SetText("owl emu kea wren");
+  Window().Command(CM_SHOWCATWORDS);
+  EXPECT_EQ(Marks(), (std::vector<std::pair<int, int>>{{4, 7}}));
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(InPlace, OnlyTheLinesShownAreMarked) {
+  std::string text;
+  for (int i = 0; i < 400; ++i) text += "the cat\r\n";
+  SetText(text);
+  Window().Command(CM_SHOWCATWORDS);
+  const auto top = Marks();
+  ASSERT_FALSE(top.empty());
+  EXPECT_LT(top.size(), 100u);
+  EXPECT_EQ(top.front(), std::make_pair(4, 7));
+  Plain()->verticalScrollBar()->setValue(Plain()->verticalScrollBar()->maximum());
+  const auto bottom = Marks();
+  ASSERT_FALSE(bottom.empty());
+  EXPECT_EQ(bottom.back(), std::make_pair(399 * 8 + 4, 399 * 8 + 7));
+  EXPECT_GT(bottom.front().first, top.back().first);
+}
+
+}  // namespace
