@@ -95,7 +95,11 @@ bool Matches(const AccelEntry& e, const QKeyEvent* key) {
     case VK_INSERT: qtKey = Qt::Key_Insert; break;
     case VK_DELETE: qtKey = Qt::Key_Delete; break;
     case VK_F3: qtKey = Qt::Key_F3; break;
-    default: return false;
+    default:
+      // A letter's virtual key is its capital.
+      if (e.key < 'A' || e.key > 'Z') return false;
+      qtKey = Qt::Key_A + (e.key - 'A');
+      break;
   }
   Qt::KeyboardModifiers want;
   if ((e.flags & FSHIFT) != 0) want |= Qt::ShiftModifier;

@@ -70,6 +70,7 @@ constexpr int VK_BACK = 0x08;
 constexpr int VK_INSERT = 0x2D;
 constexpr int VK_DELETE = 0x2E;
 constexpr int VK_F3 = 0x72;
+// The virtual key of a letter is its capital: 'A' to 'Z'.
 
 struct AccelEntry {
   unsigned flags;

@@ -36,19 +36,19 @@ const MenuTemplate kMainMenu = {
          }},
         {"&Create", 0,
          {
-             {"&Merge...", 208, {}},
+             {"&Merge...\bCtrl+Shift+M", 208, {}},
              {"&Auto Merge", 0,
               {
-                  {"&Simple...", 214, {}},
-                  {"&Complex...", 215, {}},
+                  {"&Simple...\bCtrl+Shift+J", 214, {}},
+                  {"&Complex...\bCtrl+Shift+X", 215, {}},
               }},
              {nullptr, 0, {}},
-             {"&Substitute Highlighted Word...", 202, {}},
-             {"&Find Word to Substitute...", 201, {}},
+             {"&Substitute Highlighted Word...\bCtrl+Shift+R", 202, {}},
+             {"&Find Word to Substitute...\bCtrl+Shift+I", 201, {}},
              {nullptr, 0, {}},
              {"&Replace by Category", 207, {}, true},
              {nullptr, 0, {}},
-             {"&Category Type...", 204, {}},
+             {"&Category Type...\bCtrl+Shift+Y", 204, {}},
              {"&Edit Categories...", 205, {}},
              {nullptr, 0, {}},
              {"Show Category &Words", 216, {}},
@@ -75,6 +75,14 @@ const AccelTemplate kAccelerators = {
         {FVIRTKEY | FCONTROL, VK_DELETE, 24324},
         {FVIRTKEY | FALT, VK_BACK, 24325},
         {FVIRTKEY, VK_F3, 24328},
+        // The Create commands: Ctrl+Shift with a letter that no usual Linux editor key, input
+        // method key (Ctrl+Shift+U, Ctrl+Shift+E) or terminal key takes.
+        {FVIRTKEY | FCONTROL | FSHIFT, 'R', 202},
+        {FVIRTKEY | FCONTROL | FSHIFT, 'I', 201},
+        {FVIRTKEY | FCONTROL | FSHIFT, 'M', 208},
+        {FVIRTKEY | FCONTROL | FSHIFT, 'J', 214},
+        {FVIRTKEY | FCONTROL | FSHIFT, 'X', 215},
+        {FVIRTKEY | FCONTROL | FSHIFT, 'Y', 204},
     }};
 
 }  // namespace
