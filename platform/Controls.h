@@ -104,12 +104,13 @@ class TContextMenu {
 };
 
 // Decides which words of the editor's lines are marked (a dotted underline). The editor asks
-// only about the lines it shows, whenever they or the text change.
+// only about the lines it shows, whenever it paints them.
 class TWordMarker {
  public:
   virtual ~TWordMarker() = default;
-  // Called once before each round of MarkLine calls.
-  virtual void BeginMarking() {}
+  // Called before a round of MarkLine calls (at most once per turn of the event loop), so that
+  // the marker can bring its answers up to date; true when they may have changed.
+  virtual bool BeginMarking() { return false; }
   // Adds the byte ranges [first, second) of a line's UTF-8 text (len bytes) to mark.
   virtual void MarkLine(const char* line, int len, std::vector<std::pair<int, int>>& ranges) = 0;
 };
@@ -165,8 +166,9 @@ class TEdit : public TStatic {
   // no character) or, when atCaret, the caret's position. nullptr: the editor's own menu only.
   using ContextMenuHook = std::function<void(int pos, bool atCaret, TContextMenu& menu)>;
   void SetContextMenuHook(ContextMenuHook hook);
-  // Marks the words that marker names in the lines shown, anew whenever the text changes, the
-  // view scrolls or the editor gets the focus. marker is not owned; nullptr removes the marks.
+  // Marks the words that marker names in the lines shown, whenever they are painted; the
+  // marker is asked anew when the editor gets the focus. marker is not owned (it must outlive
+  // its use here); nullptr removes the marks.
   void SetWordMarker(TWordMarker* marker);
   // The marker's answers may have changed: the shown lines are marked anew.
   void RefreshMarks();

@@ -1,17 +1,26 @@
 // The editor's context menu with the program's entries above its own, and the word marks: a
-// dotted underline on the words a marker names, drawn as extra selections of the lines shown
-// only, so that the cost of the marks does not grow with the length of the text.
+// dotted underline on the words a marker names, set on the lines shown only, so that the cost
+// of the marks does not grow with the length of the text.
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
+#include <QPaintEvent>
+#include <QVariant>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QTimer>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/Controls.h"
@@ -74,26 +83,178 @@ class MenuFiller : public TContextMenu {
 
 }  // namespace
 
+// Marks the words that a marker names with a dotted underline, painted over the editor's
+// lines as they are shown: only the lines in the region being painted are asked about, and
+// the text's layout is left alone. (Formats in the lines' layouts, through a syntax
+// highlighter or extra selections, make every keystroke and scroll step several times
+// slower, since every format splits the lines into more runs to lay out and draw.)
+class MarkOverlay : public QObject {
+ public:
+  MarkOverlay(QPlainTextEdit* plain, TWordMarker* marker) : plain_(plain), marker_(marker) {
+    plain->viewport()->installEventFilter(this);
+    plain->viewport()->update();
+  }
+  ~MarkOverlay() override {
+    Forget();
+    plain_->viewport()->removeEventFilter(this);
+    plain_->viewport()->update();
+  }
+
+  // The marker's answers may have changed: they are asked for again at the next painting.
+  void Refresh() {
+    begun_ = false;
+    plain_->viewport()->update();
+  }
+
+  // The lines keep no marks once the marks are gone.
+  void Forget() {
+    for (QTextBlock b = plain_->document()->begin(); b.isValid(); b = b.next())
+      if (dynamic_cast<LineMarks*>(b.userData()) != nullptr) b.setUserData(nullptr);
+  }
+
+  // The viewport paints its text first (the event is sent on to it from here), then the marks
+  // go over it, in the same painting: the editor's own scrolling by moving pixels still works.
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    if (ev->type() != QEvent::Paint || painting_) return false;
+    painting_ = true;
+    QCoreApplication::sendEvent(obj, ev);
+    painting_ = false;
+    Paint(static_cast<QPaintEvent*>(ev));
+    return true;
+  }
+
+ private:
+  // A line's marks as last found: for its text, in a generation of the marker's answers; x
+  // from where the line begins. Kept in the line's block, so that a keystroke or a scroll step
+  // asks only about the lines it changed or brought into view.
+  struct LineMarks : public QTextBlockUserData {
+    QString text;
+    int generation = -1;
+    struct Mark {
+      int from, to;  // UTF-16 offsets in the line
+      int x0, x1;
+    };
+    std::vector<Mark> marks;
+  };
+
+  static int NextGeneration() {
+    static int generation = 0;
+    return ++generation;
+  }
+
+  const LineMarks& MarksOf(const QTextBlock& b) {
+    auto* cached = dynamic_cast<LineMarks*>(b.userData());
+    const QString text = b.text();
+    if (cached != nullptr && cached->generation == generation_ && cached->text == text) return *cached;
+    if (cached == nullptr) {
+      cached = new LineMarks;
+      QTextBlock(b).setUserData(cached);
+    }
+    cached->text = text;
+    cached->generation = generation_;
+    cached->marks.clear();
+    const QByteArray utf8 = text.toUtf8();
+    ranges_.clear();
+    marker_->MarkLine(utf8.constData(), static_cast<int>(utf8.size()), ranges_);
+    if (ranges_.empty()) return *cached;
+    const bool ascii = utf8.size() == text.size();
+    if (!ascii) {
+      // The UTF-16 offset of each byte offset of the line.
+      units_.assign(static_cast<size_t>(utf8.size()) + 1, 0);
+      int u = 0;
+      for (int i = 0; i < utf8.size(); ++i) {
+        units_[static_cast<size_t>(i)] = u;
+        const unsigned char ch = static_cast<unsigned char>(utf8[i]);
+        if ((ch & 0xC0) != 0x80) u += ch >= 0xF0 ? 2 : 1;
+      }
+      units_[static_cast<size_t>(utf8.size())] = u;
+    }
+    QTextLayout* layout = b.layout();
+    const QTextLine first = layout->lineAt(0);
+    const qreal x00 = first.isValid() ? first.cursorToX(0) : 0;
+    auto xOf = [&](int offset) {
+      const QTextLine line = layout->lineForTextPosition(offset);
+      return line.isValid() ? qRound(line.cursorToX(offset) - x00) : 0;
+    };
+    for (const auto& [from, to] : ranges_) {
+      if (from < 0 || to > utf8.size() || from >= to) continue;
+      const int a = ascii ? from : units_[static_cast<size_t>(from)];
+      const int z = ascii ? to : units_[static_cast<size_t>(to)];
+      cached->marks.push_back({a, z, xOf(a), xOf(z)});
+    }
+    return *cached;
+  }
+
+  // The marker brings its answers up to date when asked to (Refresh), else at most every
+  // kRecheckMs while the editor paints: a keystroke does not wait for a look at the disk.
+  static constexpr int kRecheckMs = 250;
+  void Begin() {
+    if (begun_ && checked_.isValid() && checked_.elapsed() < kRecheckMs) return;
+    begun_ = true;
+    checked_.start();
+    if (marker_->BeginMarking()) generation_ = NextGeneration();
+  }
+
+  void Paint(QPaintEvent* ev) {
+    Begin();
+    QPainter painter(plain_->viewport());
+    // A dotted line: every other pixel of a one-pixel row.
+    if (dots_.isNull() || dotColour_ != plain_->palette().color(QPalette::Link)) {
+      dotColour_ = plain_->palette().color(QPalette::Link);
+      dots_ = QPixmap(2, 1);
+      dots_.fill(Qt::transparent);
+      QPainter dot(&dots_);
+      dot.fillRect(0, 0, 1, 1, dotColour_);
+    }
+    const QBrush brush(dots_);
+    const QRect area = ev->rect();
+    const QFontMetrics metrics(plain_->font());
+    const int under = metrics.ascent() + std::max(1, metrics.underlinePos());
+    QVariantList shown;  // the marked ranges painted, as Qt positions (for inspection)
+    const QAbstractTextDocumentLayout* layout = plain_->document()->documentLayout();
+    // The editor's top line is its scroll bar's value; from its place each next line lies a
+    // block's height below.
+    QTextBlock b = plain_->document()->findBlockByLineNumber(plain_->verticalScrollBar()->value());
+    QRect lineRect = plain_->cursorRect(QTextCursor(b));
+    for (; b.isValid() && lineRect.top() <= area.bottom(); b = b.next()) {
+      const int height = qRound(layout->blockBoundingRect(b).height());
+      if (lineRect.top() + height >= area.top()) {
+        const int y = lineRect.top() + under;
+        for (const LineMarks::Mark& m : MarksOf(b).marks) {
+          const int x0 = lineRect.left() + m.x0;
+          const int x1 = lineRect.left() + m.x1;
+          if (x1 < area.left() || x0 > area.right()) continue;
+          painter.fillRect(x0, y, x1 - x0, 1, brush);
+          shown.append(QPoint(b.position() + m.from, b.position() + m.to));
+        }
+      }
+      lineRect.translate(0, height);
+    }
+    plain_->viewport()->setProperty("marked", shown);
+  }
+
+  QPlainTextEdit* plain_;
+  TWordMarker* marker_;
+  bool painting_ = false;
+  QElapsedTimer checked_;
+  QPixmap dots_;
+  QColor dotColour_;
+  bool begun_ = false;
+  int generation_ = NextGeneration();
+  std::vector<std::pair<int, int>> ranges_;
+  std::vector<int> units_;
+};
+
 struct TEdit::Extras : public QObject {
   TEdit* edit;
   QPlainTextEdit* plain;
   ContextMenuHook hook;
-  TWordMarker* marker = nullptr;
-  QTimer markTimer;
+  std::unique_ptr<MarkOverlay> marks;
   QPointer<QMenu> openMenu;
-  // The marks last set, as Qt positions, so that an unchanged set is not set again.
-  std::vector<std::pair<int, int>> marked;
 
   Extras(TEdit* e, QPlainTextEdit* p) : edit(e), plain(p) {
-    markTimer.setSingleShot(true);
-    markTimer.setInterval(0);
-    QObject::connect(&markTimer, &QTimer::timeout, this, [this] { Mark(); });
     plain->installEventFilter(this);
     plain->viewport()->installEventFilter(this);
-    auto schedule = [this] { ScheduleMarks(); };
-    QObject::connect(plain->document(), &QTextDocument::contentsChange, this, schedule);
-    QObject::connect(plain->verticalScrollBar(), &QScrollBar::valueChanged, this, schedule);
-    QObject::connect(plain->horizontalScrollBar(), &QScrollBar::valueChanged, this, schedule);
   }
 
   ~Extras() override {
@@ -101,7 +262,7 @@ struct TEdit::Extras : public QObject {
   }
 
   void ScheduleMarks() {
-    if (marker != nullptr || !marked.empty()) markTimer.start();
+    if (marks) marks->Refresh();
   }
 
   bool eventFilter(QObject* obj, QEvent* ev) override {
@@ -112,7 +273,6 @@ struct TEdit::Extras : public QObject {
         ShowMenu(CharacterAt(e->pos()), false, e->globalPos());
         return true;
       }
-      if (ev->type() == QEvent::Resize) ScheduleMarks();
       return false;
     }
     switch (ev->type()) {
@@ -174,58 +334,6 @@ struct TEdit::Extras : public QObject {
     openMenu = menu;
     menu->popup(globalPos);
   }
-
-  // Marks the words of the lines shown, and of one line more on either side.
-  void Mark() {
-    std::vector<std::pair<int, int>> ranges;
-    if (marker != nullptr && plain->isVisible()) {
-      marker->BeginMarking();
-      QTextBlock first = plain->cursorForPosition(QPoint(0, 0)).block();
-      QTextBlock last = plain->cursorForPosition(QPoint(0, plain->viewport()->height())).block();
-      if (first.previous().isValid()) first = first.previous();
-      if (last.next().isValid()) last = last.next();
-      std::vector<std::pair<int, int>> lineRanges;
-      std::vector<int> units;  // UTF-16 offset of each byte of a line that is not ASCII
-      for (QTextBlock b = first; b.isValid(); b = b.next()) {
-        const QString text = b.text();
-        const QByteArray utf8 = text.toUtf8();
-        lineRanges.clear();
-        marker->MarkLine(utf8.constData(), static_cast<int>(utf8.size()), lineRanges);
-        const bool ascii = utf8.size() == text.size();
-        if (!ascii && !lineRanges.empty()) {
-          units.assign(static_cast<size_t>(utf8.size()) + 1, 0);
-          int u = 0;
-          for (int i = 0; i < utf8.size(); ++i) {
-            units[static_cast<size_t>(i)] = u;
-            const unsigned char c = static_cast<unsigned char>(utf8[i]);
-            if ((c & 0xC0) != 0x80) u += c >= 0xF0 ? 2 : 1;
-          }
-          units[static_cast<size_t>(utf8.size())] = u;
-        }
-        for (const auto& [from, to] : lineRanges) {
-          if (from < 0 || to > utf8.size() || from >= to) continue;
-          const int a = ascii ? from : units[static_cast<size_t>(from)];
-          const int z = ascii ? to : units[static_cast<size_t>(to)];
-          ranges.emplace_back(b.position() + a, b.position() + z);
-        }
-        if (b == last) break;
-      }
-    }
-    if (ranges == marked) return;
-    marked = ranges;
-    QTextCharFormat format;
-    format.setUnderlineStyle(QTextCharFormat::DotLine);
-    format.setUnderlineColor(plain->palette().color(QPalette::Link));
-    QList<QTextEdit::ExtraSelection> selections;
-    selections.reserve(static_cast<qsizetype>(ranges.size()));
-    for (const auto& [a, z] : ranges) {
-      QTextCursor c(plain->document());
-      c.setPosition(a);
-      c.setPosition(z, QTextCursor::KeepAnchor);
-      selections.append({c, format});
-    }
-    plain->setExtraSelections(selections);
-  }
 };
 
 TEdit::Extras& TEdit::GetExtras() {
@@ -243,8 +351,8 @@ void TEdit::SetContextMenuHook(ContextMenuHook hook) {
 void TEdit::SetWordMarker(TWordMarker* marker) {
   if (Plain(widget_) == nullptr) return;
   Extras& x = GetExtras();
-  x.marker = marker;
-  x.Mark();
+  x.marks.reset();
+  if (marker != nullptr) x.marks = std::make_unique<MarkOverlay>(Plain(widget_), marker);
 }
 
 void TEdit::RefreshMarks() {

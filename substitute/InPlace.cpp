@@ -203,28 +203,35 @@ void TTestWindow::RefreshCategoryWordMarks() {
   if (ShowCatWords != 0) Editor->RefreshMarks();
 }
 
-void TCategoryWordMarks::BeginMarking() {
+bool TCategoryWordMarks::BeginMarking() {
   char path[kDirectorySize + 16];
   std::snprintf(path, sizeof path, "%.*s\\WORD.NDX",
                 static_cast<int>(strnlen(Directory, kDirectorySize - 1)), Directory);
-  const std::string mapped = MapPath(path);
+  // The mapping looks through several folders: it is kept while the directory is the same
+  // and its file is still there.
   struct stat st {};
-  const bool exists = ::stat(mapped.c_str(), &st) == 0;
+  bool exists = false;
+  if (known_ && !mapped_.empty() && directory_ == Directory)
+    exists = ::stat(mapped_.c_str(), &st) == 0;
+  std::string mapped = exists ? mapped_ : MapPath(path);
+  if (!exists) exists = ::stat(mapped.c_str(), &st) == 0;
+  directory_ = Directory;
   if (known_ && (exists ? mapped == mapped_ && st.st_dev == dev_ && st.st_ino == ino_ &&
                               st.st_size == size_ && st.st_mtim.tv_sec == mtime_.tv_sec &&
                               st.st_mtim.tv_nsec == mtime_.tv_nsec
                         : mapped_.empty()))
-    return;
+    return false;
   known_ = true;
   keys_.clear();
   mapped_.clear();
-  if (!exists) return;
+  if (!exists) return true;
   mapped_ = mapped;
   dev_ = st.st_dev;
   ino_ = st.st_ino;
   size_ = st.st_size;
   mtime_ = st.st_mtim;
   Build(path);
+  return true;
 }
 
 // Reads WORD.NDX as GetMatchingCats reads it: carriage returns are skipped, a byte 0x1A ends

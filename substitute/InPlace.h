@@ -21,7 +21,7 @@
 // modification time.
 class TCategoryWordMarks : public TWordMarker {
  public:
-  void BeginMarking() override;
+  bool BeginMarking() override;
   void MarkLine(const char* line, int len, std::vector<std::pair<int, int>>& ranges) override;
   // Whether the word of len bytes would be offered a category (after BeginMarking).
   bool Offers(const char* word, int len) const;
@@ -30,6 +30,7 @@ class TCategoryWordMarks : public TWordMarker {
   void Build(const char* programPath);
 
   bool known_ = false;
+  std::string directory_;  // Directory when WORD.NDX was looked for
   std::string mapped_;  // WORD.NDX as found on disk, "" when it was missing
   dev_t dev_ = 0;
   ino_t ino_ = 0;

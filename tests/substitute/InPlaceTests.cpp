@@ -1,12 +1,14 @@
 // The editor's context menu on a word, Show Category Words and the capitals that substitution
 // keeps, through the real editor widget: right clicks through the window, keys, menu clicks.
 #include <QApplication>
+#include <QFocusEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QVariant>
 
 #include <cstdio>
 #include <cstring>
@@ -102,13 +104,16 @@ class InPlace : public subtest::SubstituteTest {
     return nullptr;
   }
 
-  // The words marked with the dotted underline, as the editor shows them: Qt positions.
+  // The words marked with the dotted underline as the editor paints them (Qt positions),
+  // which the painting leaves in the viewport's property "marked".
   std::vector<std::pair<int, int>> Marks() {
     QCoreApplication::processEvents();
+    QWidget* viewport = Plain()->viewport();
+    viewport->setProperty("marked", QVariantList());
+    viewport->repaint();
     std::vector<std::pair<int, int>> out;
-    for (const QTextEdit::ExtraSelection& s : Plain()->extraSelections())
-      if (s.format.underlineStyle() == QTextCharFormat::DotLine)
-        out.emplace_back(s.cursor.selectionStart(), s.cursor.selectionEnd());
+    for (const QVariant& v : viewport->property("marked").toList())
+      out.emplace_back(v.toPoint().x(), v.toPoint().y());
     return out;
   }
 
@@ -446,10 +451,11 @@ TEST_F(InPlace, MarksFollowAWordIndexRewrittenOnDisk) {
   ASSERT_EQ(std::rename((dir.Path() + "/WORD.NEW").c_str(), (dir.Path() + "/WORD.NDX").c_str()), 0);
   Editor().RefreshMarks();
   EXPECT_EQ(Marks(), (std::vector<std::pair<int, int>>{{4, 7}}));
-  // Rewritten in place with another size: the next keystroke sees it.
+  // Rewritten in place with another size, while the user was in another window: seen when
+  // the editor has the focus again.
   dir.File("WORD.NDX", "owl@BIRDS.CAT|emu@BIRDS.CAT|");
-  Select(7, 7);
-  QTest::keyClick(Plain(), Qt::Key_Space);
+  QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(Plain(), &focus);
   EXPECT_EQ(Marks(), (std::vector<std::pair<int, int>>{{0, 3}, {4, 7}}));
 }
 

@@ -1,0 +1,122 @@
+// Show Category Words on a 32 KB text of the shipped ALL directory: a keystroke (typing a
+// letter and taking it back) and a scroll step (three lines), each with the painting the
+// editor does for it, with the marks on, beside the same work with the marks off as baseline.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ProgramState.h"
+#include "app/TestApp.h"
+#include "app/TestWindow.h"
+#include "bench/RatioReporter.h"
+#include "platform/Controls.h"
+#include "platform/Paths.h"
+#include "platform/TestHooks.h"
+
+namespace {
+
+TTestWindow* window = nullptr;
+
+QPlainTextEdit* Plain() { return qobject_cast<QPlainTextEdit*>(window->Editor->Widget()); }
+
+// About 32 KB of lines of ten words: every other word is a word of the directory's index.
+std::string Text() {
+  std::ifstream in(DataDirectory() + "/categories/ALL/WORD.NDX", std::ios::binary);
+  const std::string index((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> words;
+  std::istringstream entries(index);
+  for (std::string entry; std::getline(entries, entry, '|');)
+    if (const auto at = entry.find('@'); at != std::string::npos && at > 0)
+      words.push_back(entry.substr(0, at));
+  if (words.empty()) words.push_back("word");
+  const char* filler[] = {"the", "and", "of", "a", "to", "with"};
+  std::string text;
+  for (size_t i = 0; text.size() < 32 * 1024; ++i) {
+    text += words[(i * 7919) % words.size()];
+    text += (i % 10 == 9) ? ".\n" : i % 3 == 0 ? ", " : " ";
+    if (i % 10 != 9) text += std::string(filler[i % 6]) + " ";
+  }
+  return text;
+}
+
+void ShowMarks(bool on) {
+  if ((window->ShowCatWords != 0) != on) window->Command(CM_SHOWCATWORDS);
+  QCoreApplication::processEvents();
+}
+
+void Key(Qt::Key key, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(Plain(), &press);
+  QCoreApplication::sendEvent(Plain(), &release);
+  QCoreApplication::processEvents();  // the editor paints what changed, marks and all
+}
+
+void Keystroke(benchmark::State& state, bool marks) {
+  ShowMarks(marks);
+  QScrollBar* bar = Plain()->verticalScrollBar();
+  bar->setValue(bar->maximum() / 2);
+  QTextCursor c = Plain()->cursorForPosition(QPoint(40, Plain()->viewport()->height() / 2));
+  Plain()->setTextCursor(c);
+  for (auto _ : state) {
+    Key(Qt::Key_S, QStringLiteral("s"));
+    Key(Qt::Key_Backspace, QString());
+  }
+}
+
+void Scroll(benchmark::State& state, bool marks) {
+  ShowMarks(marks);
+  QScrollBar* bar = Plain()->verticalScrollBar();
+  int value = 0;
+  for (auto _ : state) {
+    value = (value + 3) % (bar->maximum() + 1);
+    bar->setValue(value);
+    QCoreApplication::processEvents();
+  }
+}
+
+void BM_Keystroke(benchmark::State& state) { Keystroke(state, true); }
+void BM_Keystroke_Baseline(benchmark::State& state) { Keystroke(state, false); }
+void BM_Scroll(benchmark::State& state) { Scroll(state, true); }
+void BM_Scroll_Baseline(benchmark::State& state) { Scroll(state, false); }
+
+BENCHMARK(BM_Keystroke_Baseline);
+BENCHMARK(BM_Keystroke);
+BENCHMARK(BM_Scroll_Baseline);
+BENCHMARK(BM_Scroll);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication qapp(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  testhooks::SetTestMode(true);
+  auto app = std::make_unique<TTestApp>("Tessarin", nullptr, nullptr, "", SW_SHOWNORMAL);
+  app->InitInstance();
+  window = static_cast<TTestWindow*>(app->MainWindow);
+  if (window == nullptr) return 1;
+  std::strcpy(Directory, "ALL");
+  window->Editor->SetText(Text().c_str());
+  window->Editor->ClearModify();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  window->Editor->ClearModify();
+  app.reset();
+  benchmark::Shutdown();
+  return 0;
+}
