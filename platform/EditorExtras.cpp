@@ -330,6 +330,8 @@ struct TEdit::Extras : public QObject {
       MenuFiller filler(menu, first, this);
       hook(pos, atCaret, filler);
       if (filler.Added() && first != nullptr) menu->insertSeparator(first);
+      // From the keyboard, the arrows start at the program's first entry.
+      if (filler.Added() && atCaret) menu->setActiveAction(menu->actions().first());
     }
     openMenu = menu;
     menu->popup(globalPos);
