@@ -17,7 +17,6 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextCursor>
-#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -246,13 +245,12 @@ class MarkOverlay : public QObject {
 };
 
 struct TEdit::Extras : public QObject {
-  TEdit* edit;
   QPlainTextEdit* plain;
   ContextMenuHook hook;
   std::unique_ptr<MarkOverlay> marks;
   QPointer<QMenu> openMenu;
 
-  Extras(TEdit* e, QPlainTextEdit* p) : edit(e), plain(p) {
+  explicit Extras(QPlainTextEdit* p) : plain(p) {
     plain->installEventFilter(this);
     plain->viewport()->installEventFilter(this);
   }
@@ -339,7 +337,7 @@ struct TEdit::Extras : public QObject {
 };
 
 TEdit::Extras& TEdit::GetExtras() {
-  if (extras_ == nullptr) extras_ = new Extras(this, Plain(widget_));
+  if (extras_ == nullptr) extras_ = new Extras(Plain(widget_));
   return *extras_;
 }
 
