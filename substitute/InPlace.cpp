@@ -111,29 +111,36 @@ bool ReadAll(int fd, std::string& bytes) {
   return true;
 }
 
-// Whether GetMatchingCats, reaching this file name of the word index, would list a category:
-// the file opens and its display name is not empty.
-bool ListsCategory(const char* file, int dirLen) {
-  if (IsUnsafeFileName(file)) return false;
+// What GetMatchingCats finds in a category file that the word index names: whether it opens,
+// and whether its display name is not empty.
+struct CategoryFileState {
+  bool opens = false;
+  bool named = false;
+};
+
+CategoryFileState StateOf(const char* file, int dirLen) {
+  CategoryFileState state;
+  if (IsUnsafeFileName(file)) return state;
   char path[200];
   std::snprintf(path, sizeof path, "%.*s\\%s", dirLen, Directory, file);
   const int fd = OpenMappedForReading(path);
-  if (fd < 0) return false;
-  bool named = false;
+  if (fd < 0) return state;
   char block[512];
   for (;;) {
     const ssize_t n = ::read(fd, block, sizeof block);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0) break;  // a directory, say: the loader cannot read it either
+    state.opens = true;
+    if (n == 0) break;
     int i = 0;
     while (i < n && block[i] == '\r') ++i;  // carriage returns are skipped wherever they stand
     if (i == n) continue;
     const unsigned char c = static_cast<unsigned char>(block[i]);
-    named = c != '|' && c != 0xFF && c != 0x00 && c != 0x1A;
+    state.named = c != '|' && c != 0xFF && c != 0x00 && c != 0x1A;
     break;
   }
   ::close(fd);
-  return named;
+  return state;
 }
 
 }  // namespace
@@ -145,12 +152,11 @@ void TTestWindow::FillWordMenu(int pos, bool atCaret, TContextMenu& menu) {
   if (!WordAt(Editor, pos, atCaret, word)) return;
 
   CopyText(SelText, sizeof SelText, word.text.c_str());
-  // A word index that cannot be read leaves CatArray as it was: start from an empty list so
-  // that no earlier command's categories are offered.
-  CatArray[0][0] = '\0';
-  GetMatchingCats();
+  SelText[CharacterCut(SelText, kSelTextChars)] = '\0';
+  // A failed lookup has told the user why; like Substitute Highlighted Word, it offers nothing.
   std::vector<std::string> cats;
-  for (int i = 0; i < kCatCount && CatArray[i][0] != '\0'; ++i)
+  const bool found = GetMatchingCats();
+  for (int i = 0; found && i < kCatCount && CatArray[i][0] != '\0'; ++i)
     if (std::find(cats.begin(), cats.end(), CatArray[i]) == cats.end()) cats.emplace_back(CatArray[i]);
 
   bool offered = false;
@@ -237,8 +243,9 @@ bool TCategoryWordMarks::BeginMarking() {
 // Reads WORD.NDX as GetMatchingCats reads it: carriage returns are skipped, a byte 0x1A ends
 // the file, a key ends at '@' (the end of the file or a byte 0xFF in a key ends the index), a
 // file name at '|', a byte 0xFF or the end of the file, and a byte 0x00 ends the string it
-// stands in. Only the first entry of each key counts: that is where the lookup stops
-// when the file cannot be opened, and the category it lists comes first.
+// stands in. A key is offered a category when the file of its first entry has a display name
+// (the category listed first) and the file of every entry the lookup reaches opens (one that
+// does not makes the lookup fail, and nothing is offered).
 void TCategoryWordMarks::Build(const char* programPath) {
   const int fd = OpenMappedForReading(programPath);
   if (fd < 0) return;
@@ -247,8 +254,10 @@ void TCategoryWordMarks::Build(const char* programPath) {
   ::close(fd);
   if (!read) return;
 
-  std::unordered_map<std::uint64_t, std::string> first;  // key: its first entry's file name
-  std::vector<std::uint64_t> order;
+  struct KeyEntries {
+    std::vector<std::string> files;  // the files of the entries the lookup reaches, in order
+  };
+  std::unordered_map<std::uint64_t, KeyEntries> entries;
   const size_t n = bytes.size();
   size_t i = 0;
   bool ended = false;
@@ -285,20 +294,22 @@ void TCategoryWordMarks::Build(const char* programPath) {
       if (c == 0x00) nul = true;
       else if (!nul && fileLen < kMatchFileMax + 1) file[fileLen++] = static_cast<char>(c);
     }
-    const std::uint64_t k = KeyOf(key, keyLen);
-    if (first.find(k) == first.end()) {
-      order.push_back(k);
-      first.emplace(k, std::string(file, static_cast<size_t>(FieldCut(file, fileLen, kMatchFileMax))));
-    }
+    std::vector<std::string>& files = entries[KeyOf(key, keyLen)].files;
+    if (static_cast<int>(files.size()) < kCatCount)  // the lookup stops after 500 matches
+      files.emplace_back(file, static_cast<size_t>(FieldCut(file, fileLen, kMatchFileMax)));
   }
 
   const int dirLen = static_cast<int>(strnlen(Directory, kDirectorySize - 1));
-  std::unordered_map<std::string, bool> lists;  // file name: whether it lists a category
-  for (const std::uint64_t k : order) {
-    const std::string& file = first[k];
-    auto it = lists.find(file);
-    if (it == lists.end()) it = lists.emplace(file, ListsCategory(file.c_str(), dirLen)).first;
-    if (it->second) keys_.insert(k);
+  std::unordered_map<std::string, CategoryFileState> states;  // by file name
+  auto stateOf = [&](const std::string& file) {
+    auto it = states.find(file);
+    if (it == states.end()) it = states.emplace(file, StateOf(file.c_str(), dirLen)).first;
+    return it->second;
+  };
+  for (const auto& [k, e] : entries) {
+    bool offered = stateOf(e.files.front()).named;
+    for (size_t f = 0; offered && f < e.files.size(); ++f) offered = stateOf(e.files[f]).opens;
+    if (offered) keys_.insert(k);
   }
 }
 
