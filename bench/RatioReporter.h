@@ -12,9 +12,13 @@
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    // With repetitions (--benchmark_repetitions) the fastest run counts: on a busy machine it
+    // is the one least disturbed by other work.
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+      const auto [it, added] = times_.emplace(r.benchmark_name(), r.GetAdjustedRealTime());
+      if (!added && r.GetAdjustedRealTime() < it->second) it->second = r.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 

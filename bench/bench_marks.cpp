@@ -1,6 +1,9 @@
 // Show Category Words on a 32 KB text of the shipped ALL directory: a keystroke (typing a
 // letter and taking it back) and a scroll step (three lines), each with the painting the
 // editor does for it, with the marks on, beside the same work with the marks off as baseline.
+// On a busy machine run it as
+//   bench_marks --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true
+// so that the ratios compare the fastest of several interleaved runs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -92,6 +95,28 @@ void BM_Keystroke_Baseline(benchmark::State& state) { Keystroke(state, false); }
 void BM_Scroll(benchmark::State& state) { Scroll(state, true); }
 void BM_Scroll_Baseline(benchmark::State& state) { Scroll(state, false); }
 
+// Filling the word menu for a word of many categories of ALL ("apples" matches every key
+// beginning "appl"): the lookups and word lists that a right click waits for.
+class CountingMenu : public TContextMenu {
+ public:
+  int AddPopup(const char*) override { return entries++; }
+  void AddItem(int, const char*, std::function<void()>) override { ++entries; }
+  void AddDisabledItem(const char*) override { ++entries; }
+  int entries = 0;
+};
+
+void BM_WordMenu(benchmark::State& state) {
+  ShowMarks(false);
+  window->Editor->SetText("The apples ran.");
+  for (auto _ : state) {
+    CountingMenu menu;
+    window->FillWordMenu(5, false, menu);
+    benchmark::DoNotOptimize(menu.entries);
+  }
+  window->Editor->SetText(Text().c_str());
+}
+BENCHMARK(BM_WordMenu)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_Keystroke_Baseline);
 BENCHMARK(BM_Keystroke);
 BENCHMARK(BM_Scroll_Baseline);
@@ -104,7 +129,6 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  testhooks::SetTestMode(true);
   auto app = std::make_unique<TTestApp>("Tessarin", nullptr, nullptr, "", SW_SHOWNORMAL);
   app->InitInstance();
   window = static_cast<TTestWindow*>(app->MainWindow);

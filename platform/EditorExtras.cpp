@@ -24,6 +24,7 @@
 
 #include "platform/Controls.h"
 #include "platform/EditPositions.h"
+#include "platform/TestHooks.h"
 
 namespace {
 
@@ -196,7 +197,6 @@ class MarkOverlay : public QObject {
 
   void Paint(QPaintEvent* ev) {
     Begin();
-    QPainter painter(plain_->viewport());
     // A dotted line: every other pixel of a one-pixel row.
     if (dots_.isNull() || dotColour_ != plain_->palette().color(QPalette::Link)) {
       dotColour_ = plain_->palette().color(QPalette::Link);
@@ -209,7 +209,10 @@ class MarkOverlay : public QObject {
     const QRect area = ev->rect();
     const QFontMetrics metrics(plain_->font());
     const int under = metrics.ascent() + std::max(1, metrics.underlinePos());
-    QVariantList shown;  // the marked ranges painted, as Qt positions (for inspection)
+    // In test mode the marked ranges painted (Qt positions) are left in the viewport's
+    // property "marked", for the tests to see what the user sees.
+    const bool record = testhooks::TestMode();
+    QVariantList shown;
     const QAbstractTextDocumentLayout* layout = plain_->document()->documentLayout();
     // The editor's top line is its scroll bar's value; from its place each next line lies a
     // block's height below.
@@ -223,13 +226,20 @@ class MarkOverlay : public QObject {
           const int x0 = lineRect.left() + m.x0;
           const int x1 = lineRect.left() + m.x1;
           if (x1 < area.left() || x0 > area.right()) continue;
-          painter.fillRect(x0, y, x1 - x0, 1, brush);
-          shown.append(QPoint(b.position() + m.from, b.position() + m.to));
+          dotted_.append(QRect(x0, y, x1 - x0, 1));
+          if (record) shown.append(QPoint(b.position() + m.from, b.position() + m.to));
         }
       }
       lineRect.translate(0, height);
     }
-    plain_->viewport()->setProperty("marked", shown);
+    if (record) plain_->viewport()->setProperty("marked", shown);
+    if (dotted_.isEmpty()) return;
+    // All in one call: the painter's set-up is paid once per painting, not once per word.
+    QPainter painter(plain_->viewport());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(brush);
+    painter.drawRects(dotted_.constData(), static_cast<int>(dotted_.size()));
+    dotted_.clear();
   }
 
   QPlainTextEdit* plain_;
@@ -237,6 +247,7 @@ class MarkOverlay : public QObject {
   bool painting_ = false;
   QElapsedTimer checked_;
   QPixmap dots_;
+  QList<QRect> dotted_;  // the underlines of one painting
   QColor dotColour_;
   bool begun_ = false;
   int generation_ = NextGeneration();
