@@ -336,6 +336,19 @@ TEST_F(InPlace, FindWordToSubstituteKeepsCapitalsAndGoesOnBehindTheWord) {
   EXPECT_EQ(seen, (std::vector<std::string>{"Cat", "sat"}));
 }
 
+TEST_F(InPlace, MergeWritesTheCategoryWordsAsTheyStand) {
+  SetText("Red sky");
+  Select(0, 3);
+  InDialog([](DialogDriver& d) {
+    d.SelectItem(230, 1);  // COLOURS
+    d.Click(250);
+  });
+  Window().Command(CM_MERGE);
+  const std::string text = Text();
+  EXPECT_NE(text.find("blue sky"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Blue"), std::string::npos) << text;
+}
+
 // ---- Show Category Words ----
 
 struct MarkCase {
