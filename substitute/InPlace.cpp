@@ -213,15 +213,11 @@ bool TCategoryWordMarks::BeginMarking() {
   char path[kDirectorySize + 16];
   std::snprintf(path, sizeof path, "%.*s\\WORD.NDX",
                 static_cast<int>(strnlen(Directory, kDirectorySize - 1)), Directory);
-  // The mapping looks through several folders: it is kept while the directory is the same
-  // and its file is still there.
+  // Mapped afresh each time: a copy of the directory saved in the user's data home since the
+  // last look takes the place of the shipped one, for the loaders and so for the marks.
+  const std::string mapped = MapPath(path);
   struct stat st {};
-  bool exists = false;
-  if (known_ && !mapped_.empty() && directory_ == Directory)
-    exists = ::stat(mapped_.c_str(), &st) == 0;
-  std::string mapped = exists ? mapped_ : MapPath(path);
-  if (!exists) exists = ::stat(mapped.c_str(), &st) == 0;
-  directory_ = Directory;
+  const bool exists = ::stat(mapped.c_str(), &st) == 0;
   if (known_ && (exists ? mapped == mapped_ && st.st_dev == dev_ && st.st_ino == ino_ &&
                               st.st_size == size_ && st.st_mtim.tv_sec == mtime_.tv_sec &&
                               st.st_mtim.tv_nsec == mtime_.tv_nsec

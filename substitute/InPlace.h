@@ -30,7 +30,6 @@ class TCategoryWordMarks : public TWordMarker {
   void Build(const char* programPath);
 
   bool known_ = false;
-  std::string directory_;  // Directory when WORD.NDX was looked for
   std::string mapped_;  // WORD.NDX as found on disk, "" when it was missing
   dev_t dev_ = 0;
   ino_t ino_ = 0;

@@ -1,6 +1,9 @@
 // The editor's context menu on a word, Show Category Words and the capitals that substitution
 // keeps, through the real editor widget: right clicks through the window, keys, menu clicks.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFocusEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -470,6 +473,30 @@ TEST_F(InPlace, MarksFollowAWordIndexRewrittenOnDisk) {
   QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
   QCoreApplication::sendEvent(Plain(), &focus);
   EXPECT_EQ(Marks(), (std::vector<std::pair<int, int>>{{0, 3}, {4, 7}}));
+}
+
+TEST_F(InPlace, MarksFollowACopyOfTheDirectoryInTheUsersDataHome) {
+  QTemporaryDir home;
+  const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+  std::strcpy(Directory, "GEN1");  // the shipped one
+  SetText("dog zzyzx");
+  Window().Command(CM_SHOWCATWORDS);
+  EXPECT_EQ(Marks(), (std::vector<std::pair<int, int>>{{0, 3}}));
+  // The category editor saves the user's copy there, which then takes the shipped one's place.
+  ASSERT_TRUE(QDir(home.path()).mkpath("tessarin/categories/GEN1"));
+  const QString copy = home.path() + "/tessarin/categories/GEN1/";
+  const std::pair<const char*, const char*> files[] = {
+      {"CATEGORY.NDX", "ODD|"}, {"ODD.CAT", "ODD|zzyzx|"}, {"WORD.NDX", "zzyzx@ODD.CAT|"}};
+  for (const auto& [name, bytes] : files) {
+    QFile f(copy + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  Editor().RefreshMarks();
+  EXPECT_EQ(Marks(), (std::vector<std::pair<int, int>>{{4, 9}}));
+  if (oldHome.isNull()) qunsetenv("XDG_DATA_HOME");
+  else qputenv("XDG_DATA_HOME", oldHome);
 }
 
 TEST_F(InPlace, AnIndexEntryWhoseFileCannotBeOpenedMarksNothing) {
