@@ -7,16 +7,16 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPainter>
-#include <QPixmap>
 #include <QScrollBar>
-#include <QPaintEvent>
-#include <QVariant>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QTextCursor>
+#include <QTextLayout>
+#include <QVariant>
 
 #include <algorithm>
 #include <memory>
