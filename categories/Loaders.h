@@ -23,8 +23,16 @@
 //   counts: that category is listed, and the lookup ends.
 // - A name read from an index that holds '/', '\' or is ".." is not opened, and neither is a
 //   shortened display name that holds one: it is reported as a file that cannot be opened
-//   ("No such file or directory"), and the loader goes on as for a missing file. A directory
-//   is never read as a file (EISDIR).
+//   ("No such file or directory"), and the loader goes on as for a missing file.
+// - Only regular files are read, opened without blocking: a directory, a FIFO or a device is
+//   a file that cannot be opened, and so is a WORD.NDX larger than the most a word index can
+//   hold (4 MB; it would cost seconds for every word looked up). Every read is bounded by the
+//   file's size at open and by what its format can use (categories/CategoryReader.h).
+// - Messages for a file that is there but cannot be read give the reason: in the "%s" of the
+//   two "Couldn't Open File." texts, and in parentheses after the other texts, e.g.
+//   "Couldn't Open Category Index! (not a regular file)"; a missing file keeps the plain text.
+// - A category file that is not valid UTF-8 is read as Windows-1252 (the old program's files)
+//   and its names and words are stored as UTF-8, cut to their byte limits.
 #pragma once
 
 #include "app/ProgramState.h"

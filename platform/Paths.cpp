@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -180,16 +181,41 @@ FILE* OpenMapped(const char* path, const char* mode) {
   return f;
 }
 
-int OpenMappedForReading(const char* path) {
-  std::string direct(path);
-  for (char& c : direct)
-    if (c == '\\') c = '/';
-  const int fd = ::open(direct.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return fd;
-  const std::string mapped = MapPath(path);
-  if (mapped == direct) {
-    errno = ENOENT;
+int OpenMappedForReading(const char* path, long long* size) {
+  // The path as written, on the stack: the loaders open hundreds of files per command.
+  char direct[4096];
+  const size_t len = std::strlen(path);
+  if (len >= sizeof direct) {
+    errno = ENAMETOOLONG;
     return -1;
   }
-  return ::open(mapped.c_str(), O_RDONLY | O_CLOEXEC);
+  for (size_t i = 0; i <= len; ++i) direct[i] = path[i] == '\\' ? '/' : path[i];
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+  int fd = ::open(direct, kFlags);
+  if (fd < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) return -1;
+    const std::string mapped = MapPath(path);
+    if (mapped == direct) {
+      errno = ENOENT;
+      return -1;
+    }
+    fd = ::open(mapped.c_str(), kFlags);
+    if (fd < 0) return -1;
+  }
+  struct stat st;
+  int err = 0;
+  if (::fstat(fd, &st) != 0) err = errno != 0 ? errno : EIO;
+  else if (S_ISDIR(st.st_mode)) err = EISDIR;
+  else if (!S_ISREG(st.st_mode)) err = kNotRegularFile;
+  if (err != 0) {
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  if (size != nullptr) *size = static_cast<long long>(st.st_size);
+  return fd;
+}
+
+const char* OpenErrorText(int err) {
+  return err == kNotRegularFile ? "not a regular file" : std::strerror(err);
 }

@@ -32,9 +32,19 @@ bool SameNameIgnoringCase(const char* a, const char* b);
 FILE* OpenMapped(const char* path, const char* mode);
 
 // Opens a mapped path for reading with open(2); the path as written (with "/" for "\") is
-// tried first, so an exact name costs one system call. Returns the descriptor, or -1 with
-// errno set by the failed open.
-int OpenMappedForReading(const char* path);
+// tried first, so an exact name costs one system call. The open never blocks (a FIFO does not
+// wait for a writer) and only a regular file is opened: a directory fails with EISDIR, any
+// other kind of file (FIFO, device, socket) with kNotRegularFile, so that no read can wait
+// forever or never end. Returns the descriptor, with the file's size at open in *size when
+// size is given, or -1 with errno set.
+int OpenMappedForReading(const char* path, long long* size = nullptr);
+
+// The errno value OpenMappedForReading leaves for a file that is not a regular file; it lies
+// outside the system's error numbers.
+constexpr int kNotRegularFile = 0x4E52;
+// The reason for a failed open: "not a regular file" for kNotRegularFile, else the system's
+// text for the error number.
+const char* OpenErrorText(int err);
 
 // The data directory: $TESSARIN_DATA if set; else the installed share/tessarin beside the
 // executable's prefix; else the source tree's data/. Holds categories/ and help/.

@@ -59,7 +59,7 @@ const std::vector<IndexCase>& IndexCases() {
       {"cut never splits a UTF-8 character", "LONG|",
        {{"LONG.CAT", std::string(38, 'n') + "\xC3\xA9|x|"}}, {std::string(38, 'n')}, {}},
       {"a directory is not a category file", "SUB|TREES|", {{"SUB.CAT/x", ""}}, {},
-       {{"Couldn't Open Category File!", "SUB.CAT"}}},
+       {{"Couldn't Open Category File! (Is a directory)", "SUB.CAT"}}},
   };
   return cases;
 }

@@ -1,0 +1,188 @@
+#include "categories/CategoryReader.h"
+
+#include <cerrno>
+#include <cstdint>
+
+#include "platform/Paths.h"
+
+namespace catread {
+
+namespace {
+
+// Windows-1252 bytes 0x80..0x9F; 0 marks the five bytes it leaves undefined, which are read as
+// the C1 control of the same number (as Latin-1 does), as the editor reads a text file.
+const char16_t kHigh[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The length of an incomplete UTF-8 sequence at the end of s (0 when it ends whole): a file
+// cut at its read limit may end inside a character.
+size_t IncompleteTail(const unsigned char* s, size_t n) {
+  for (size_t back = 1; back <= 3 && back <= n; ++back) {
+    const unsigned char c = s[n - back];
+    if ((c & 0xC0) == 0x80) continue;
+    const size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return need > back ? back : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool IsValidUtf8(const unsigned char* s, size_t n) {
+  size_t i = 0;
+  while (i < n) {
+    // Plain ASCII, eight bytes at a time.
+    while (i + 8 <= n) {
+      std::uint64_t w;
+      std::memcpy(&w, s + i, 8);
+      if ((w & 0x8080808080808080ULL) != 0) break;
+      i += 8;
+    }
+    if (i >= n) break;
+    const unsigned char c = s[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len;
+    unsigned lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + len > n) return false;
+    if (s[i + 1] < lo || s[i + 1] > hi) return false;
+    for (size_t k = 2; k < len; ++k)
+      if ((s[i + k] & 0xC0) != 0x80) return false;
+    i += len;
+  }
+  return true;
+}
+
+size_t DecodeWindows1252(const unsigned char* s, size_t n, unsigned char* out) {
+  size_t o = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char b = s[i];
+    char32_t u = b;
+    if (b < 0x80 || b == 0xFF) {
+      out[o++] = b;
+      continue;
+    }
+    if (b < 0xA0 && kHigh[b - 0x80] != 0) u = kHigh[b - 0x80];
+    if (u < 0x800) {
+      out[o++] = static_cast<unsigned char>(0xC0 | (u >> 6));
+    } else {
+      out[o++] = static_cast<unsigned char>(0xE0 | (u >> 12));
+      out[o++] = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+    }
+    out[o++] = static_cast<unsigned char>(0x80 | (u & 0x3F));
+  }
+  return o;
+}
+
+bool Source::Open(const char* path, Kind kind) {
+  long long size = 0;
+  fd_ = OpenMappedForReading(path, &size);
+  if (fd_ < 0) return false;
+  const long long most = kind == Kind::CategoryIndex ? kIndexReadMax
+                         : kind == Kind::CategoryFile ? kCatFileReadMax
+                                                      : kWordIndexMax;
+  int err = 0;
+  if (size > most && kind == Kind::WordIndex) {
+    err = EFBIG;
+  } else {
+    cut_ = size > most;
+    left_ = std::min(size, most);
+    if (kind == Kind::CategoryFile) {
+      if (!ReadWhole(left_)) err = error_;
+    } else if (!Fill()) {
+      err = error_;
+    }
+  }
+  if (err != 0 || kind == Kind::CategoryFile) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (err != 0) {
+    errno = err;
+    return false;
+  }
+  return true;
+}
+
+bool Source::Fill() {
+  pos_ = 0;
+  len_ = 0;
+  if (left_ <= 0) {
+    ended_ = true;
+    return true;
+  }
+  ssize_t n;
+  do {
+    n = ::read(fd_, block_, static_cast<size_t>(std::min<long long>(sizeof block_, left_)));
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0) {
+    // A file that shrank since it was opened ends where it ends now.
+    ended_ = true;
+    if (n < 0) {
+      error_ = errno != 0 ? errno : EIO;
+      return false;
+    }
+    return true;
+  }
+  len_ = static_cast<int>(n);
+  left_ -= n;
+  return true;
+}
+
+// A category file is read whole (at most kCatFileReadMax bytes), so that its encoding can be
+// told before any field of it is read.
+bool Source::ReadWhole(long long size) {
+  // Most category files fit the block; a larger one gets a buffer of its size.
+  unsigned char* raw = block_;
+  std::unique_ptr<unsigned char[]> big;
+  if (size > static_cast<long long>(sizeof block_)) {
+    big.reset(new unsigned char[static_cast<size_t>(size)]);
+    raw = big.get();
+  }
+  long long got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd_, raw + got, static_cast<size_t>(size - got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error_ = errno != 0 ? errno : EIO;
+      return false;
+    }
+    if (n == 0) break;  // the file shrank since it was opened
+    got += n;
+  }
+  size_t valid = static_cast<size_t>(got);
+  if (cut_) valid -= IncompleteTail(raw, valid);
+  if (IsValidUtf8(raw, valid)) {
+    whole_ = std::move(big);
+    data_ = raw;
+    len_ = static_cast<int>(valid);
+  } else {
+    decoded_ = true;
+    whole_.reset(new unsigned char[static_cast<size_t>(got) * 3 + 1]);
+    len_ = static_cast<int>(DecodeWindows1252(raw, static_cast<size_t>(got), whole_.get()));
+    data_ = whole_.get();
+  }
+  pos_ = 0;
+  ended_ = true;
+  return true;
+}
+
+}  // namespace catread

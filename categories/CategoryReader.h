@@ -1,0 +1,228 @@
+// The reading of the three files of a category directory, shared by the loaders and by
+// tessarin-cats: one source of bytes per file and one reader per field of each format, so that
+// every program that reads a category directory sees the same fields.
+//
+// Every file is read the way the program's text-mode reads have always seen it: a carriage
+// return is skipped wherever it stands, a byte 0x1A is the end of the file (for good), a byte
+// 0x00 ends the string it stands in, and the reads that stop at the end of the file also stop at
+// a byte 0xFF (the next read goes on behind it).
+//
+// Bounds. A file is opened without blocking and must be a regular file (see
+// OpenMappedForReading). It is read no further than its size at open and than the most its
+// format can use (kIndexReadMax, kCatFileReadMax): what lies behind is read as if the file
+// ended there. A word index larger than kWordIndexMax is refused as a whole (EFBIG), because a
+// lookup would otherwise read it once for every word of a text.
+//
+// Encoding. A category file that is not valid UTF-8 was written by the old program in
+// Windows-1252; it is decoded to UTF-8 as a whole when it is opened, so that its names and words
+// reach the program's tables as UTF-8. The byte 0xFF keeps its old meaning and is not decoded
+// (in Windows-1252 it would be 'ÿ'). The limits of the stored fields stay byte limits and apply
+// to the decoded text: a name or word that grows past its field by decoding is cut there, never
+// inside a character. The two indexes are not decoded: their entries and file names are file
+// names, used as the bytes they are.
+#pragma once
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace catread {
+
+// CATEGORY.NDX: 500 entries of 127 bytes and their bars, twice over for carriage returns.
+constexpr long long kIndexReadMax = 256 * 1024;
+// A category file: a display name and 23 words, with room for long fields that are cut.
+constexpr long long kCatFileReadMax = 64 * 1024;
+// WORD.NDX: 11,500 entries (500 categories of 23 words) of a 131-byte key and a 39-byte file
+// name, with room to spare. A larger one is refused.
+constexpr long long kWordIndexMax = 4 * 1024 * 1024;
+
+enum class Kind { CategoryIndex, CategoryFile, WordIndex };
+
+// One file of the category directory, open for reading. It is closed when the object goes, so
+// every path closes what it opened.
+class Source {
+ public:
+  Source() = default;
+  Source(const Source&) = delete;
+  Source& operator=(const Source&) = delete;
+  ~Source() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  // Opens a program path (mapped) as a file of the given kind. False, with errno set, when it
+  // cannot be opened or read: kNotRegularFile, EISDIR, EFBIG for too large a word index.
+  bool Open(const char* path, Kind kind);
+
+  // The bytes available before the next refill (none at the end of the file).
+  int Peek(const unsigned char*& bytes) {
+    if (pos_ == len_ && !ended_) Fill();
+    bytes = data_ + pos_;
+    return len_ - pos_;
+  }
+  void Advance(int n) { pos_ += n; }
+  void End() {
+    ended_ = true;
+    pos_ = len_ = 0;
+  }
+
+  // The file holds more than is read of it (its format's most).
+  bool CutAtLimit() const { return cut_; }
+  // A category file that was read as Windows-1252.
+  bool Decoded() const { return decoded_; }
+
+ private:
+  bool Fill();
+  bool ReadWhole(long long size);
+
+  int fd_ = -1;
+  long long left_ = 0;  // bytes still to be read from fd_
+  const unsigned char* data_ = block_;
+  unsigned char block_[4096];
+  std::unique_ptr<unsigned char[]> whole_;
+  int pos_ = 0;
+  int len_ = 0;
+  bool ended_ = false;
+  bool cut_ = false;
+  bool decoded_ = false;
+  int error_ = 0;
+};
+
+// Whether bytes are valid UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool IsValidUtf8(const unsigned char* s, size_t n);
+
+// Decodes Windows-1252 bytes to UTF-8 into out (room for 3 * n bytes), leaving a byte 0xFF as
+// it is. Returns the bytes written.
+size_t DecodeWindows1252(const unsigned char* s, size_t n, unsigned char* out);
+
+// The length of the run of bytes before the first of the stop bytes S. Sixteen bytes are
+// looked at a time where the processor offers it (the files are mostly plain bytes).
+template <unsigned char... S>
+inline int Run(const unsigned char* p, int avail) {
+  int n = 0;
+#if defined(__SSE2__)
+  for (; n + 16 <= avail; n += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+    const __m128i hit = (_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(S))) | ...);
+    if (const int mask = _mm_movemask_epi8(hit); mask != 0) return n + __builtin_ctz(mask);
+  }
+#endif
+  while (n < avail && ((p[n] != S) && ...)) ++n;
+  return n;
+}
+
+enum class Stop { Separator, Byte0xFF, End };
+
+// What the reading of one field met.
+struct Field {
+  Stop stop;
+  bool sawNul;       // a byte 0x00 stood in the field (the string ends there)
+  long long length;  // the string's whole length: its bytes before a 0x00, without CRs
+};
+
+// Reads the bytes up to the separator Sep, a byte 0xFF or the end of the file; the stopping
+// byte is consumed and not stored. At most room bytes are kept in out (no terminator), and
+// none after a byte 0x00, which ends the string; the rest is read all the same, so the next
+// read starts behind it. Sets kept.
+template <unsigned char Sep>
+inline Field ReadTo(Source& in, char* out, int room, int& kept) {
+  int n = 0;
+  Field f{Stop::End, false, 0};
+  for (;;) {
+    const unsigned char* p;
+    const int avail = in.Peek(p);
+    if (avail == 0) break;
+    const int run = Run<'\r', 0x1A, 0x00, 0xFF, Sep>(p, avail);
+    if (!f.sawNul) {
+      const int take = std::min(run, room - n);
+      std::memcpy(out + n, p, static_cast<size_t>(take));
+      n += take;
+      f.length += run;
+    }
+    if (run == avail) {
+      in.Advance(run);
+      continue;
+    }
+    const unsigned char c = p[run];
+    in.Advance(run + 1);
+    if (c == '\r') continue;
+    if (c == 0x1A) {
+      in.End();
+      break;
+    }
+    if (c == 0xFF) {
+      f.stop = Stop::Byte0xFF;
+      break;
+    }
+    if (c == Sep) {
+      f.stop = Stop::Separator;
+      break;
+    }
+    f.sawNul = true;  // c == 0x00
+  }
+  kept = n;
+  return f;
+}
+
+// Skips up to and including the next bar; also stops at a byte 0xFF when ffEnds, and at the
+// end of the file. Returns false when it ran into the end.
+inline bool Skip(Source& in, bool ffEnds) {
+  for (;;) {
+    const unsigned char* p;
+    const int avail = in.Peek(p);
+    if (avail == 0) return false;
+    const int run = ffEnds ? Run<0x1A, 0xFF, '|'>(p, avail) : Run<0x1A, '|'>(p, avail);
+    if (run == avail) {
+      in.Advance(run);
+      continue;
+    }
+    const unsigned char c = p[run];
+    in.Advance(run + 1);
+    if (c == 0x1A) {
+      in.End();
+      return false;
+    }
+    return true;  // a bar, or 0xFF when ffEnds
+  }
+}
+
+// --- The fields of each format ---------------------------------------------------------------
+//
+// CATEGORY.NDX: entries up to '|' or 0xFF; the first empty one (or the end) ends the index.
+inline Field ReadIndexEntry(Source& in, char* out, int room, int& kept) {
+  return ReadTo<'|'>(in, out, room, kept);
+}
+
+// A category file: the display name as the category list reads it (up to '|', 0xFF or the
+// end); the word reader instead skips everything up to the first bar (SkipDisplayName).
+inline Field ReadDisplayName(Source& in, char* out, int room, int& kept) {
+  return ReadTo<'|'>(in, out, room, kept);
+}
+// False when the file has no bar after its display name (the category has no words).
+inline bool SkipDisplayName(Source& in) { return Skip(in, false); }
+// One word up to its bar. Only a complete word is offered: one ended by its bar, with no byte
+// 0x00 in it; anything else ends the list and is dropped.
+inline Field ReadWord(Source& in, char* out, int room, int& kept) {
+  return ReadTo<'|'>(in, out, room, kept);
+}
+inline bool WordComplete(const Field& f) { return f.stop == Stop::Separator && !f.sawNul; }
+
+// WORD.NDX: a key up to '@' (the index ends when a 0xFF or the end comes first), then the file
+// name up to '|' (also ended by 0xFF or the end, and used in each case).
+inline Field ReadKey(Source& in, char* out, int room, int& kept) {
+  return ReadTo<'@'>(in, out, room, kept);
+}
+inline bool KeyEndsIndex(const Field& f) { return f.stop != Stop::Separator; }
+inline Field ReadFileName(Source& in, char* out, int room, int& kept) {
+  return ReadTo<'|'>(in, out, room, kept);
+}
+// Skips the file name of an entry whose key does not match.
+inline void SkipFileName(Source& in) { Skip(in, true); }
+
+}  // namespace catread
