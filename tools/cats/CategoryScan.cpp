@@ -1,12 +1,9 @@
 #include "tools/cats/CategoryScan.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
 #include "app/ProgramState.h"
+#include "categories/CategoryReader.h"
 #include "categories/Loaders.h"
 #include "platform/Paths.h"
 
@@ -14,32 +11,36 @@ namespace cats {
 
 namespace {
 
-bool IsBlank(const std::string& s) {
-  return s.find_first_not_of(" \t\n") == std::string::npos;
+using catread::Field;
+using catread::Kind;
+using catread::Source;
+using catread::Stop;
+
+// Bytes kept of each field: enough for the longest stored field (an index entry of 127, a key
+// of 131) and one more, so that a cut can see whether it splits a character.
+constexpr int kRoom = kWordKeyMax + 2;
+
+bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t\n") == std::string::npos; }
+
+// A field read by one of the editor's field readers into a Text with the given limit.
+template <Field (*Read)(Source&, char*, int, int&)>
+Field ReadText(Source& in, int max, Text& text) {
+  char buf[kRoom];
+  int n = 0;
+  const Field f = Read(in, buf, kRoom, n);
+  const std::string kept(buf, static_cast<size_t>(n));
+  text.stored = Cut(kept, max);
+  text.head = Cut(kept, kShowMax);
+  text.length = f.length;
+  return f;
 }
 
-std::string CutAtNul(const std::string& s) { return s.substr(0, s.find('\0')); }
+// A field that is only white space as far as it is kept, and no longer than that.
+bool BlankField(const Text& t) {
+  return IsBlank(t.head) && t.length <= static_cast<long long>(t.head.size());
+}
 
 }  // namespace
-
-bool ReadProgramFile(const std::string& programPath, std::string& bytes, int& err) {
-  bytes.clear();
-  FILE* f = OpenMapped(programPath.c_str(), "rb");
-  if (f == nullptr) {
-    err = errno;
-    return false;
-  }
-  struct stat st;
-  if (::fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    err = EISDIR;
-    return false;
-  }
-  for (int c; (c = std::getc(f)) != EOF && c != 0x1A;)
-    if (c != '\r') bytes += static_cast<char>(c);
-  std::fclose(f);
-  return true;
-}
 
 std::string ProgramPath(const std::string& name) { return std::string(Directory) + "\\" + name; }
 
@@ -49,88 +50,101 @@ std::string Cut(const std::string& field, int max) {
   return field.substr(0, static_cast<size_t>(FieldCut(field.data(), static_cast<int>(field.size()), max)));
 }
 
-IndexScan ScanIndex(const std::string& bytes) {
+IndexScan ScanIndex(const std::string& programPath) {
   IndexScan scan;
-  std::vector<std::string> all;
-  std::string cur;
-  bool open = false;  // bytes since the last separator
-  for (char c : bytes) {
-    if (c == '|' || c == '\xFF') {
-      all.push_back(CutAtNul(cur));
-      cur.clear();
-      open = false;
-    } else {
-      cur += c;
-      open = true;
-    }
+  Source in;
+  if (!in.Open(programPath.c_str(), Kind::CategoryIndex)) {
+    scan.err = errno;
+    return scan;
   }
-  if (open) all.push_back(CutAtNul(cur));
-  size_t i = 0;
-  for (; i < all.size() && !all[i].empty(); ++i) scan.entries.push_back(all[i]);
-  for (++i; i < all.size(); ++i)
-    if (!all[i].empty()) scan.unread.push_back(all[i]);
-  scan.trailingBreak = !scan.entries.empty() && IsBlank(scan.entries.back());
+  bool lastBlank = false;
+  for (;;) {
+    Text entry;
+    ReadText<catread::ReadIndexEntry>(in, kIndexEntryMax, entry);
+    if (entry.length == 0) break;
+    ++scan.count;
+    lastBlank = BlankField(entry);
+    if (scan.entries.size() < static_cast<size_t>(kCatCount)) scan.entries.push_back(std::move(entry));
+  }
+  scan.trailingBreak = lastBlank && scan.count <= kCatCount;
+  // Behind the empty entry that ended the index: what the editor never reads.
+  for (;;) {
+    Text entry;
+    const Field f = ReadText<catread::ReadIndexEntry>(in, kIndexEntryMax, entry);
+    if (entry.length > 0 && scan.unread++ == 0) scan.firstUnread = entry.head;
+    if (f.stop == Stop::End) break;
+  }
+  scan.cutAtLimit = in.CutAtLimit();
   return scan;
 }
 
-CatScan ScanCategory(const std::string& bytes) {
+CatScan ScanCategory(const std::string& programPath) {
   CatScan scan;
-  const size_t bar = bytes.find('|');
-  const size_t ff = bytes.find('\xFF');
-  const size_t nameEnd = std::min(bar, ff);
-  scan.displayName = CutAtNul(bytes.substr(0, nameEnd == std::string::npos ? bytes.size() : nameEnd));
-  scan.displayNameHasFF = ff < bar;
-  scan.hasBar = bar != std::string::npos;
+  Source in;
+  if (!in.Open(programPath.c_str(), Kind::CategoryFile)) {
+    scan.err = errno;
+    return scan;
+  }
+  scan.decoded = in.Decoded();
+  scan.cutAtLimit = in.CutAtLimit();
+  const Field name = ReadText<catread::ReadDisplayName>(in, kDisplayNameMax, scan.displayName);
+  scan.displayNameHasFF = name.stop == Stop::Byte0xFF;
+  // The word reader skips to the first bar, past a byte 0xFF that ended the listed name.
+  scan.hasBar = name.stop == Stop::Separator ||
+                (name.stop == Stop::Byte0xFF && catread::SkipDisplayName(in));
   if (!scan.hasBar) return scan;
 
-  // The fields behind the display name; the last one has no bar after it.
-  std::vector<std::string> fields;
-  size_t pos = bar + 1;
-  for (size_t next; (next = bytes.find('|', pos)) != std::string::npos; pos = next + 1)
-    fields.push_back(bytes.substr(pos, next - pos));
-  const std::string tail = bytes.substr(pos);
-
-  auto loseFrom = [&](size_t i, const char* reason) {
-    for (; i < fields.size(); ++i)
-      if (!fields[i].empty()) scan.lost.push_back(CutAtNul(fields[i]));
-    if (!IsBlank(tail)) scan.lost.push_back(CutAtNul(tail));
-    if (!scan.lost.empty()) scan.lostReason = reason;
+  // The words as GetWordsFromCat reads them, then whatever it never reaches.
+  auto loseRest = [&](const char* reason) {
+    for (;;) {
+      Text t;
+      const Field f = ReadText<catread::ReadWord>(in, kWordMax, t);
+      const bool counts = f.stop == Stop::End ? !BlankField(t) : t.length > 0;
+      if (counts && scan.lost++ == 0) scan.firstLost = t.head;
+      if (f.stop == Stop::End) break;
+    }
+    if (scan.lost > 0) scan.lostReason = reason;
   };
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const std::string& w = fields[i];
-    if (static_cast<int>(scan.words.size()) == kWordsPerCat) return loseFrom(i, "past the 23rd word"), scan;
-    if (w.find('\0') != std::string::npos) return loseFrom(i, "behind a byte 0x00"), scan;
-    if (w.find('\xFF') != std::string::npos) return loseFrom(i, "behind a byte 0xFF"), scan;
-    if (w.empty()) return loseFrom(i + 1, "behind an empty word"), scan;
-    scan.words.push_back(w);
+  for (;;) {
+    if (scan.words.size() == static_cast<size_t>(kWordsPerCat)) return loseRest("past the 23rd word"), scan;
+    Text w;
+    const Field f = ReadText<catread::ReadWord>(in, kWordMax, w);
+    if (catread::WordComplete(f)) {
+      if (w.length == 0) return loseRest("behind an empty word"), scan;
+      scan.words.push_back(std::move(w));
+      continue;
+    }
+    if (f.stop == Stop::End && !f.sawNul) {
+      if (!BlankField(w)) scan.unbarred = w.head;
+      return scan;
+    }
+    const char* reason = f.sawNul ? "behind a byte 0x00" : "behind a byte 0xFF";
+    if (w.length > 0) {
+      scan.lost = 1;
+      scan.firstLost = w.head;
+    }
+    if (f.stop != Stop::End) loseRest(reason);
+    if (scan.lost > 0) scan.lostReason = reason;
+    return scan;
   }
-  if (!IsBlank(tail)) {
-    if (static_cast<int>(scan.words.size()) == kWordsPerCat) loseFrom(fields.size(), "past the 23rd word");
-    else scan.unbarred = CutAtNul(tail.substr(0, tail.find('\xFF')));
-  }
-  return scan;
 }
 
-WordIndexScan ScanWordIndex(const std::string& bytes) {
-  WordIndexScan scan;
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    const size_t at = bytes.find('@', pos);
-    const size_t ff = bytes.find('\xFF', pos);
-    if (at == std::string::npos) break;
-    if (ff < at) {
-      scan.endsAtFF = true;
+int ScanWordIndex(const std::string& programPath, bool& endsAtFF,
+                  const std::function<void(const WordEntry&)>& onEntry) {
+  endsAtFF = false;
+  Source in;
+  if (!in.Open(programPath.c_str(), Kind::WordIndex)) return errno;
+  for (;;) {
+    WordEntry e;
+    const Field key = ReadText<catread::ReadKey>(in, kWordKeyMax, e.key);
+    if (catread::KeyEndsIndex(key)) {
+      endsAtFF = key.stop == Stop::Byte0xFF;
       break;
     }
-    WordEntry e;
-    e.key = CutAtNul(bytes.substr(pos, at - pos));
-    size_t end = at + 1;
-    while (end < bytes.size() && bytes[end] != '|' && bytes[end] != '\xFF') ++end;
-    e.file = CutAtNul(bytes.substr(at + 1, end - at - 1));
-    scan.entries.push_back(std::move(e));
-    pos = end + 1;
+    ReadText<catread::ReadFileName>(in, kMatchFileMax, e.file);
+    onEntry(e);
   }
-  return scan;
+  return 0;
 }
 
 }  // namespace cats

@@ -22,13 +22,16 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
 #include "app/ProgramState.h"
+#include "categories/CategoryReader.h"
 #include "categories/CategoryStore.h"
 #include "categories/Loaders.h"
 #include "platform/AtomicWrite.h"
+#include "platform/Paths.h"
 #include "platform/Windows.h"
 #include "tools/cats/CategoryScan.h"
 
@@ -63,8 +66,10 @@ void EmitCatArray() {
   }
 }
 
-// A field for a message line: control bytes and 0xFF written as escapes.
-std::string Show(const std::string& s) {
+// A field for a message line: control bytes and 0xFF written as escapes, and a field longer
+// than what is shown of it marked with "..." and its length, so that a line stays readable
+// whatever the files hold.
+std::string Show(const std::string& s, long long length = -1) {
   std::string out = "\"";
   for (unsigned char c : s) {
     if (c == '\n') out += "\\n";
@@ -78,14 +83,31 @@ std::string Show(const std::string& s) {
       out += static_cast<char>(c);
     }
   }
-  return out + "\"";
+  out += "\"";
+  if (length > static_cast<long long>(s.size()))
+    out += "... (" + std::to_string(length) + " bytes)";
+  return out;
+}
+std::string Show(const cats::Text& t) { return Show(t.head, t.length); }
+
+// At most this many problems are listed for one file; the rest are counted.
+constexpr int kReportsPerFile = 100;
+int problems = 0;
+std::map<std::string, long long> reportsPerFile;
+std::vector<std::string> reportOrder;
+void Report(const std::string& where, const std::string& what) {
+  ++problems;
+  long long& n = reportsPerFile[where];
+  if (n++ == 0) reportOrder.push_back(where);
+  if (n <= kReportsPerFile) std::printf("%s: %s\n", where.c_str(), what.c_str());
+}
+void ReportSummaries() {
+  for (const std::string& where : reportOrder)
+    if (const long long n = reportsPerFile[where]; n > kReportsPerFile)
+      std::printf("%s: %lld more problems are not listed\n", where.c_str(), n - kReportsPerFile);
 }
 
-int problems = 0;
-void Report(const std::string& where, const std::string& what) {
-  std::printf("%s: %s\n", where.c_str(), what.c_str());
-  ++problems;
-}
+std::string Reason(int err) { return OpenErrorText(err); }
 
 // A category of the index, as the editor can reach it.
 struct Category {
@@ -94,35 +116,46 @@ struct Category {
   std::vector<std::string> words;  // offered, as stored (cut to 32)
 };
 
+// The name of a file in ASCII lower case: two names of the category directory lead to the
+// same file only when they are the same regardless of case.
+std::string Folded(const std::string& name) {
+  std::string s = name;
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
 // Reads the categories the editor loads, reporting through report what stands in the way.
 // Returns false when CATEGORY.NDX cannot be read. Categories are keyed by their file on disk.
 template <typename ReportFn>
 bool ReadCategories(std::map<std::string, Category>& cats, std::vector<std::string>& order,
                     bool fullCheck, ReportFn report) {
   const std::string indexPath = cats::ProgramPath("CATEGORY.NDX");
-  std::string bytes;
-  int err = 0;
-  if (!cats::ReadProgramFile(indexPath, bytes, err)) {
-    report(indexPath, std::string("cannot be opened: ") + std::strerror(err));
+  const cats::IndexScan index = cats::ScanIndex(indexPath);
+  if (index.err != 0) {
+    report(indexPath, "cannot be opened: " + Reason(index.err));
     return false;
   }
-  const cats::IndexScan index = cats::ScanIndex(bytes);
-  if (fullCheck && !index.unread.empty())
-    report(indexPath, "an empty entry ends the index: " + std::to_string(index.unread.size()) +
-                          " entries after it are never read, the first " + Show(index.unread[0]));
-  if (fullCheck && index.entries.size() > static_cast<size_t>(kCatCount))
-    report(indexPath, std::to_string(index.entries.size()) +
+  if (fullCheck && index.cutAtLimit)
+    report(indexPath, "the file is longer than the " + std::to_string(catread::kIndexReadMax) +
+                          " bytes the editor reads; the rest is never read");
+  if (fullCheck && index.unread > 0)
+    report(indexPath, "an empty entry ends the index: " + std::to_string(index.unread) +
+                          " entries after it are never read, the first " + Show(index.firstUnread));
+  if (fullCheck && index.count > kCatCount)
+    report(indexPath, std::to_string(index.count) +
                           " categories: those after the 500th are never offered");
 
-  for (size_t k = 0; k < index.entries.size() && k < static_cast<size_t>(kCatCount); ++k) {
-    const std::string& entry = index.entries[k];
-    const bool last = k + 1 == index.entries.size();
+  for (size_t k = 0; k < index.entries.size(); ++k) {
+    const cats::Text& text = index.entries[k];
+    const std::string& entry = text.stored;
+    const bool last = static_cast<long long>(k) + 1 == index.count;
     if (last && index.trailingBreak) {
       report(indexPath, "a line break after the last bar: the editor reports a missing "
                         "category file for it");
       continue;
     }
-    if (entry.size() > static_cast<size_t>(kIndexEntryMax)) {
+    if (text.length > kIndexEntryMax) {
       report(indexPath, "entry " + Show(cats::Cut(entry, 20)) + "... is longer than 127 bytes");
       continue;
     }
@@ -136,42 +169,45 @@ bool ReadCategories(std::map<std::string, Category>& cats, std::vector<std::stri
       report(path, "the path is longer than 131 bytes; the editor does not open it");
       continue;
     }
-    std::string catBytes;
-    if (!cats::ReadProgramFile(path, catBytes, err)) {
-      report(path, std::string("cannot be opened: ") + std::strerror(err) +
+    const cats::CatScan scan = cats::ScanCategory(path);
+    if (scan.err != 0) {
+      report(path, "cannot be opened: " + Reason(scan.err) +
                        (last ? "" : "; the categories after it are never offered"));
       continue;
     }
-    const cats::CatScan scan = cats::ScanCategory(catBytes);
     Category cat{path, entry + ".CAT", {}};
-    for (const std::string& w : scan.words) cat.words.push_back(cats::Cut(w, kWordMax));
+    for (const cats::Text& w : scan.words) cat.words.push_back(w.stored);
     if (fullCheck) {
-      if (scan.displayName.empty())
+      const cats::Text& name = scan.displayName;
+      if (scan.cutAtLimit)
+        report(path, "the file is longer than the " + std::to_string(catread::kCatFileReadMax) +
+                         " bytes the editor reads; the rest is never read");
+      if (name.length == 0)
         report(path, "empty display name: this category and every one after it are never "
                      "offered");
-      if (scan.displayName.size() > static_cast<size_t>(kDisplayNameMax))
-        report(path, "display name " + Show(scan.displayName) + " is longer than 39 bytes");
+      if (name.length > kDisplayNameMax)
+        report(path, "display name " + Show(name) + " is longer than 39 bytes");
       if (scan.displayNameHasFF) report(path, "a byte 0xFF in the display name");
       if (!scan.hasBar) report(path, "no bar after the display name: the category has no words");
       char shortName[kSwapSize];
-      CopyText(shortName, sizeof shortName, cats::Cut(scan.displayName, kDisplayNameMax).c_str());
+      CopyText(shortName, sizeof shortName, name.stored.c_str());
       ShortenCatName(shortName);
       const std::string wanted = cats::ProgramPath(std::string(shortName) + ".CAT");
-      if (!scan.displayName.empty() &&
+      if (name.length > 0 &&
           (IsUnsafeFileName(shortName) || cats::DiskPath(wanted) != cats::DiskPath(path)))
-        report(path, "display name " + Show(scan.displayName) + " leads to " +
+        report(path, "display name " + Show(name) + " leads to " +
                          Show(std::string(shortName) + ".CAT") + ", not to this file");
       for (size_t i = 0; i < scan.words.size(); ++i) {
-        const std::string& w = scan.words[i];
-        if (w.size() > static_cast<size_t>(kWordMax))
+        const cats::Text& w = scan.words[i];
+        if (w.length > kWordMax)
           report(path, "word " + std::to_string(i + 1) + " " + Show(w) +
                            " is longer than 32 bytes");
-        if (w.find('@') != std::string::npos)
+        if (w.stored.find('@') != std::string::npos)
           report(path, "word " + Show(w) + " holds '@' and cannot be in the word index");
       }
-      if (!scan.lost.empty())
-        report(path, std::to_string(scan.lost.size()) + " word(s) " + scan.lostReason +
-                         " are never offered, the first " + Show(scan.lost[0]));
+      if (scan.lost > 0)
+        report(path, std::to_string(scan.lost) + " word(s) " + scan.lostReason +
+                         " are never offered, the first " + Show(scan.firstLost));
       if (!scan.unbarred.empty())
         report(path, "the last word " + Show(scan.unbarred) + " has no bar and is dropped");
     }
@@ -182,53 +218,76 @@ bool ReadCategories(std::map<std::string, Category>& cats, std::vector<std::stri
   return true;
 }
 
+// Reads the word index one entry at a time: the work is linear in its size and the memory
+// bounded by the categories (a few entries per category word), whatever the index holds.
 int Check() {
   std::map<std::string, Category> cats;
   std::vector<std::string> order;
-  if (!ReadCategories(cats, order, true, Report)) return 1;
-
-  const std::string indexPath = cats::ProgramPath("WORD.NDX");
-  std::string bytes;
-  int err = 0;
-  if (!cats::ReadProgramFile(indexPath, bytes, err)) {
-    Report(indexPath, std::string("cannot be opened: ") + std::strerror(err));
+  if (!ReadCategories(cats, order, true, Report)) {
+    ReportSummaries();
     return 1;
   }
-  const cats::WordIndexScan index = cats::ScanWordIndex(bytes);
-  if (index.endsAtFF)
+
+  // The categories by the folded name of their file, and where each name leads on disk (asked
+  // once per name, and only for names that can lead to a category).
+  std::unordered_map<std::string, std::vector<std::string>> byName;
+  for (const auto& [disk, cat] : cats) byName[Folded(cat.file)].push_back(disk);
+  std::unordered_map<std::string, std::string> diskOf;
+  auto categoryOf = [&](const std::string& file) -> const Category* {
+    const auto candidates = byName.find(Folded(file));
+    if (candidates == byName.end()) return nullptr;
+    auto known = diskOf.find(file);
+    if (known == diskOf.end())
+      known = diskOf.emplace(file, cats::DiskPath(cats::ProgramPath(file))).first;
+    for (const std::string& disk : candidates->second)
+      if (disk == known->second) return &cats.at(disk);
+    return nullptr;
+  };
+
+  const std::string indexPath = cats::ProgramPath("WORD.NDX");
+  std::set<std::pair<std::string, std::string>> listed;  // (category file, word)
+  bool endsAtFF = false;
+  const int err = cats::ScanWordIndex(indexPath, endsAtFF, [&](const cats::WordEntry& e) {
+    const std::string entry = e.key.length <= cats::kShowMax && e.file.length <= cats::kShowMax
+                                  ? Show(e.key.head + "@" + e.file.head)
+                                  : Show(e.key) + "@" + Show(e.file);
+    if (e.key.length > kWordKeyMax)
+      Report(indexPath, "entry " + entry + ": the key is longer than 131 bytes");
+    if (e.file.length > kMatchFileMax) {
+      Report(indexPath, "entry " + entry + ": the file name is longer than 39 bytes");
+      return;
+    }
+    if (IsUnsafeFileName(e.file.stored.c_str())) {
+      Report(indexPath, "entry " + entry + ": the file lies outside the category directory");
+      return;
+    }
+    const Category* cat = categoryOf(e.file.stored);
+    if (cat == nullptr) {
+      Report(indexPath, "entry " + entry + ": " + Show(e.file.stored) +
+                            " is not a category of CATEGORY.NDX");
+      return;
+    }
+    const auto& words = cat->words;
+    if (e.key.length > kWordMax || std::find(words.begin(), words.end(), e.key.stored) == words.end())
+      Report(indexPath, "entry " + entry + ": the category does not hold the word");
+    else
+      listed.emplace(cat->programPath, e.key.stored);
+  });
+  if (err != 0) {
+    Report(indexPath, "cannot be opened: " + Reason(err));
+    ReportSummaries();
+    return 1;
+  }
+  if (endsAtFF)
     Report(indexPath, "a byte 0xFF in a key ends the word index; the entries after it are "
                       "never read");
-  std::set<std::pair<std::string, std::string>> listed;  // (file on disk, word)
-  for (const cats::WordEntry& e : index.entries) {
-    const std::string entry = Show(e.key + "@" + e.file);
-    if (e.key.size() > static_cast<size_t>(kWordKeyMax))
-      Report(indexPath, "entry " + entry + ": the key is longer than 131 bytes");
-    if (e.file.size() > static_cast<size_t>(kMatchFileMax)) {
-      Report(indexPath, "entry " + entry + ": the file name is longer than 39 bytes");
-      continue;
-    }
-    if (IsUnsafeFileName(e.file.c_str())) {
-      Report(indexPath, "entry " + entry + ": the file lies outside the category directory");
-      continue;
-    }
-    const std::string disk = cats::DiskPath(cats::ProgramPath(e.file));
-    const auto cat = cats.find(disk);
-    if (cat == cats.end()) {
-      Report(indexPath, "entry " + entry + ": " + Show(e.file) +
-                            " is not a category of CATEGORY.NDX");
-      continue;
-    }
-    const auto& words = cat->second.words;
-    if (std::find(words.begin(), words.end(), e.key) == words.end())
-      Report(indexPath, "entry " + entry + ": the category does not hold the word");
-    listed.emplace(disk, e.key);
-  }
   for (const std::string& disk : order) {
     const Category& cat = cats.at(disk);
     for (const std::string& w : cat.words)
-      if (w.find('@') == std::string::npos && listed.count({disk, w}) == 0)
+      if (w.find('@') == std::string::npos && listed.count({cat.programPath, w}) == 0)
         Report(cat.programPath, "word " + Show(w) + " is not in the word index");
   }
+  ReportSummaries();
   return problems == 0 ? 0 : 1;
 }
 
