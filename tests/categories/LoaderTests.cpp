@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "categories/CategoryReader.h"
 #include "categories/Loaders.h"
 #include "tests/categories/CatFixture.h"
 
@@ -417,3 +421,178 @@ TEST_F(CategoryDirectory, MissingCategoryFileEmptiesTheList) {
 }
 
 }  // namespace
+
+// --- Files that are not regular files, and files too large to read -------------------------
+
+namespace special {
+
+// A file of the category directory that a loader must refuse without blocking: a FIFO (its
+// open would wait for a writer) or a link to /dev/zero (its read would never end).
+enum class Kind { Fifo, DevZero };
+
+struct SpecialCase {
+  const char* what;
+  const char* file;   // the special file
+  Kind kind;
+  int loader;         // 0 LoadAllCats, 1 LoadMatchingCats("pear"), 2 GetWordsFromCat(FRUIT)
+  Strings offered;    // CatArray afterwards (or the words, for GetWordsFromCat)
+  std::string text;   // the message
+  const char* caption;  // the file name in the caption, or "" for an empty caption
+};
+
+const std::vector<SpecialCase>& SpecialCases() {
+  static const std::vector<SpecialCase> cases = {
+      {"FIFO category index", "CATEGORY.NDX", Kind::Fifo, 0, {},
+       "Couldn't Open Category Index! (not a regular file)", "CATEGORY.NDX"},
+      {"zero device category index", "CATEGORY.NDX", Kind::DevZero, 0, {},
+       "Couldn't Open Category Index! (not a regular file)", "CATEGORY.NDX"},
+      {"FIFO category file", "TREES.CAT", Kind::Fifo, 0, {"FRUIT"},
+       "Couldn't Open Category File! (not a regular file)", "TREES.CAT"},
+      {"zero device category file", "TREES.CAT", Kind::DevZero, 0, {"FRUIT"},
+       "Couldn't Open Category File! (not a regular file)", "TREES.CAT"},
+      {"FIFO word index", "WORD.NDX", Kind::Fifo, 1, {"stale"},
+       "Couldn't Open File.  not a regular file", "WORD.NDX"},
+      {"zero device word index", "WORD.NDX", Kind::DevZero, 1, {"stale"},
+       "Couldn't Open File.  not a regular file", "WORD.NDX"},
+      {"FIFO matched category file", "TREES.CAT", Kind::Fifo, 1, {"FRUIT"},
+       "Couldn't Open File. not a regular file", "TREES.CAT"},
+      {"FIFO word list", "FRUIT.CAT", Kind::Fifo, 2, {},
+       "Could not open FRUIT (not a regular file)", ""},
+      {"zero device word list", "FRUIT.CAT", Kind::DevZero, 2, {},
+       "Could not open FRUIT (not a regular file)", ""},
+  };
+  return cases;
+}
+
+void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.what; }
+
+class SpecialFiles : public CatDirTest, public testing::WithParamInterface<SpecialCase> {};
+
+TEST_P(SpecialFiles, AreRefusedWithoutBlocking) {
+  const SpecialCase& c = GetParam();
+  WriteExample();
+  const std::string path = dir_ + "/" + c.file;
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  if (c.kind == Kind::Fifo)
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  else
+    ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0);
+  std::strcpy(CatArray[0], "stale");
+  const int fds = cattest::OpenFds();
+  // A loader that blocks or reads without end fails here instead of stalling the suite.
+  ::alarm(60);
+
+  Strings got;
+  if (c.loader == 0) {
+    LoadAllCats();
+    got = Offered();
+  } else if (c.loader == 1) {
+    LoadMatchingCats("pear");
+    got = Offered();
+  } else {
+    char name[kSwapSize] = "FRUIT";
+    WordList words;
+    GetWordsFromCat(name, words, Directory);
+    got = Words(words);
+  }
+  ::alarm(0);
+
+  EXPECT_EQ(got, c.offered);
+  ASSERT_EQ(testhooks::MessageBoxes().size(), 1u);
+  EXPECT_EQ(testhooks::MessageBoxes()[0].text, c.text);
+  EXPECT_EQ(testhooks::MessageBoxes()[0].caption, *c.caption ? ProgramPath(c.caption) : "");
+  EXPECT_EQ(cattest::OpenFds(), fds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loader, SpecialFiles, testing::ValuesIn(SpecialCases()),
+                         cattest::CaseName<testing::TestParamInfo<SpecialCase>>);
+
+}  // namespace special
+
+// A word index is read whole for every word looked up: one larger than the most a word index
+// can hold (500 categories of 23 words, with room to spare) is refused as a word index that
+// cannot be opened, and the list stays as it was; one at that size is read to its end.
+TEST_F(CategoryDirectory, WordIndexOverTheLimitIsRefused) {
+  WriteExample();
+  const std::string filler = "zz@FRUIT.CAT|";
+  const std::string last = "pear@TREES.CAT|";
+  std::string index;
+  while (index.size() + filler.size() + last.size() <= catread::kWordIndexMax) index += filler;
+  // The last key is padded to fill the limit; only its first four letters are compared.
+  index += "pear" + std::string(catread::kWordIndexMax - index.size() - last.size(), 's') +
+           last.substr(4);
+  ASSERT_EQ(index.size(), static_cast<size_t>(catread::kWordIndexMax));
+  Write("WORD.NDX", index);
+  LoadMatchingCats("pear");
+  EXPECT_EQ(Offered(), Strings{"TREES"});
+  EXPECT_TRUE(testhooks::MessageBoxes().empty());
+
+  for (const long long size : {catread::kWordIndexMax + 1, 1LL << 30}) {
+    SCOPED_TRACE(size);
+    testhooks::ClearMessageBoxes();
+    Write("WORD.NDX", index + "pear@FRUIT.CAT|");
+    ASSERT_EQ(::truncate((dir_ + "/WORD.NDX").c_str(), size), 0);  // sparse: no disk space
+    std::strcpy(CatArray[0], "stale");
+    CatArray[1][0] = '\0';
+    LoadMatchingCats("pear");
+    EXPECT_EQ(Offered(), Strings{"stale"});
+    ASSERT_EQ(Captions(), Strings{ProgramPath("WORD.NDX")});
+    EXPECT_EQ(testhooks::MessageBoxes()[0].text, "Couldn't Open File.  File too large");
+  }
+}
+
+// A category file is read no further than the most its format can use: what lies behind is
+// read as if the file ended there.
+TEST_F(CategoryDirectory, CategoryFileIsReadToItsLimit) {
+  const long long most = catread::kCatFileReadMax;
+  struct {
+    std::string file;
+    Strings words;
+  } cases[] = {
+      {"N|a|" + std::string(most - 6, 'x') + "|b|", {"a", std::string(32, 'x')}},
+      {"N|a|" + std::string(most - 4, 'x') + "|b|", {"a"}},  // the bar lies past the limit
+  };
+  for (const auto& c : cases) {
+    Write("SEA_BIRD.CAT", c.file);
+    char name[kSwapSize] = "SEA BIRDS";
+    WordList words;
+    GetWordsFromCat(name, words, Directory);
+    EXPECT_EQ(Words(words), c.words);
+  }
+}
+
+// --- Category files of the old program ------------------------------------------------------
+
+// A category file that is not valid UTF-8 is Windows-1252, decoded per file: its name and
+// words reach the lists as UTF-8, cut to their byte limits without splitting a character; a
+// valid UTF-8 file stays as it is, and a byte 0xFF keeps its meaning in either.
+TEST_F(CategoryDirectory, OldFilesAreReadAsWindows1252) {
+  const std::string e = "\xC3\xA9";  // é in UTF-8
+  const struct {
+    const char* what;
+    std::string file;
+    std::string name;
+    Strings words;
+  } cases[] = {
+      {"Windows-1252", "CAF\xC9|caf\xE9|na\xEFve|\x80uro|", "CAF\xC3\x89",
+       {"caf" + e, "na\xC3\xAFve", "\xE2\x82\xACuro"}},
+      {"UTF-8 stays", "CAF\xC3\x89|caf" + e + "|", "CAF\xC3\x89", {"caf" + e}},
+      {"decided per file, by the whole file", "CAFE|cafe|caf\xE9|", "CAFE", {"cafe", "caf" + e}},
+      {"0xFF still ends the list", "N\xE9|a|\xFF" "b|", "N" + e, {"a"}},
+      {"decoded name cut to 39 bytes", std::string(38, 'n') + "\xE9|w|", std::string(38, 'n'), {"w"}},
+      {"decoded word cut to 32 bytes", "N|" + std::string(31, 'w') + "\xE9\xE9|b|", "N",
+       {std::string(31, 'w'), "b"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("CATEGORY.NDX", "OLD|");
+    Write("OLD.CAT", c.file);
+    LoadAllCats();
+    EXPECT_EQ(Offered(), Strings{c.name});
+    char name[kSwapSize] = "OLD";
+    WordList words;
+    GetWordsFromCat(name, words, Directory);
+    EXPECT_EQ(Words(words), c.words);
+    EXPECT_TRUE(testhooks::MessageBoxes().empty());
+  }
+}

@@ -3,16 +3,22 @@
 #include <QDir>
 #include <QProcess>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/ProgramState.h"
+#include "categories/CategoryReader.h"
 #include "tests/categories/CatFixture.h"
 
 namespace {
@@ -334,3 +340,150 @@ TEST_F(CategoryTool, IndexWritesThroughALinkAndKeepsTheModeBits) {
 }
 
 }  // namespace
+
+// --- Special and large files ----------------------------------------------------------------
+
+namespace bounded {
+
+// What a run of the tool cost: its output, how it ended and its peak memory.
+struct Cost {
+  std::string out;
+  int status = 0;       // wait status
+  long maxRssKb = 0;
+};
+
+// Runs the tool with a CPU-time limit (time spent computing, which a loaded machine does not
+// stretch) and measures its peak resident memory.
+Cost RunBounded(const std::vector<std::string>& args, int cpuSeconds) {
+  Cost cost;
+  int pipeFd[2];
+  if (::pipe(pipeFd) != 0) return cost;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(pipeFd[1], 1);
+    ::close(pipeFd[0]);
+    ::close(pipeFd[1]);
+    const rlimit cpu{static_cast<rlim_t>(cpuSeconds), static_cast<rlim_t>(cpuSeconds)};
+    ::setrlimit(RLIMIT_CPU, &cpu);
+    std::vector<char*> argv{const_cast<char*>(TESSARIN_CATS_TOOL)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(pipeFd[1]);
+  char buf[65536];
+  for (ssize_t n; (n = ::read(pipeFd[0], buf, sizeof buf)) > 0;)
+    if (cost.out.size() < (1u << 20)) cost.out.append(buf, static_cast<size_t>(n));
+  ::close(pipeFd[0]);
+  rusage usage{};
+  ::wait4(pid, &cost.status, 0, &usage);
+  cost.maxRssKb = usage.ru_maxrss;
+  return cost;
+}
+
+}  // namespace bounded
+
+// list, words, match and check refuse a FIFO or a link to /dev/zero as a file that cannot be
+// opened, at once, and say why.
+TEST_F(CategoryTool, SpecialFilesAreRefused) {
+  const struct {
+    const char* file;
+    bool fifo;
+    std::vector<std::string> args;  // after the verb: DIR is added
+    std::string err;                // the message, after the path of the file
+    std::string checkLine;          // check's line about it
+  } cases[] = {
+      {"CATEGORY.NDX", true, {"list"}, "Couldn't Open Category Index! (not a regular file)",
+       "CATEGORY.NDX: cannot be opened: not a regular file"},
+      {"TREES.CAT", false, {"list"}, "Couldn't Open Category File! (not a regular file)",
+       "TREES.CAT: cannot be opened: not a regular file; the categories after it are never offered"},
+      {"WORD.NDX", false, {"match", "pear"}, "Couldn't Open File.  not a regular file",
+       "WORD.NDX: cannot be opened: not a regular file"},
+      {"FRUIT.CAT", true, {"words", "FRUIT"}, "Could not open FRUIT (not a regular file)",
+       "FRUIT.CAT: cannot be opened: not a regular file; the categories after it are never offered"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteExample();
+    const std::string path = dir_ + "/" + c.file;
+    std::remove(path.c_str());
+    ASSERT_EQ(c.fifo ? ::mkfifo(path.c_str(), 0644) : ::symlink("/dev/zero", path.c_str()), 0);
+    std::vector<std::string> args{c.args[0], dir_};
+    args.insert(args.end(), c.args.begin() + 1, c.args.end());
+    const Result r = Run(args);
+    const std::string where = c.args[0] == "words" ? "" : dir_ + "\\" + c.file;
+    EXPECT_EQ(r.err, where + ": " + c.err + "\n");
+    EXPECT_EQ(r.code, 1);
+    const Result check = Run({"check", dir_});
+    EXPECT_NE(check.out.find(dir_ + "\\" + c.checkLine + "\n"), std::string::npos) << check.out;
+    EXPECT_EQ(check.code, 1);
+    std::remove(path.c_str());
+  }
+}
+
+// check keeps to the editor's bounds: on a huge or endless file, and on a large word index,
+// its memory stays small, its time linear and its output readable.
+TEST_F(CategoryTool, CheckIsBoundedInMemoryTimeAndOutput) {
+  // 500 categories of 23 words, and a word index that lists each word many times over, up to
+  // the largest index the editor reads (about 320,000 entries).
+  std::string index;
+  std::string words;
+  for (int c = 0; c < kCatCount; ++c) {
+    char base[16];
+    std::snprintf(base, sizeof base, "C%03d", c);
+    index += std::string(base) + "|";
+    std::string file = std::string(base) + "|";
+    for (int w = 1; w <= 23; ++w) {
+      file += "w" + std::to_string(w) + "|";
+      words += "w" + std::to_string(w) + "@" + base + ".CAT|";
+    }
+    Write(std::string(base) + ".CAT", file);
+  }
+  Write("CATEGORY.NDX", index);
+  std::string wordIndex;
+  while (wordIndex.size() + words.size() <= catread::kWordIndexMax) wordIndex += words;
+  Write("WORD.NDX", wordIndex);
+
+  const struct {
+    const char* what;
+    std::function<void()> setUp;
+    std::string out;  // the start of the output ("" for none)
+  } cases[] = {
+      {"a large word index", [] {}, ""},
+      {"a 1 GB sparse word index",
+       [&] { ASSERT_EQ(::truncate((dir_ + "/WORD.NDX").c_str(), 1LL << 30), 0); },
+       dir_ + "\\WORD.NDX: cannot be opened: File too large\n"},
+      {"an endless word index",
+       [&] {
+         std::remove((dir_ + "/WORD.NDX").c_str());
+         ASSERT_EQ(::symlink("/dev/zero", (dir_ + "/WORD.NDX").c_str()), 0);
+       },
+       dir_ + "\\WORD.NDX: cannot be opened: not a regular file\n"},
+      {"a 100 MB display name",
+       [&] {
+         Write("C000.CAT", std::string(200, 'N'));
+         ASSERT_EQ(::truncate((dir_ + "/C000.CAT").c_str(), 100LL << 20), 0);
+       },
+       dir_ + "\\C000.CAT: the file is longer than the 65536 bytes the editor reads"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.setUp();
+    // Linear work takes a fraction of a second of CPU here (a few seconds under sanitizers);
+    // the quadratic scan of the large index took half a minute.
+    const bounded::Cost cost = bounded::RunBounded({"check", dir_}, 10);
+    ASSERT_TRUE(WIFEXITED(cost.status)) << "killed by signal " << WTERMSIG(cost.status);
+    EXPECT_EQ(WEXITSTATUS(cost.status), c.out.empty() ? 0 : 1) << cost.out.substr(0, 500);
+    EXPECT_EQ(cost.out.compare(0, c.out.size(), c.out), 0) << cost.out.substr(0, 500);
+    EXPECT_LT(cost.out.size(), 20000u);
+    for (std::string::size_type start = 0, end; start < cost.out.size(); start = end + 1) {
+      end = cost.out.find('\n', start);
+      ASSERT_NE(end, std::string::npos);
+      EXPECT_LT(end - start, 400u) << "a line cut to a readable length";
+    }
+    // The files are gigabytes; the tool stays within a few of its own buffers (sanitizer
+    // builds carry their own overhead).
+    EXPECT_LT(cost.maxRssKb, 200 * 1024);
+  }
+}
