@@ -1,18 +1,28 @@
 // A category file: the input is F.CAT, named by the index, read for its display name and for
-// its words, by its base name and by the display name it holds.
+// its words, by its base name and by the display name it holds. The name and the words must be
+// the reference reader's: the bytes before the first bar within 39 bytes, each word the bytes
+// of its field within 32, all of it UTF-8 (a file that is not is read as Windows-1252).
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "categories/Loaders.h"
 #include "fuzz/FuzzCommon.h"
+#include "fuzz/Reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzcats::StartRun();
-  static const unsigned char index[] = "F|";
-  fuzzcats::WriteFile("CATEGORY.NDX", index, 2);
-  fuzzcats::WriteFile("F.CAT", data, size);
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  fuzzcats::WriteFile("CATEGORY.NDX", std::string("F|"));
+  fuzzcats::WriteFile("F.CAT", input);
+  const std::string seen = ref::Seen(input, ref::kCatFileMost, true);
+
   LoadAllCats();
   fuzzcats::CheckCatArray();
+  const std::string display = ref::DisplayName(seen);
+  fuzzcats::Require(display == CatArray[0], "display name");
+  fuzzcats::Require(ref::ValidUtf8(CatArray[0]), "display name is UTF-8");
+  fuzzcats::RequireMessage("");
 
   WordList words;
   std::memset(words, 0x55, sizeof words);
@@ -20,11 +30,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GetWordsFromCat(name, words, Directory);
   fuzzcats::CheckWords(words);
   fuzzcats::Require(std::strcmp(name, "F") == 0, "short name of F");
+  const std::vector<std::string> slots = ref::WordSlots(seen);
+  fuzzcats::RequireSlots(words, slots);
+  for (const std::string& w : slots) fuzzcats::Require(ref::ValidUtf8(w), "word is UTF-8");
+  fuzzcats::RequireMessage("");
 
-  // The display name as Merge passes it: a row of CatArray, rewritten in place.
+  // The display name as Merge passes it: a row of CatArray, rewritten in place. It leads to
+  // F.CAT, to another file of the directory, or to no file.
+  testhooks::ClearMessageBoxes();
   std::memset(words, 0x55, sizeof words);
   GetWordsFromCat(CatArray[0], words, Directory);
   fuzzcats::CheckWords(words);
-  fuzzcats::Require(fuzzcats::TextLength(CatArray[0], kCatNameSize, "short name") <= 8, "short name over 8");
+  const std::string shortName = ref::ShortName(display);
+  fuzzcats::Require(shortName == CatArray[0], "short name");
+  const std::string* bytes = nullptr;
+  if (!ref::Unsafe(shortName)) {
+    if (ref::SameIgnoringCase(shortName + ".CAT", "F.CAT")) bytes = &input;
+    for (const auto& [file, content] : fuzzcats::FixedFiles())
+      if (ref::SameIgnoringCase(shortName + ".CAT", file)) bytes = &content;
+  }
+  if (bytes == nullptr) {
+    fuzzcats::RequireSlots(words, {});
+    fuzzcats::RequireMessage("Could not open " + shortName, false);
+  } else {
+    fuzzcats::RequireSlots(words, ref::WordSlots(ref::Seen(*bytes, ref::kCatFileMost, true)));
+    fuzzcats::RequireMessage("");
+  }
   return 0;
 }

@@ -1,11 +1,42 @@
 // WORD.NDX: the input is the word index; it is looked up for a few words, among them the
-// input's own first key so that entries match.
+// input's own first key so that entries match. The list must be the reference reader's: the
+// display names of the files named by the entries whose key matches, in file order, up to the
+// first that cannot be opened (with its message).
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "categories/Loaders.h"
 #include "fuzz/FuzzCommon.h"
+#include "fuzz/Reference.h"
+
+namespace {
+
+void Expect(const std::string& input, const std::string& word, std::vector<std::string>& names,
+            std::string& message) {
+  for (const ref::WordEntry& e : ref::WordEntries(ref::Seen(input, 1 << 22, false))) {
+    if (names.size() == 500) return;
+    if (!ref::Matches(e.key, word)) continue;
+    // The file is a name inside the directory: one of the category files, the word index
+    // itself, or the directory (an empty name or ".").
+    const std::string* bytes = nullptr;
+    bool directory = false;
+    if (e.file.size() <= 39 && !ref::Unsafe(e.file)) {
+      directory = e.file.empty() || e.file == ".";
+      for (const auto& [name, content] : fuzzcats::FixedFiles())
+        if (ref::SameIgnoringCase(name, e.file)) bytes = &content;
+      if (ref::SameIgnoringCase("WORD.NDX", e.file)) bytes = &input;
+    }
+    if (bytes == nullptr) {
+      message = directory ? "Couldn't Open File. Is a directory"
+                          : "Couldn't Open File. No such file or directory";
+      return;
+    }
+    names.push_back(ref::DisplayName(ref::Seen(*bytes, ref::kCatFileMost, true)));
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzcats::StartRun();
@@ -14,10 +45,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char own[kSwapSize];
   CopyText(own, sizeof own, input.substr(0, input.find('@')).c_str());
   for (const char* word : {static_cast<const char*>(own), "", "pear", "A"}) {
+    testhooks::ClearMessageBoxes();
     std::memset(CatArray, 0x55, sizeof CatArray);
     for (auto& row : CatArray) row[sizeof row - 1] = '\0';
     LoadMatchingCats(word);
     fuzzcats::CheckCatArray();
+
+    std::vector<std::string> names;
+    std::string message;
+    Expect(input, word, names, message);
+    for (size_t k = 0; k < names.size(); ++k) fuzzcats::Require(names[k] == CatArray[k], "match");
+    if (names.size() < static_cast<size_t>(kCatCount))
+      fuzzcats::Require(CatArray[names.size()][0] == '\0', "row after the matches");
+    fuzzcats::RequireMessage(message);
   }
   return 0;
 }
