@@ -1,4 +1,4 @@
-// The path mapping, with case-varied and hostile names. The directory holds a small tree with
+// The path mapping, with case-varied and hostile names. A small tree holds
 // a regular file, a directory, a FIFO and a link to /dev/zero. Each input gives
 // - a case variant of one of the tree's paths (the input's first bytes pick the path and the
 //   case of each letter), written with "\" as the program writes it: MapPath must find the
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,19 +48,25 @@ const std::string& Root() {
     std::vector<char> buf(t.begin(), t.end());
     buf.push_back('\0');
     if (::mkdtemp(buf.data()) == nullptr) std::abort();
-    const std::string r = buf.data();
+    // The tree is the data directory's categories folder, where relative names are looked
+    // up after the current directory (which the target leaves as it is: the fuzzer reads its
+    // corpus from there).
+    const std::string top = buf.data();
+    ::setenv("TESSARIN_DATA", top.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", top.c_str(), 1);
+    const std::string r = top + "/categories";
+    ::mkdir(r.c_str(), 0755);
     ::mkdir((r + "/Gen1").c_str(), 0755);
     ::mkdir((r + "/Gen1/Sub.Dir").c_str(), 0755);
     for (const char* f : {"/Gen1/Category.ndx", "/Gen1/FRUIT.CAT", "/Gen1/Sub.Dir/x.cat"})
       if (FILE* file = std::fopen((r + f).c_str(), "wb")) std::fclose(file);
     ::mkfifo((r + "/Gen1/Pipe.CAT").c_str(), 0644);
     ::symlink("/dev/zero", (r + "/Gen1/ZERO.CAT").c_str());
-    // Relative names are looked up from here first, then in the data directory: this tree too,
-    // so that a lookup reads no large directory.
-    ::setenv("TESSARIN_DATA", r.c_str(), 1);
-    if (::chdir(r.c_str()) != 0) std::abort();
-    static std::string made = r;
-    std::atexit([] { std::system(("rm -rf '" + made + "'").c_str()); });
+    static std::string made = top;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(made, ec);
+    });
     return r;
   }();
   return root;
@@ -122,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool absolute = (data[0] & 0x80) != 0;
   const std::string program = absolute ? root + "\\" + variant : variant;
   const std::string mapped = MapPath(program.c_str());
-  Require(mapped == (absolute ? root + "/" + e.path : std::string(e.path)), "a case variant is found");
+  Require(mapped == root + "/" + e.path, "a case variant is found");
   long long size0 = -1;
   const int fd = OpenMappedForReading(program.c_str(), &size0);
   Require((fd >= 0) == e.regular, "a case variant opens when it is a regular file");
