@@ -28,9 +28,8 @@ Field ReadText(Source& in, int max, Text& text) {
   char buf[kRoom];
   int n = 0;
   const Field f = Read(in, buf, kRoom, n);
-  const std::string kept(buf, static_cast<size_t>(n));
-  text.stored = Cut(kept, max);
-  text.head = Cut(kept, kShowMax);
+  text.stored.assign(buf, static_cast<size_t>(FieldCut(buf, n, max)));
+  text.head.assign(buf, static_cast<size_t>(FieldCut(buf, n, kShowMax)));
   text.length = f.length;
   return f;
 }

@@ -23,6 +23,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -245,33 +246,44 @@ int Check() {
   };
 
   const std::string indexPath = cats::ProgramPath("WORD.NDX");
-  std::set<std::pair<std::string, std::string>> listed;  // (category file, word)
+  // The (category file, word) pairs listed, as "file\0word": at most the categories' words.
+  std::unordered_set<std::string> listed;
+  std::string lastFile;
+  const Category* lastCat = nullptr;
   bool endsAtFF = false;
   const int err = cats::ScanWordIndex(indexPath, endsAtFF, [&](const cats::WordEntry& e) {
-    const std::string entry = e.key.length <= cats::kShowMax && e.file.length <= cats::kShowMax
-                                  ? Show(e.key.head + "@" + e.file.head)
-                                  : Show(e.key) + "@" + Show(e.file);
+    auto entry = [&] {
+      return e.key.length <= cats::kShowMax && e.file.length <= cats::kShowMax
+                 ? Show(e.key.head + "@" + e.file.head)
+                 : Show(e.key) + "@" + Show(e.file);
+    };
     if (e.key.length > kWordKeyMax)
-      Report(indexPath, "entry " + entry + ": the key is longer than 131 bytes");
+      Report(indexPath, "entry " + entry() + ": the key is longer than 131 bytes");
     if (e.file.length > kMatchFileMax) {
-      Report(indexPath, "entry " + entry + ": the file name is longer than 39 bytes");
+      Report(indexPath, "entry " + entry() + ": the file name is longer than 39 bytes");
       return;
     }
-    if (IsUnsafeFileName(e.file.stored.c_str())) {
-      Report(indexPath, "entry " + entry + ": the file lies outside the category directory");
-      return;
-    }
-    const Category* cat = categoryOf(e.file.stored);
-    if (cat == nullptr) {
-      Report(indexPath, "entry " + entry + ": " + Show(e.file.stored) +
-                            " is not a category of CATEGORY.NDX");
-      return;
+    // Entries of one category mostly stand together: the last file's category is kept.
+    const Category* cat = lastCat;
+    if (lastCat == nullptr || e.file.stored != lastFile) {
+      if (IsUnsafeFileName(e.file.stored.c_str())) {
+        Report(indexPath, "entry " + entry() + ": the file lies outside the category directory");
+        return;
+      }
+      cat = categoryOf(e.file.stored);
+      if (cat == nullptr) {
+        Report(indexPath, "entry " + entry() + ": " + Show(e.file.stored) +
+                              " is not a category of CATEGORY.NDX");
+        return;
+      }
+      lastFile = e.file.stored;
+      lastCat = cat;
     }
     const auto& words = cat->words;
     if (e.key.length > kWordMax || std::find(words.begin(), words.end(), e.key.stored) == words.end())
-      Report(indexPath, "entry " + entry + ": the category does not hold the word");
+      Report(indexPath, "entry " + entry() + ": the category does not hold the word");
     else
-      listed.emplace(cat->programPath, e.key.stored);
+      listed.insert(cat->programPath + '\0' + e.key.stored);
   });
   if (err != 0) {
     Report(indexPath, "cannot be opened: " + Reason(err));
@@ -284,7 +296,7 @@ int Check() {
   for (const std::string& disk : order) {
     const Category& cat = cats.at(disk);
     for (const std::string& w : cat.words)
-      if (w.find('@') == std::string::npos && listed.count({cat.programPath, w}) == 0)
+      if (w.find('@') == std::string::npos && listed.count(cat.programPath + '\0' + w) == 0)
         Report(cat.programPath, "word " + Show(w) + " is not in the word index");
   }
   ReportSummaries();
