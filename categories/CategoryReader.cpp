@@ -92,6 +92,13 @@ size_t DecodeWindows1252(const unsigned char* s, size_t n, unsigned char* out) {
   return o;
 }
 
+int Windows1252Byte(char32_t u) {
+  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<int>(u);
+  for (int i = 0; i < 32; ++i)
+    if (kHigh[i] == u || (kHigh[i] == 0 && u == static_cast<char32_t>(0x80 + i))) return 0x80 + i;
+  return -1;
+}
+
 bool Source::Open(const char* path, Kind kind) {
   long long size = 0;
   fd_ = OpenMappedForReading(path, &size);

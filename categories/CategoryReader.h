@@ -101,6 +101,9 @@ bool IsValidUtf8(const unsigned char* s, size_t n);
 // it is. Returns the bytes written.
 size_t DecodeWindows1252(const unsigned char* s, size_t n, unsigned char* out);
 
+// The Windows-1252 byte of a character, or -1 when Windows-1252 has none for it.
+int Windows1252Byte(char32_t u);
+
 // The length of the run of bytes before the first of the stop bytes S. Sixteen bytes are
 // looked at a time where the processor offers it (the files are mostly plain bytes).
 template <unsigned char... S>

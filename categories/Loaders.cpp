@@ -202,14 +202,59 @@ bool LoadMatchingCats(const char* selText) {
   return true;
 }
 
+bool OldShortCatName(const char* displayName, char* out) {
+  char old[kSwapSize];
+  int n = 0;
+  bool ascii = true;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(displayName); *p != 0;) {
+    char32_t u = *p;
+    int len = 1;
+    if (u >= 0x80) {
+      ascii = false;
+      len = u >= 0xF0 ? 4 : u >= 0xE0 ? 3 : u >= 0xC0 ? 2 : 0;
+      if (len == 0) return false;
+      u &= 0x3F >> (len - 1);
+      for (int k = 1; k < len; ++k) {
+        if ((p[k] & 0xC0) != 0x80) return false;
+        u = (u << 6) | (p[k] & 0x3F);
+      }
+    }
+    const int b = catread::Windows1252Byte(u);
+    if (b < 0 || n == kSwapSize - 1) return false;
+    old[n++] = static_cast<char>(b);
+    p += len;
+  }
+  if (ascii) return false;
+  // ShortenCatName by bytes: Windows-1252 has one byte per character.
+  for (int i = 0; i < n && i < kShortNameMax; ++i)
+    if (old[i] == ' ') old[i] = '_';
+  while (n > 0 && old[n - 1] == '-') --n;
+  n = std::min(n, kShortNameMax);
+  std::memcpy(out, old, static_cast<size_t>(n));
+  out[n] = '\0';
+  return true;
+}
+
 void GetWordsFromCat(char* name, WordList& words, const char* directory) {
   std::memset(words, 0, sizeof(WordList));
+  char display[kSwapSize];
+  CopyText(display, sizeof display, name);
   ShortenCatName(name);
 
   char path[kDirectorySize + kShortNameMax + 8];
   std::snprintf(path, sizeof path, "%.*s\\%s.CAT", DirLength(directory), directory, name);
   Source in;
-  if (!OpenIndexedFile(in, path, name)) {
+  bool opened = OpenIndexedFile(in, path, name);
+  if (!opened && (errno == ENOENT || errno == ENOTDIR)) {
+    // An old directory's file of a name that is not ASCII.
+    char old[kSwapSize];
+    if (OldShortCatName(display, old)) {
+      char oldPath[kDirectorySize + kShortNameMax + 8];
+      std::snprintf(oldPath, sizeof oldPath, "%.*s\\%s.CAT", DirLength(directory), directory, old);
+      opened = OpenIndexedFile(in, oldPath, old);
+    }
+  }
+  if (!opened) {
     char text[kShortNameMax + 20];
     std::snprintf(text, sizeof text, "Could not open %s", name);
     char msg[sizeof text + 40];

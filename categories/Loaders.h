@@ -62,14 +62,21 @@ bool LoadMatchingCats(const char* selText);
 
 // Fills words with the words of the category whose display name is in name. name is rewritten
 // in place to the category file's base name (ShortenCatName), which it keeps afterwards; the
-// file read is directory + "\" + name + ".CAT". On failure "Could not open <name>" is shown
-// with an empty caption and the list stays empty.
+// file read is directory + "\" + name + ".CAT", or, when that file is missing, the file of the
+// name's Windows-1252 form (OldShortCatName) that an old directory holds. On failure "Could
+// not open <name>" is shown with an empty caption and the list stays empty.
 void GetWordsFromCat(char* name, WordList& words, const char* directory);
 
 // The base name of a category file from its display name, in place: every space among the
 // first eight bytes becomes '_', the '-' characters at the end are removed, and the name is
 // cut to eight bytes (never inside a UTF-8 character). Writes only within the string.
 void ShortenCatName(char* name);
+
+// The base name an old directory gives the category file of a display name that is not
+// ASCII: the old program named its files in Windows-1252, so the name is encoded so, then
+// shortened as ShortenCatName does, by bytes. False (out untouched) for an ASCII name, which
+// has no other base name, or one that Windows-1252 cannot hold. out holds kSwapSize bytes.
+bool OldShortCatName(const char* displayName, char* out);
 
 // Whether a word index key matches a word: equal over at most their first four characters,
 // the letters a to z regardless of case; a string shorter than four characters matches only a

@@ -596,3 +596,30 @@ TEST_F(CategoryDirectory, OldFilesAreReadAsWindows1252) {
     EXPECT_TRUE(testhooks::MessageBoxes().empty());
   }
 }
+
+// An old directory names the file of a display name that is not ASCII in Windows-1252, and
+// shortens it by those bytes: the words are found there when the UTF-8 name has no file.
+TEST_F(CategoryDirectory, OldFileNamesOfNamesThatAreNotAscii) {
+  const struct {
+    std::string file;    // the file's base name, in Windows-1252
+    std::string display; // its display name, in Windows-1252
+    std::string shortName;  // what the caller's buffer holds afterwards (UTF-8)
+  } cases[] = {
+      {"CAF\xC9", "CAF\xC9", "CAF\xC3\x89"},
+      {"CAF\xC9S_AU", "CAF\xC9S AU LAIT", "CAF\xC3\x89S_A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shortName);
+    testhooks::ClearMessageBoxes();
+    Write("CATEGORY.NDX", c.file + "|");
+    Write(c.file + ".CAT", c.display + "|caf\xE9|");
+    LoadAllCats();
+    ASSERT_EQ(Offered().size(), 1u);
+    WordList words;
+    GetWordsFromCat(CatArray[0], words, Directory);
+    EXPECT_EQ(Words(words), Strings{"caf\xC3\xA9"});
+    EXPECT_STREQ(CatArray[0], c.shortName.c_str());
+    EXPECT_TRUE(testhooks::MessageBoxes().empty());
+    std::remove((dir_ + "/" + c.file + ".CAT").c_str());
+  }
+}

@@ -193,9 +193,13 @@ bool ReadCategories(std::map<std::string, Category>& cats, std::vector<std::stri
       char shortName[kSwapSize];
       CopyText(shortName, sizeof shortName, name.stored.c_str());
       ShortenCatName(shortName);
-      const std::string wanted = cats::ProgramPath(std::string(shortName) + ".CAT");
-      if (name.length > 0 &&
-          (IsUnsafeFileName(shortName) || cats::DiskPath(wanted) != cats::DiskPath(path)))
+      std::string wanted = cats::DiskPath(cats::ProgramPath(std::string(shortName) + ".CAT"));
+      // Where that file is missing, an old directory's file of the name in Windows-1252.
+      char oldName[kSwapSize];
+      struct stat st;
+      if (::stat(wanted.c_str(), &st) != 0 && OldShortCatName(name.stored.c_str(), oldName))
+        wanted = cats::DiskPath(cats::ProgramPath(std::string(oldName) + ".CAT"));
+      if (name.length > 0 && (IsUnsafeFileName(shortName) || wanted != cats::DiskPath(path)))
         report(path, "display name " + Show(name) + " leads to " +
                          Show(std::string(shortName) + ".CAT") + ", not to this file");
       for (size_t i = 0; i < scan.words.size(); ++i) {
