@@ -116,7 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                       });
   std::map<std::string, cats::CatScan> scans;  // the files are the same for every word
   const std::string own = entries.empty() ? "x" : entries[0].key.stored;
-  for (const std::string& word : {own, std::string(), std::string("pear"), std::string("a")}) {
+  for (const std::string& given : {own, std::string(), std::string("pear"), std::string("a")}) {
+    // The word as the lookup holds it (SelText's 79 bytes).
+    char held[kSwapSize];
+    CopyText(held, sizeof held, given.c_str());
+    const std::string word = held;
     testhooks::ClearMessageBoxes();
     std::strcpy(CatArray[0], "stale");
     CatArray[1][0] = '\0';
