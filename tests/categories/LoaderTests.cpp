@@ -551,6 +551,8 @@ TEST_F(CategoryDirectory, CategoryFileIsReadToItsLimit) {
   } cases[] = {
       {"N|a|" + std::string(most - 6, 'x') + "|b|", {"a", std::string(32, 'x')}},
       {"N|a|" + std::string(most - 4, 'x') + "|b|", {"a"}},  // the bar lies past the limit
+      // The limit falls inside a character: the file is still UTF-8.
+      {"N|caf\xC3\xA9|" + std::string(most - 9, 'x') + "\xC3\xA9|", {"caf\xC3\xA9"}},
   };
   for (const auto& c : cases) {
     Write("SEA_BIRD.CAT", c.file);
