@@ -491,3 +491,18 @@ TEST_F(CategoryTool, CheckIsBoundedInMemoryTimeAndOutput) {
     EXPECT_LT(cost.maxRssKb, 200 * 1024);
   }
 }
+
+// A file with more problems than a person reads gets the first hundred and a count of the rest.
+TEST_F(CategoryTool, CheckListsAHundredProblemsPerFile) {
+  WriteExample();
+  std::string index = cattest::ExampleFiles().at("WORD.NDX");
+  for (int i = 0; i < 150; ++i) index += "ice@COLD.CAT|";
+  Write("WORD.NDX", index);
+  const Result r = Run({"check", dir_});
+  std::string expected;
+  for (int i = 0; i < 100; ++i)
+    expected += dir_ + "\\WORD.NDX: entry \"ice@COLD.CAT\": \"COLD.CAT\" is not a category of CATEGORY.NDX\n";
+  expected += dir_ + "\\WORD.NDX: 50 more problems are not listed\n";
+  EXPECT_EQ(r.out, expected);
+  EXPECT_EQ(r.code, 1);
+}
