@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> matches;
     std::string text;
     if (err != 0) {
-      matches = {"stale"};
+      // A word index that cannot be read offers no category.
       text = std::string("Couldn't Open File.  ") + OpenErrorText(err);
     } else {
       for (const cats::WordEntry& e : entries) {

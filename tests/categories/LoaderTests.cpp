@@ -450,9 +450,9 @@ const std::vector<SpecialCase>& SpecialCases() {
        "Couldn't Open Category File! (not a regular file)", "TREES.CAT"},
       {"zero device category file", "TREES.CAT", Kind::DevZero, 0, {"FRUIT"},
        "Couldn't Open Category File! (not a regular file)", "TREES.CAT"},
-      {"FIFO word index", "WORD.NDX", Kind::Fifo, 1, {"stale"},
+      {"FIFO word index", "WORD.NDX", Kind::Fifo, 1, {},
        "Couldn't Open File.  not a regular file", "WORD.NDX"},
-      {"zero device word index", "WORD.NDX", Kind::DevZero, 1, {"stale"},
+      {"zero device word index", "WORD.NDX", Kind::DevZero, 1, {},
        "Couldn't Open File.  not a regular file", "WORD.NDX"},
       {"FIFO matched category file", "TREES.CAT", Kind::Fifo, 1, {"FRUIT"},
        "Couldn't Open File. not a regular file", "TREES.CAT"},
@@ -511,7 +511,7 @@ INSTANTIATE_TEST_SUITE_P(Loader, SpecialFiles, testing::ValuesIn(SpecialCases())
 
 // A word index is read whole for every word looked up: one larger than the most a word index
 // can hold (500 categories of 23 words, with room to spare) is refused as a word index that
-// cannot be opened, and the list stays as it was; one at that size is read to its end.
+// cannot be opened, and offers no category; one at that size is read to its end.
 TEST_F(CategoryDirectory, WordIndexOverTheLimitIsRefused) {
   WriteExample();
   const std::string filler = "zz@FRUIT.CAT|";
@@ -534,8 +534,8 @@ TEST_F(CategoryDirectory, WordIndexOverTheLimitIsRefused) {
     ASSERT_EQ(::truncate((dir_ + "/WORD.NDX").c_str(), size), 0);  // sparse: no disk space
     std::strcpy(CatArray[0], "stale");
     CatArray[1][0] = '\0';
-    LoadMatchingCats("pear");
-    EXPECT_EQ(Offered(), Strings{"stale"});
+    EXPECT_FALSE(LoadMatchingCats("pear"));
+    EXPECT_EQ(Offered(), Strings{});
     ASSERT_EQ(Captions(), Strings{ProgramPath("WORD.NDX")});
     EXPECT_EQ(testhooks::MessageBoxes()[0].text, "Couldn't Open File.  File too large");
   }
