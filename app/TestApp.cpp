@@ -9,6 +9,10 @@ TTestApp::TTestApp(const char* name, HINSTANCE instance, HINSTANCE prevInstance,
 void TTestApp::InitInstance() {
   TApplication::InitInstance();
   HAccTable = LoadAccelerators(hInstance, "FILECOMMANDS");
+  // A file named on the command line opens as File Open would open it; one that cannot be
+  // read leaves its message and the untitled window.
+  if (Status == 0 && MainWindow != nullptr && !lpCmdLine.empty())
+    static_cast<TTestWindow*>(MainWindow)->ReplaceWith(lpCmdLine.c_str());
 }
 
 void TTestApp::InitMainWindow() { MainWindow = new TTestWindow(nullptr, Name.c_str(), ""); }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/CommandLine.h"
 #include "platform/Dialog.h"
 #include "platform/MenuImpl.h"
 #include "platform/TestHooks.h"
@@ -69,9 +70,12 @@ int TModule::ExecDialog(TDialog* dialog) {
 }
 
 TApplication::TApplication(const char* name, HINSTANCE instance, HINSTANCE prevInstance,
-                           const char*, int cmdShow)
+                           const char* cmdLine, int cmdShow)
     : TModule(name), hInstance(instance), hPrevInstance(prevInstance), nCmdShow(cmdShow) {
   if (QCoreApplication::instance() == nullptr) ownApp_ = new QApplication(processArgc, processArgv);
+  // Read only now: the Qt application has taken Qt's own options out of the arguments.
+  if (cmdLine != nullptr) lpCmdLine = cmdLine;
+  else if (const int status = ReadFileOperand(QCoreApplication::arguments(), lpCmdLine); status >= 0) Status = status;
   QApplication::setApplicationName(QString::fromUtf8(Name.c_str()));
   QApplication::setDesktopFileName(QStringLiteral("tessarin"));
   QApplication::setQuitOnLastWindowClosed(false);

@@ -22,6 +22,8 @@ class TModule {
 
 class TApplication : public TModule {
  public:
+  // cmdLine: the file to open at start ("" for none); nullptr reads it from the process's
+  // arguments, where a usage error sets Status to 2 so that Run ends at once.
   TApplication(const char* name, HINSTANCE instance, HINSTANCE prevInstance,
                const char* cmdLine, int cmdShow);
   ~TApplication() override;
@@ -29,6 +31,7 @@ class TApplication : public TModule {
   HINSTANCE hInstance;
   HINSTANCE hPrevInstance;
   int nCmdShow;
+  std::string lpCmdLine;
   TWindow* MainWindow = nullptr;
   HACCEL HAccTable = nullptr;
 

@@ -120,7 +120,7 @@ TEST_F(CategoryTool, UsageErrorsExitTwo) {
            {"list", dir_, "extra"}, {"check", "-0", dir_}}) {
     const Result r = Run(args);
     EXPECT_EQ(r.code, 2) << args.size();
-    EXPECT_EQ(r.err.rfind("usage: tessarin-cats", 0), 0u);
+    EXPECT_EQ(r.err.rfind("Usage: tessarin-cats", 0), 0u);
     EXPECT_EQ(r.out, "");
   }
 }

@@ -32,6 +32,7 @@
 #include "categories/CategoryStore.h"
 #include "categories/Loaders.h"
 #include "platform/AtomicWrite.h"
+#include "platform/CommandLine.h"
 #include "platform/Paths.h"
 #include "platform/Windows.h"
 #include "tools/cats/CategoryScan.h"
@@ -39,19 +40,25 @@
 namespace {
 
 const char kUsage[] =
-    "usage: tessarin-cats [-0] list DIR\n"
+    "Usage: tessarin-cats [-0] list DIR\n"
     "       tessarin-cats [-0] words DIR NAME\n"
     "       tessarin-cats [-0] match DIR WORD\n"
     "       tessarin-cats check DIR\n"
     "       tessarin-cats index DIR\n"
+    "Read, check and index a category directory the way the Tessarin editor reads it.\n"
+    "\n"
     "  list   the categories the editor offers, in order\n"
     "  words  the words of the category whose display name is NAME\n"
     "  match  the categories the word index lists for WORD\n"
     "  check  one line per problem that would make the editor misbehave or lose a word\n"
     "  index  writes DIR's WORD.NDX anew from CATEGORY.NDX and the category files\n"
-    "  -0     end each name or word with a NUL byte instead of a line break\n"
-    "exit status: 0 when all went well; 1 when a message was shown, check found a problem\n"
-    "or index could not index everything; 2 for a usage error\n";
+    "\n"
+    "  -0             end each name or word with a NUL byte instead of a line break\n"
+    "  -h, --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Exit status: 0 when all went well; 1 when a message was shown, check found a problem\n"
+    "or index could not index everything; 2 for a usage error.\n";
 
 char terminator = '\n';
 
@@ -350,17 +357,21 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Options come before the command: --help, --version, -0, and "--" to end them.
+  if (const int status = AnswerHelpAndVersion(argc, argv, "tessarin-cats", kUsage); status >= 0)
+    return status;
   int i = 1;
-  if (i < argc && std::strcmp(argv[i], "-0") == 0) {
+  for (; i < argc && argv[i][0] == '-'; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) {
+      ++i;
+      break;
+    }
+    if (std::strcmp(argv[i], "-0") != 0)
+      return UsageError("tessarin-cats", std::string("unknown option '") + argv[i] + "'");
     terminator = '\0';
-    ++i;
   }
   if (i >= argc) return Usage();
   const std::string verb = argv[i++];
-  if (verb == "-h" || verb == "--help") {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
   const std::map<std::string, int> operands = {
       {"list", 1}, {"words", 2}, {"match", 2}, {"check", 1}, {"index", 1}};
   const auto known = operands.find(verb);

@@ -1,0 +1,48 @@
+#include "platform/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstring>
+
+int AnswerHelpAndVersion(int argc, char* const* argv, const char* program, const char* help) {
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (std::strcmp(a, "--") == 0) break;
+    if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+      std::fputs(help, stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (std::strcmp(a, "--version") == 0) {
+      std::printf("%s %s\n", program, TESSARIN_VERSION);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+  }
+  return -1;
+}
+
+int UsageError(const char* program, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program,
+               message.c_str(), program);
+  return kUsageErrorStatus;
+}
+
+int ReadFileOperand(const QStringList& arguments, std::string& file) {
+  const std::string name =
+      arguments.isEmpty() ? "tessarin" : QFileInfo(arguments.front()).fileName().toStdString();
+  const char* program = name.c_str();
+  QCommandLineParser parser;
+  // Known here only so that they are not unknown: AnswerHelpAndVersion has answered them.
+  parser.addOptions({{{QStringLiteral("h"), QStringLiteral("help")}, QString()},
+                     {QStringLiteral("version"), QString()}});
+  parser.addPositionalArgument(QStringLiteral("file"), QString());
+  if (!parser.parse(arguments))
+    return UsageError(program, parser.errorText().toStdString());
+  const QStringList operands = parser.positionalArguments();
+  if (operands.size() > 1)
+    return UsageError(program, "one file at most, not " + std::to_string(operands.size()));
+  file = operands.isEmpty() ? std::string() : operands.front().toStdString();
+  return -1;
+}

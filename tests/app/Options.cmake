@@ -1,0 +1,53 @@
+# Every program answers --help and --version in the usual GNU form and refuses an unknown
+# option with a usage error on standard error and exit status 2. The editor also takes Qt's
+# own options, which must not count as unknown.
+#   cmake -DVERSION=... -DTESSARIN=... -DCATS=... [-DDICT=...] -P Options.cmake
+# expect(rc stdout-regex stderr-regex program args...): "" as a regex asks for no output.
+function(expect rc out err)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE got_rc OUTPUT_VARIABLE got_out
+                  ERROR_VARIABLE got_err)
+  string(REPLACE ";" " " cmd "${ARGN}")
+  set(bad "")
+  if(NOT got_rc STREQUAL rc)
+    string(APPEND bad " exit status ${got_rc}, not ${rc};")
+  endif()
+  foreach(stream out err)
+    if("${${stream}}" STREQUAL "")
+      if(NOT "${got_${stream}}" STREQUAL "")
+        string(APPEND bad " std${stream} not empty;")
+      endif()
+    elseif(NOT "${got_${stream}}" MATCHES "${${stream}}")
+      string(APPEND bad " std${stream} does not match '${${stream}}';")
+    endif()
+  endforeach()
+  if(bad)
+    message(SEND_ERROR "${cmd}:${bad}\n--- stdout\n${got_out}--- stderr\n${got_err}")
+  endif()
+endfunction()
+
+set(programs tessarin ${TESSARIN} tessarin-cats ${CATS})
+if(DICT)
+  list(APPEND programs tessarin-dict ${DICT})
+endif()
+string(REPLACE "." "\\." version "${VERSION}")
+while(programs)
+  list(POP_FRONT programs name path)
+  expect(0 "^Usage: ${name} " "" ${path} --help)
+  expect(0 "^Usage: ${name} " "" ${path} -h)
+  expect(0 "^${name} ${version}\n$" "" ${path} --version)
+endwhile()
+
+# The editor needs a display for anything beyond --help and --version: Qt's offscreen one.
+set(ENV{QT_QPA_PLATFORM} offscreen)
+set(hint "Try '[a-z-]+ --help' for more information\\.\n$")
+expect(2 "" "unknown option '--frobnicate'\n${hint}" ${CATS} --frobnicate list GEN1)
+expect(2 "" "unknown option '-x'\n${hint}" ${CATS} -0 -x list GEN1)
+expect(2 "" "^Usage: tessarin-cats " ${CATS} -0)
+expect(0 "ANIMAL" "" ${CATS} -- list GEN1)
+# (Qt may warn on standard error before the editor speaks, so its line is not anchored.)
+expect(2 "" "tessarin: Unknown option 'frobnicate'\\.\n${hint}" ${TESSARIN} --frobnicate)
+# Qt takes -platform and its value; what is left is judged by the editor alone.
+expect(2 "" "Unknown option 'frobnicate'\\.\n${hint}" ${TESSARIN} -platform offscreen --frobnicate)
+expect(2 "" "one file at most, not 2\n${hint}" ${TESSARIN} a.txt b.txt)
+# Options after "--" are operands.
+expect(2 "" "one file at most" ${TESSARIN} -- --help --version)
