@@ -22,7 +22,7 @@ TEST(DesktopEntry, StartsTheProgramWithItsIcon) {
   }
   EXPECT_EQ(keys["Type"], "Application");
   EXPECT_EQ(keys["Name"], "Tessarin");
-  EXPECT_EQ(keys["Exec"], "tessarin");  // the program does not examine its command line
+  EXPECT_EQ(keys["Exec"], "tessarin %f");  // opens the one file it is given
   EXPECT_EQ(keys["Icon"], "tessarin");
   EXPECT_EQ(keys["Categories"], "Utility;TextEditor;");
   EXPECT_EQ(keys["MimeType"], "text/plain;");
