@@ -75,7 +75,9 @@ TApplication::TApplication(const char* name, HINSTANCE instance, HINSTANCE prevI
   if (QCoreApplication::instance() == nullptr) ownApp_ = new QApplication(processArgc, processArgv);
   // Read only now: the Qt application has taken Qt's own options out of the arguments.
   if (cmdLine != nullptr) lpCmdLine = cmdLine;
-  else if (const int status = ReadFileOperand(QCoreApplication::arguments(), lpCmdLine); status >= 0) Status = status;
+  else if (const int status = ReadFileOperand(QCoreApplication::arguments(), lpCmdLine);
+           status >= 0)
+    Status = status;
   QApplication::setApplicationName(QString::fromUtf8(Name.c_str()));
   QApplication::setDesktopFileName(QStringLiteral("tessarin"));
   QApplication::setQuitOnLastWindowClosed(false);
