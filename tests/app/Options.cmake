@@ -37,21 +37,25 @@ foreach(name path IN ZIP_LISTS names paths)
   expect(0 "^Usage: ${name} " "" ${path} -h)
   expect(0 "^${name} ${version}\n$" "" ${path} --version)
 endforeach()
-# The category editor's help may name it by the path it was started with.
+# The editor needs a display for anything beyond --help and --version: Qt's offscreen one.
+# A private runtime folder, so that Qt has nothing to warn about on standard error.
+set(ENV{QT_QPA_PLATFORM} offscreen)
+set(runtime "${CMAKE_CURRENT_BINARY_DIR}/options-runtime")
+file(MAKE_DIRECTORY "${runtime}")
+file(CHMOD "${runtime}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(ENV{XDG_RUNTIME_DIR} "${runtime}")
+# The category editor (a Qt program that may make its application first) gets that display;
+# its help may name it by the path it was started with.
 if(DICT)
   expect(0 "^Usage: ([^ \n]*/)?tessarin-dict " "" ${DICT} --help)
   expect(0 "^tessarin-dict ${version}\n$" "" ${DICT} --version)
 endif()
-
-# The editor needs a display for anything beyond --help and --version: Qt's offscreen one.
-set(ENV{QT_QPA_PLATFORM} offscreen)
 set(hint "Try '[a-z-]+ --help' for more information\\.\n$")
 expect(2 "" "unknown option '--frobnicate'\n${hint}" ${CATS} --frobnicate list GEN1)
 expect(2 "" "unknown option '-x'\n${hint}" ${CATS} -0 -x list GEN1)
 expect(2 "" "^Usage: tessarin-cats " ${CATS} -0)
 expect(0 "ANIMAL" "" ${CATS} -- list GEN1)
-# (Qt may warn on standard error before the editor speaks, so its line is not anchored.)
-expect(2 "" "tessarin: Unknown option 'frobnicate'\\.\n${hint}" ${TESSARIN} --frobnicate)
+expect(2 "" "^tessarin: Unknown option 'frobnicate'\\.\n${hint}" ${TESSARIN} --frobnicate)
 # Qt takes -platform and its value; what is left is judged by the editor alone.
 expect(2 "" "Unknown option 'frobnicate'\\.\n${hint}" ${TESSARIN} -platform offscreen --frobnicate)
 expect(2 "" "one file at most, not 2\n${hint}" ${TESSARIN} a.txt b.txt)
