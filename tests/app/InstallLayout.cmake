@@ -50,13 +50,22 @@ file(READ "${PREFIX}/share/icons/hicolor/256x256/apps/tessarin.png" png LIMIT 24
 if(NOT png MATCHES "^89504e470d0a1a0a.*0000010000000100$")
   message(FATAL_ERROR "the large icon is no 256 x 256 PNG: ${png}")
 endif()
-# Every licence file beside the data has its paragraph in the copyright file.
+# Every licence file beside the data has its paragraph in the copyright file (its first line
+# opens the paragraph's text), and WordNet's holder and licence are named.
 file(READ "${PREFIX}/share/doc/tessarin/copyright" copyright)
 if(NOT copyright MATCHES "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
-   OR NOT copyright MATCHES "\nFiles: data/categories/\\*\nCopyright: [^\n]*Princeton University"
+   OR NOT copyright MATCHES "\nFiles: data/categories/\\*\nCopyright: ([^\n]*\n )*[^\n]*Princeton University"
    OR NOT copyright MATCHES "\nLicense: WordNet\n [^\n]+\n(( [^\n]+| \\.)\n)* WordNet Release 3\\.0\n")
   message(FATAL_ERROR "the copyright file lacks the WordNet licence:\n${copyright}")
 endif()
+file(GLOB licences "${PREFIX}/share/tessarin/categories/*LICENSE*")
+foreach(licence IN LISTS licences)
+  file(STRINGS "${licence}" first LIMIT_COUNT 1)
+  string(FIND "${copyright}" "\n ${first}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the copyright file lacks ${licence}:\n${copyright}")
+  endif()
+endforeach()
 
 find_program(MAN man)
 foreach(program IN LISTS programs)
