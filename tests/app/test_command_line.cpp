@@ -48,8 +48,8 @@ TEST_F(CommandLine, NamedFileOpensAtStart) {
 
 TEST_F(CommandLine, UnreadableFileLeavesItsMessageAndAnUntitledWindow) {
   const std::string missing = files_.Path("missing.txt");
-  const std::string empty = files_.Write("empty.txt", "");
-  for (const std::string& path : {missing, empty}) {
+  const std::string folder = files_.Path("");  // a folder is no text to open
+  for (const std::string& path : {missing, folder}) {
     SCOPED_TRACE(path);
     testhooks::ClearMessageBoxes();
     const Started s(path);
@@ -59,7 +59,9 @@ TEST_F(CommandLine, UnreadableFileLeavesItsMessageAndAnUntitledWindow) {
     EXPECT_EQ(s.window->Widget()->windowTitle().toStdString(), "Tessarin - (Untitled)");
     EXPECT_EQ(s.Text(), "");
     ASSERT_EQ(testhooks::MessageBoxes().size(), 1u);
-    EXPECT_EQ(testhooks::MessageBoxes()[0].text, "Unable to read file \"" + path + "\" from disk");
+    // The message the editor's File Open gives (it goes on with the reason).
+    const std::string& text = testhooks::MessageBoxes()[0].text;
+    EXPECT_EQ(text.rfind("Unable to read file \"" + path + "\" from disk", 0), 0u) << text;
     EXPECT_EQ(testhooks::MessageBoxes()[0].caption, "Tessarin");
   }
 }
