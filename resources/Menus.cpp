@@ -51,7 +51,7 @@ const MenuTemplate kMainMenu = {
              {"&Category Type...\bCtrl+Shift+Y", 204, {}},
              {"&Edit Categories...", 205, {}},
              {nullptr, 0, {}},
-             {"Show Category &Words", 216, {}},
+             {"Show Category &Words", 216, {}, true},
          }},
         {"&Help", 0,
          {

@@ -1,4 +1,5 @@
-// The menu as it shows: Replace by Category is a check item from the start, and the Edit items
+// The menu as it shows: Replace by Category and Show Category Words are check items from the
+// start, and the Edit items
 // show the Linux keys beside the old ones, as the File items show theirs.
 #include <QAction>
 #include <QKeySequence>
@@ -10,24 +11,29 @@ namespace {
 
 using Menus = AppFixture;
 
-TEST_F(Menus, ReplaceByCategoryShowsItsEmptyCheckMarkFromTheStart) {
-  QAction* item = FindAction(Window(), "&Create", "&Replace by Category");
-  ASSERT_NE(item, nullptr);
-  EXPECT_TRUE(item->isCheckable());  // drawn with its check box before the first toggle
-  EXPECT_FALSE(item->isChecked());
+const char* const kCheckItems[] = {"&Replace by Category", "Show Category &Words"};
+
+TEST_F(Menus, CheckItemsShowTheirEmptyCheckMarkFromTheStart) {
+  for (const char* text : kCheckItems) {
+    QAction* item = FindAction(Window(), "&Create", text);
+    ASSERT_NE(item, nullptr) << text;
+    EXPECT_TRUE(item->isCheckable()) << text;  // drawn with its check box before the first toggle
+    EXPECT_FALSE(item->isChecked()) << text;
+    item->trigger();
+    EXPECT_TRUE(item->isChecked()) << text;
+    item->trigger();
+    EXPECT_TRUE(item->isCheckable()) << text;
+    EXPECT_FALSE(item->isChecked()) << text;
+  }
   EXPECT_EQ(GetMenuState(GetMenu(&Window()), CM_REPBYCAT, MF_BYCOMMAND), MF_UNCHECKED);
-  item->trigger();
-  EXPECT_TRUE(item->isChecked());
-  item->trigger();
-  EXPECT_TRUE(item->isCheckable());
-  EXPECT_FALSE(item->isChecked());
 }
 
 // No other item is a check item.
-TEST_F(Menus, OnlyReplaceByCategoryIsACheckItem) {
+TEST_F(Menus, OnlyTheSwitchesAreCheckItems) {
   for (QAction* top : MenuBarOf(Window())->actions()) {
     for (QAction* a : top->menu()->actions()) {
-      if (a->text() != QStringLiteral("&Replace by Category")) {
+      if (a->text() != QStringLiteral("&Replace by Category") &&
+          a->text() != QStringLiteral("Show Category &Words")) {
         EXPECT_FALSE(a->isCheckable()) << a->text().toStdString();
       }
     }
