@@ -1,9 +1,11 @@
 // Prints, after the usual table, each benchmark's time as a ratio to its baseline: the
-// benchmark of the same name with "_Baseline" appended, run in the same process.
+// benchmark of the same name with "_Baseline" appended, run in the same process; and, where
+// one was run, to its floor ("_Floor" appended: the least work that gives the same result).
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -13,23 +15,44 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     // With repetitions (--benchmark_repetitions) the fastest run counts: on a busy machine it
-    // is the one least disturbed by other work.
+    // is the one least disturbed by other work. The medians are shown beside it.
     for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      const auto [it, added] = times_.emplace(r.benchmark_name(), r.GetAdjustedRealTime());
-      if (!added && r.GetAdjustedRealTime() < it->second) it->second = r.GetAdjustedRealTime();
+      if (r.error_occurred) continue;
+      std::string name = r.run_name.function_name;
+      if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
+      const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      if (r.run_type == Run::RT_Iteration) {
+        const auto [it, added] = fastest_.emplace(name, seconds);
+        if (!added) it->second = std::min(it->second, seconds);
+      } else if (r.aggregate_name == "median") {
+        medians_[name] = seconds;
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
   void PrintRatios() const {
-    for (const auto& [name, time] : times_) {
-      const auto base = times_.find(name + "_Baseline");
-      if (base == times_.end() || base->second <= 0) continue;
-      std::printf("%s / baseline: %.2fx\n", name.c_str(), time / base->second);
+    // Only aggregates reach the reporter with --benchmark_report_aggregates_only.
+    const auto& times = fastest_.empty() ? medians_ : fastest_;
+    std::printf("Ratios (%s):\n", fastest_.empty() ? "medians" : "fastest runs");
+    for (const auto& [name, time] : times) {
+      const auto base = times.find(name + "_Baseline");
+      if (base == times.end() || base->second <= 0) continue;
+      std::printf("%s / baseline: %.2fx", name.c_str(), time / base->second);
+      if (const auto floor = times.find(name + "_Floor"); floor != times.end() && floor->second > 0)
+        std::printf("   (floor %.1f us; / floor: %.2fx; baseline / floor: %.2fx)",
+                    floor->second * 1e6, time / floor->second, base->second / floor->second);
+      if (times != medians_) {
+        const auto m = medians_.find(name);
+        const auto mb = medians_.find(name + "_Baseline");
+        if (m != medians_.end() && mb != medians_.end() && mb->second > 0)
+          std::printf("   (medians: %.2fx)", m->second / mb->second);
+      }
+      std::printf("\n");
     }
   }
 
  private:
-  std::map<std::string, double> times_;
+  std::map<std::string, double> fastest_;
+  std::map<std::string, double> medians_;
 };

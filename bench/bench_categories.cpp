@@ -1,125 +1,97 @@
-// LoadAllCats over a 500-category directory and the word index lookup over an 11,500-entry
-// WORD.NDX (500 categories of 23 words), each beside a baseline that opens and reads the same
-// files with plain open/read calls. Prints each loader's time as a ratio to its baseline.
+// LoadAllCats over a 500-category directory, and the word index lookup over an 11,500-entry
+// WORD.NDX (500 categories of 23 words) and over the shipped ALL directory, each beside a
+// baseline that opens and reads the same files with plain 4 KB reads. Beside the lookup's
+// baseline runs its floor: one read of the whole word index and one memchr pass over it (and
+// the same first reads of the category files it opens). Prints each loader's time as a ratio
+// to its baseline and to its floor.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "app/ProgramState.h"
+#include "bench/BenchFixtures.h"
 #include "bench/RatioReporter.h"
 #include "categories/Loaders.h"
 
 namespace {
 
-struct Fixture {
-  std::string dir;
-  std::vector<std::string> catFiles;   // every category file, absolute
-  std::string lookupWord;              // the word looked up
-  std::vector<std::string> matchFiles; // the category files the lookup opens, absolute
-};
-
-std::string RandomWord(std::mt19937& rng) {
-  std::uniform_int_distribution<int> len(3, 10), letter('a', 'z');
-  std::string w;
-  for (int i = len(rng); i > 0; --i) w += static_cast<char>(letter(rng));
-  return w;
-}
-
-// A directory of 500 categories of 23 words each and the word index that lists every word.
-const Fixture& Directory500() {
-  static const Fixture f = [] {
-    Fixture fx;
-    char tmpl[] = "/tmp/tessarin-bench-XXXXXX";
-    fx.dir = ::mkdtemp(tmpl);
-    std::mt19937 rng(1234);
-    std::string index, words;
-    std::vector<std::pair<std::string, std::string>> entries;  // word, file
-    for (int c = 0; c < kCatCount; ++c) {
-      char base[16];
-      std::snprintf(base, sizeof base, "CAT%05d", c);
-      index += std::string(base) + "|";
-      std::string file = "CATEGORY " + std::to_string(c) + "|";
-      for (int w = 0; w < kWordsPerCat; ++w) {
-        const std::string word = RandomWord(rng);
-        file += word + "|";
-        entries.emplace_back(word, std::string(base) + ".CAT");
-      }
-      std::ofstream(fx.dir + "/" + base + ".CAT", std::ios::binary) << file;
-      fx.catFiles.push_back(fx.dir + "/" + base + ".CAT");
-    }
-    for (const auto& [word, file] : entries) words += word + "@" + file + "|";
-    std::ofstream(fx.dir + "/CATEGORY.NDX", std::ios::binary) << index;
-    std::ofstream(fx.dir + "/WORD.NDX", std::ios::binary) << words;
-    fx.lookupWord = entries[entries.size() / 2].first;
-    for (const auto& [word, file] : entries)
-      if (KeyMatches(word.c_str(), fx.lookupWord.c_str())) fx.matchFiles.push_back(fx.dir + "/" + file);
-    CopyText(::Directory, kDirectorySize, fx.dir.c_str());
-    return fx;
-  }();
-  return f;
-}
-
-// Opens a file and reads it with plain reads: whole, or only its first buffer.
-void ReadFile(const std::string& path, bool whole) {
-  char buf[4096];
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) std::abort();
-  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0 && whole;) benchmark::DoNotOptimize(buf);
-  benchmark::DoNotOptimize(buf);
-  ::close(fd);
-}
-
 void BM_LoadAllCats(benchmark::State& state) {
-  const Fixture& f = Directory500();
+  bench::Use(bench::Directory500());
   for (auto _ : state) {
     LoadAllCats();
     benchmark::DoNotOptimize(CatArray);
   }
   if (std::strcmp(CatArray[kCatCount - 1], "CATEGORY 499") != 0) state.SkipWithError("bad load");
-  (void)f;
 }
 BENCHMARK(BM_LoadAllCats);
 
 void BM_LoadAllCats_Baseline(benchmark::State& state) {
-  const Fixture& f = Directory500();
+  const bench::CatDir& d = bench::Directory500();
   for (auto _ : state) {
-    ReadFile(f.dir + "/CATEGORY.NDX", true);
-    for (const std::string& cat : f.catFiles) ReadFile(cat, false);
+    bench::ReadBlocks(d.dir + "/CATEGORY.NDX", true);
+    for (const std::string& cat : d.catFiles) bench::ReadBlocks(cat, false);
   }
 }
 BENCHMARK(BM_LoadAllCats_Baseline);
 
-void BM_GetMatchingCats(benchmark::State& state) {
-  const Fixture& f = Directory500();
+// A word of the middle of the index: its lookup reads the whole index and opens the files of
+// the entries that match it.
+std::string LookupWord(const bench::CatDir& d) { return d.entries[d.entries.size() / 2].first; }
+
+void MatchingCats(benchmark::State& state, const bench::CatDir& d) {
+  bench::Use(d);
+  const std::string word = LookupWord(d);
   for (auto _ : state) {
-    LoadMatchingCats(f.lookupWord.c_str());
+    LoadMatchingCats(word.c_str());
     benchmark::DoNotOptimize(CatArray);
   }
   int found = 0;
   while (found < kCatCount && CatArray[found][0] != '\0') ++found;
-  if (found != static_cast<int>(f.matchFiles.size())) state.SkipWithError("bad lookup");
+  if (found == 0 || found != static_cast<int>(bench::MatchFiles(d, word).size()))
+    state.SkipWithError("bad lookup");
 }
-BENCHMARK(BM_GetMatchingCats);
 
-void BM_GetMatchingCats_Baseline(benchmark::State& state) {
-  const Fixture& f = Directory500();
+void MatchingCatsBaseline(benchmark::State& state, const bench::CatDir& d) {
+  const std::vector<std::string> files = bench::MatchFiles(d, LookupWord(d));
   for (auto _ : state) {
-    ReadFile(f.dir + "/WORD.NDX", true);
-    for (const std::string& cat : f.matchFiles) ReadFile(cat, false);
+    bench::ReadBlocks(d.dir + "/WORD.NDX", true);
+    for (const std::string& cat : files) bench::ReadBlocks(cat, false);
   }
 }
-BENCHMARK(BM_GetMatchingCats_Baseline);
 
+// The least a lookup can do: one read of the whole index into a buffer that holds it, one
+// memchr pass over it (for a byte it does not hold), and the same reads of the files it opens.
+void MatchingCatsFloor(benchmark::State& state, const bench::CatDir& d) {
+  const std::vector<std::string> files = bench::MatchFiles(d, LookupWord(d));
+  const std::string index = d.dir + "/WORD.NDX";
+  std::vector<char> buf(bench::ReadAll(index).size() + 1);
+  for (auto _ : state) {
+    const int fd = ::open(index.c_str(), O_RDONLY);
+    if (fd < 0) std::abort();
+    const ssize_t n = ::read(fd, buf.data(), buf.size());
+    ::close(fd);
+    benchmark::DoNotOptimize(std::memchr(buf.data(), 0x1A, n > 0 ? static_cast<size_t>(n) : 0));
+    for (const std::string& cat : files) bench::ReadBlocks(cat, false);
+  }
+}
+
+void BM_GetMatchingCats(benchmark::State& s) { MatchingCats(s, bench::Directory500()); }
+void BM_GetMatchingCats_Baseline(benchmark::State& s) { MatchingCatsBaseline(s, bench::Directory500()); }
+void BM_GetMatchingCats_Floor(benchmark::State& s) { MatchingCatsFloor(s, bench::Directory500()); }
+void BM_GetMatchingCatsAll(benchmark::State& s) { MatchingCats(s, bench::ShippedAll()); }
+void BM_GetMatchingCatsAll_Baseline(benchmark::State& s) { MatchingCatsBaseline(s, bench::ShippedAll()); }
+void BM_GetMatchingCatsAll_Floor(benchmark::State& s) { MatchingCatsFloor(s, bench::ShippedAll()); }
+BENCHMARK(BM_GetMatchingCats);
+BENCHMARK(BM_GetMatchingCats_Baseline);
+BENCHMARK(BM_GetMatchingCats_Floor);
+BENCHMARK(BM_GetMatchingCatsAll);
+BENCHMARK(BM_GetMatchingCatsAll_Baseline);
+BENCHMARK(BM_GetMatchingCatsAll_Floor);
 
 }  // namespace
 
@@ -129,7 +101,6 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();
-  if (std::getenv("TESSARIN_BENCH_KEEP") == nullptr) std::filesystem::remove_all(Directory500().dir);
   benchmark::Shutdown();
   return 0;
 }

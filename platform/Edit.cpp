@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Controls.h"
@@ -24,19 +25,49 @@ int LineStart(const QTextDocument* doc, int line) {
   return doc->findBlockByNumber(line).position() + line;
 }
 
+// The line that holds a program position, with its block: the last line whose start is at or
+// before pos. The line's Qt position is pos - n, so n is at most hi, the line of Qt position
+// pos, and at least the line of Qt position pos - hi - 1; between the two lie about hi / L
+// lines for lines of L characters, so a step or two forward from the lower bound finds it
+// (a binary search when many short lines lie between). Each step is a lookup in the
+// document's block tree: the cost does not grow with the length of the text.
+struct Place {
+  QTextBlock block;
+  int line;
+  int start() const { return block.position() + line; }  // the line's program position
+};
+
+Place Locate(const QTextDocument* doc, int pos) {
+  if (pos <= 0) return {doc->begin(), 0};
+  const int end = doc->characterCount() - 1;
+  const int hi = doc->findBlock(std::min(pos, end)).blockNumber();
+  QTextBlock block = doc->findBlock(std::clamp(pos - hi - 1, 0, end));
+  int line = block.blockNumber();
+  for (int step = 0; step < 8; ++step) {
+    const QTextBlock next = block.next();
+    if (!next.isValid() || next.position() + line + 1 > pos) return {block, line};
+    block = next;
+    ++line;
+  }
+  int lo = line;
+  int top = hi;
+  while (lo < top) {
+    const int mid = (lo + top + 1) / 2;
+    if (LineStart(doc, mid) <= pos) lo = mid;
+    else top = mid - 1;
+  }
+  return {doc->findBlockByNumber(lo), lo};
+}
+
+// The Qt position of program position pos on the line of place.
+int QtOn(const Place& place, int pos) {
+  return place.block.position() + std::clamp(pos - place.start(), 0, place.block.length() - 1);
+}
+
 // Program position to Qt position.
 int ToQt(const QTextDocument* doc, int pos) {
   if (pos <= 0) return 0;
-  int lo = 0;
-  int hi = doc->blockCount() - 1;
-  while (lo < hi) {  // the last line whose start is at or before pos
-    const int mid = (lo + hi + 1) / 2;
-    if (LineStart(doc, mid) <= pos) lo = mid;
-    else hi = mid - 1;
-  }
-  const QTextBlock block = doc->findBlockByNumber(lo);
-  const int offset = std::min(pos - LineStart(doc, lo), block.length() - 1);
-  return block.position() + offset;
+  return QtOn(Locate(doc, pos), pos);
 }
 
 // Qt position to program position.
@@ -51,6 +82,34 @@ QString RawText(const QTextDocument* doc) {
   for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
     if (b != doc->begin()) text += '\n';
     text += b.text();
+  }
+  return text;
+}
+
+// The text of Qt positions [a, b), the same characters as RawText(doc).mid(a, b - a), read at
+// a cost in proportion to its length: a line is read whole only when the part of it wanted is
+// a fair share of it; of a longer line, only the characters wanted are read.
+// first is the block that holds a.
+QString Slice(const QTextDocument* doc, QTextBlock first, int a, int b) {
+  QString text;
+  for (QTextBlock block = first; block.isValid() && a < b; block = block.next()) {
+    const int start = block.position();
+    const int len = block.length() - 1;  // without its line break
+    const int from = a - start;
+    const int to = std::min(b - start, len);
+    if (to > from) {
+      if (len <= 4 * (to - from) + 256) {
+        const QString line = block.text();
+        // Within one line (the most common case) the line's own text serves.
+        if (text.isEmpty() && b - start <= len) return line.mid(from, to - from);
+        text += QStringView(line).mid(from, to - from);
+      } else {
+        text.reserve(text.size() + (to - from));
+        for (int q = start + from; q < start + to; ++q) text += doc->characterAt(q);
+      }
+    }
+    if (b - start > len) text += '\n';  // the line break is in the range
+    a = start + len + 1;
   }
   return text;
 }
@@ -117,21 +176,27 @@ int TEdit::GetLineIndex(int line) const {
 }
 
 int TEdit::GetLineFromPos(int pos) const {
-  if (QPlainTextEdit* p = Plain(widget_))
-    return p->document()->findBlock(ToQt(p->document(), pos)).blockNumber();
+  if (QPlainTextEdit* p = Plain(widget_)) return Locate(p->document(), pos).line;
   return 0;
 }
 
 bool TEdit::GetLine(char* buf, int size, int line) const {
   if (size < 1) return false;
   QByteArray text;
+  bool whole = true;
   if (QPlainTextEdit* p = Plain(widget_)) {
     const QTextBlock b = p->document()->findBlockByNumber(line);
     if (!b.isValid()) {
       buf[0] = '\0';
       return false;
     }
-    text = b.text().toUtf8();
+    // Every character takes a byte or more: a line longer than size characters cannot fit,
+    // and its first size + 1 (the last one may complete a surrogate pair) give all that the
+    // buffer can hold. Only those are read.
+    const int len = b.length() - 1;
+    const int take = len <= size ? len : size + 1;
+    whole = take == len;
+    text = Slice(p->document(), b, b.position(), b.position() + take).toUtf8();
   } else if (QLineEdit* e = Line(widget_)) {
     if (line != 0) {
       buf[0] = '\0';
@@ -140,7 +205,7 @@ bool TEdit::GetLine(char* buf, int size, int line) const {
     text = e->text().toUtf8();
   }
   CopyUtf8(text, buf, size);
-  return size >= text.size() + 1;
+  return whole && size >= text.size() + 1;
 }
 
 void TEdit::GetSelection(int& start, int& end) const {
@@ -176,9 +241,15 @@ void TEdit::GetSubText(char* buf, int start, int end, int bufSize) const {
   if (end <= start) return;
   QString text;
   if (QPlainTextEdit* p = Plain(widget_)) {
-    const int a = ToQt(p->document(), start);
-    const int b = ToQt(p->document(), end);
-    text = RawText(p->document()).mid(a, b - a);
+    const QTextDocument* doc = p->document();
+    const Place from = Locate(doc, start);
+    const int a = QtOn(from, start);
+    // The end is most often on the same line (inside its line break: the line's end too).
+    int b = end - from.start() <= from.block.length() ? QtOn(from, end) : ToQt(doc, end);
+    // A character takes at least a byte, so bufSize + 1 characters (the last one may complete
+    // a surrogate pair) fill the buffer: no more are read.
+    if (b - a > bufSize) b = a + bufSize + 1;
+    text = Slice(doc, from.block, a, b);
   } else if (QLineEdit* e = Line(widget_)) {
     text = e->text().mid(start, end - start);
   }
@@ -219,20 +290,35 @@ int TEdit::Search(int start, const char* text, bool caseSensitive) {
   const QString needle = QString::fromUtf8(text);
   // A match never spans a line break.
   if (needle.contains('\n') || needle.contains('\r')) return -1;
-  const QTextDocument* doc = p->document();
+  QTextDocument* doc = p->document();
   const int from = start == -1 ? Cursor().selectionEnd() : ToQt(doc, start);
   const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-  // Line by line from the line of `from`: a search reads only the lines up to its match, so
-  // that repeated searches (Replace All) pass over the text once. The block's own text keeps
-  // every character as typed (QTextDocument::find would match a non-breaking space as a blank).
+  const int n = static_cast<int>(needle.size());
+  // Line by line from the line of `from`, each line in pieces that double in size, the next
+  // piece starting n - 1 characters before the end of the last (a match that ran past its end
+  // lies wholly in the next): a search reads about as much text as lies between its start and
+  // its match, however long the lines are, so that Search after Search passes over the text
+  // once. The pieces keep every character as typed (QTextDocument::find would match a
+  // non-breaking space as a blank).
+  int piece = std::max(256, 4 * n);
   for (QTextBlock b = doc->findBlock(from); b.isValid(); b = b.next()) {
-    const int at = b.text().indexOf(needle, std::max(0, from - b.position()), cs);
-    if (at < 0) continue;
-    QTextCursor c(p->document());
-    c.setPosition(b.position() + at);
-    c.setPosition(b.position() + at + static_cast<int>(needle.size()), QTextCursor::KeepAnchor);
-    SetCursor(c);
-    return b.position() + at + b.blockNumber();
+    const int lineLen = b.length() - 1;
+    for (int at = std::max(0, from - b.position()); at + n <= lineLen;) {
+      int end = at + std::min(piece, lineLen - at);
+      if (end < lineLen && doc->characterAt(b.position() + end - 1).isHighSurrogate()) ++end;
+      const int hit = Slice(doc, b, b.position() + at, b.position() + end).indexOf(needle, 0, cs);
+      if (hit >= 0) {
+        const int pos = b.position() + at + hit;
+        QTextCursor c(doc);
+        c.setPosition(pos);
+        c.setPosition(pos + n, QTextCursor::KeepAnchor);
+        SetCursor(c);
+        return pos + b.blockNumber();
+      }
+      if (end == lineLen) break;
+      at = end - (n - 1);
+      if (piece < (1 << 24)) piece *= 2;
+    }
   }
   return -1;
 }

@@ -1,4 +1,13 @@
 // The editor's positions: a line break counts two, whatever Qt counts.
+#include <QStringList>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Utf8.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -89,6 +98,112 @@ TEST_F(EditPositions, EditGroupMovesTheCaretPastTheVisibleLines) {
   EXPECT_EQ(Selection(), std::make_pair(Editor().GetLineIndex(150), Editor().GetLineIndex(150) + 4));
   Editor().Undo();
   EXPECT_EQ(Text(), "first");
+}
+
+
+// The editor reads only the part of the text an operation returns (a line, a word, the text
+// from a search's start to its match); what it returns is what the whole text would give. The
+// whole text (GetText) is the reference: a program position is an index into it, a position
+// inside a line break is the end of its line, one past the end is the end.
+class EditReads : public AppFixture {
+ protected:
+  QString whole_;
+
+  void Load(const std::string& text) {
+    SetText(text);
+    whole_ = QString::fromStdString(Text());
+  }
+  int Adjust(int pos) const {
+    pos = std::clamp(pos, 0, static_cast<int>(whole_.size()));
+    if (pos > 0 && pos < whole_.size() && whole_[pos - 1] == '\r' && whole_[pos] == '\n') --pos;
+    return pos;
+  }
+  static std::string Cut(const QString& text, int bufSize) {
+    const QByteArray bytes = text.toUtf8();
+    return bytes.left(Utf8Keep(bytes.constData(), static_cast<int>(bytes.size()), bufSize - 1)).toStdString();
+  }
+};
+
+// Long lines (longer than a line read whole for a short part of it), short ones, many empty
+// ones, and characters that a plain-text conversion would change or that take two positions.
+const std::string kLongPart = [] {
+  std::string s;
+  // No piece of it repeats: a search finds the match it is after, not an earlier copy.
+  for (int i = 0; i < 40; ++i)
+    s += "W" + std::to_string(1000 + i * 7919 % 9000) + "\xC2\xA0" "caf\xC3\xA9 \xF0\x9F\x98\x80x ";
+  return s;
+}();
+const std::string kReadTexts[] = {
+    "a\xC2\xA0" "b\r\n\xE2\x80\xA8x\r\n\r\nd\xF0\x9F\x98\x80" "e",
+    kLongPart + "\r\nshort\r\n" + kLongPart + kLongPart + "\r\n",
+    std::string("top") + [] { std::string s; for (int i = 0; i < 60; ++i) s += "\r\n"; return s; }() + "x\r\n" + kLongPart,
+};
+
+TEST_F(EditReads, GetSubTextAndGetLineFromPosAgreeWithTheWholeText) {
+  std::mt19937 rng(7);
+  for (const std::string& text : kReadTexts) {
+    SCOPED_TRACE(text.substr(0, 20));
+    Load(text);
+    const int size = static_cast<int>(whole_.size());
+    for (int pos = -1; pos <= size + 2; ++pos)
+      ASSERT_EQ(Editor().GetLineFromPos(pos), whole_.left(Adjust(pos)).count('\n')) << pos;
+    std::uniform_int_distribution<int> at(-1, size + 1), len(0, 40);
+    for (int i = 0; i < 600; ++i) {
+      const int start = at(rng);
+      const int end = i % 5 == 0 ? at(rng) : start + len(rng);  // some ranges over many lines
+      for (int bufSize : {1, 8, 60, 100000}) {
+        std::string buf(static_cast<size_t>(bufSize), '?');
+        Editor().GetSubText(buf.data(), start, end, bufSize);
+        const std::string expected =
+            end <= start ? "" : Cut(whole_.mid(Adjust(start), Adjust(end) - Adjust(start)), bufSize);
+        ASSERT_EQ(std::string(buf.c_str()), expected) << start << ".." << end << " in " << bufSize;
+      }
+    }
+  }
+}
+
+TEST_F(EditReads, GetLineAgreesWithTheWholeText) {
+  for (const std::string& text : kReadTexts) {
+    SCOPED_TRACE(text.substr(0, 20));
+    Load(text);
+    const QStringList lines = whole_.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(Editor().GetNumLines(), lines.size());
+    for (int n = 0; n < lines.size(); ++n)
+      for (int size : {1, 2, 5, 199, 200, 700, 100000}) {
+        std::string buf(static_cast<size_t>(size), '?');
+        const bool whole = Editor().GetLine(buf.data(), size, n);
+        EXPECT_EQ(std::string(buf.c_str()), Cut(lines[n], size)) << n << " in " << size;
+        EXPECT_EQ(whole, lines[n].toUtf8().size() + 1 <= size) << n << " in " << size;
+      }
+  }
+}
+
+// Search reads a long line in pieces: matches that cross the pieces' ends, in either case.
+TEST_F(EditReads, SearchAgreesWithTheWholeText) {
+  std::mt19937 rng(11);
+  for (const std::string& text : kReadTexts) {
+    SCOPED_TRACE(text.substr(0, 20));
+    Load(text);
+    const int size = static_cast<int>(whole_.size());
+    std::uniform_int_distribution<int> at(0, size - 1), len(1, 6);
+    std::vector<std::pair<int, QString>> cases;  // start, needle
+    for (int i = 0; i < 300; ++i) cases.emplace_back(at(rng), whole_.mid(at(rng), len(rng)));
+    for (int start : {0, 200, 250, 255, 256, 300})
+      for (int from : {250, 253, 255, 509, 1020}) cases.emplace_back(start, whole_.mid(from, 5));
+    for (const auto& [start, piece] : cases) {
+      if (piece.isEmpty() || piece.contains('\r') || piece.contains('\n')) continue;
+      for (const bool caseSensitive : {true, false}) {
+        const QByteArray needle = (caseSensitive ? piece : piece.toUpper()).toUtf8();
+        const QString used = QString::fromUtf8(needle);
+        const int expected =
+            whole_.indexOf(used, Adjust(start), caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+        Select(0, 0);
+        ASSERT_EQ(Editor().Search(start, needle.constData(), caseSensitive), expected)
+            << start << " " << needle.toStdString();
+        if (expected >= 0) EXPECT_EQ(Selection(), std::make_pair(expected, expected + static_cast<int>(used.size())));
+      }
+    }
+  }
 }
 
 }  // namespace

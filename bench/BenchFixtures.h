@@ -1,0 +1,141 @@
+// Category directories the benchmarks share: a generated one of 500 categories of 23 words
+// (an 11,500-entry word index) and the shipped ALL directory, with the plain reads their
+// baselines are made of.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/ProgramState.h"
+#include "categories/Loaders.h"
+
+namespace bench {
+
+struct CatDir {
+  std::string dir;                    // absolute
+  std::vector<std::string> catFiles;  // every category file, absolute
+  std::vector<std::pair<std::string, std::string>> entries;  // the word index: key, file
+};
+
+inline std::string RandomWord(std::mt19937& rng, int minLen = 3, int maxLen = 10) {
+  std::uniform_int_distribution<int> len(minLen, maxLen), letter('a', 'z');
+  std::string w;
+  for (int i = len(rng); i > 0; --i) w += static_cast<char>(letter(rng));
+  return w;
+}
+
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The entries of a plain word index ("key@FILE|" pairs).
+inline std::vector<std::pair<std::string, std::string>> IndexEntries(const std::string& bytes) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  size_t at = 0;
+  for (;;) {
+    const size_t sep = bytes.find('@', at);
+    if (sep == std::string::npos) break;
+    const size_t bar = bytes.find('|', sep);
+    if (bar == std::string::npos) break;
+    entries.emplace_back(bytes.substr(at, sep - at), bytes.substr(sep + 1, bar - sep - 1));
+    at = bar + 1;
+  }
+  return entries;
+}
+
+// 500 categories of 23 random words each, with the word index that lists every word. Removed
+// when the program ends (unless TESSARIN_BENCH_KEEP is set).
+inline const CatDir& Directory500() {
+  static const CatDir f = [] {
+    CatDir fx;
+    char tmpl[] = "/tmp/tessarin-bench-XXXXXX";
+    fx.dir = ::mkdtemp(tmpl);
+    std::mt19937 rng(1234);
+    std::string index, words;
+    for (int c = 0; c < kCatCount; ++c) {
+      char base[16];
+      std::snprintf(base, sizeof base, "CAT%05d", c);
+      index += std::string(base) + "|";
+      std::string file = "CATEGORY " + std::to_string(c) + "|";
+      for (int w = 0; w < kWordsPerCat; ++w) {
+        const std::string word = RandomWord(rng);
+        file += word + "|";
+        words += word + "@" + base + ".CAT|";
+        fx.entries.emplace_back(word, std::string(base) + ".CAT");
+      }
+      std::ofstream(fx.dir + "/" + base + ".CAT", std::ios::binary) << file;
+      fx.catFiles.push_back(fx.dir + "/" + base + ".CAT");
+    }
+    std::ofstream(fx.dir + "/CATEGORY.NDX", std::ios::binary) << index;
+    std::ofstream(fx.dir + "/WORD.NDX", std::ios::binary) << words;
+    std::atexit([] {
+      if (std::getenv("TESSARIN_BENCH_KEEP") == nullptr) std::filesystem::remove_all(Directory500().dir);
+    });
+    return fx;
+  }();
+  return f;
+}
+
+// The shipped ALL directory of the source tree.
+inline const CatDir& ShippedAll() {
+  static const CatDir f = [] {
+    CatDir fx;
+    fx.dir = std::string(TESSARIN_SOURCE_DATA_DIR) + "/categories/ALL";
+    fx.entries = IndexEntries(ReadAll(fx.dir + "/WORD.NDX"));
+    return fx;
+  }();
+  return f;
+}
+
+// The category files a lookup of word opens, absolute, in the order it opens them.
+inline std::vector<std::string> MatchFiles(const CatDir& d, const std::string& word) {
+  std::vector<std::string> files;
+  for (const auto& [key, file] : d.entries)
+    if (KeyMatches(key.c_str(), word.c_str())) files.push_back(d.dir + "/" + file);
+  return files;
+}
+
+inline void Use(const CatDir& d) { CopyText(::Directory, kDirectorySize, d.dir.c_str()); }
+
+// Opens a file and reads it with plain 4 KB reads: whole, or only its first block.
+inline void ReadBlocks(const std::string& path, bool whole) {
+  char buf[4096];
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) std::abort();
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0 && whole;) benchmark::DoNotOptimize(buf);
+  benchmark::DoNotOptimize(buf);
+  ::close(fd);
+}
+
+// Words of 3 to 8 letters that no key of the directory matches: a text of them makes every
+// lookup read the whole word index and open nothing.
+inline std::vector<std::string> UnlistedWords(const CatDir& d, int count) {
+  std::mt19937 rng(99);
+  std::vector<std::string> out;
+  while (static_cast<int>(out.size()) < count) {
+    const std::string w = RandomWord(rng, 3, 8);
+    bool listed = false;
+    for (const auto& e : d.entries)
+      if (KeyMatches(e.first.c_str(), w.c_str())) {
+        listed = true;
+        break;
+      }
+    if (!listed) out.push_back(w);
+  }
+  return out;
+}
+
+}  // namespace bench
