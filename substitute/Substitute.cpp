@@ -2,7 +2,8 @@
 //
 // The editor counts characters (UTF-16 units, a line break counting two) while SelText,
 // FindLine and FindWord hold UTF-8 bytes: a byte offset within a line becomes an editor
-// position through EditorLength.
+// position through EditorLength, or by counting lead bytes as a scan passes them.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -105,19 +106,25 @@ void TTestWindow::CMFindWdToSub() {
     const int lineStart = Editor->GetLineIndex(n);
 
     // wordLen counts the word's bytes even past what FindWord holds, wordChars its editor
-    // characters: a longer word is passed over whole, never looked up by a part of it.
+    // characters: a longer word is passed over whole, never looked up by a part of it. chars
+    // counts the editor characters of the line before position k, so that a word's place in
+    // the editor is known without reading the line again.
     int wordLen = 0;
     int wordChars = 0;
+    int chars = 0;
     bool inWord = false;
     FindWord[0] = '\0';
     for (int k = 0; k <= len; ++k) {
       const char c = line[k];
+      // A lead byte starts a character; one beyond the Basic Multilingual Plane counts two.
+      const unsigned char b = static_cast<unsigned char>(c);
+      const int units = (b & 0xC0) == 0x80 ? 0 : b >= 0xF0 ? 2 : 1;
+      const int before = chars;
+      chars += units;
       if (!IsDelimiter(c)) {
         if (wordLen < static_cast<int>(sizeof FindWord) - 1) FindWord[wordLen] = c;
         ++wordLen;
-        // A lead byte starts a character; one beyond the Basic Multilingual Plane counts two.
-        const unsigned char b = static_cast<unsigned char>(c);
-        if ((b & 0xC0) != 0x80) wordChars += b >= 0xF0 ? 2 : 1;
+        wordChars += units;
         inWord = true;
         continue;
       }
@@ -126,16 +133,20 @@ void TTestWindow::CMFindWdToSub() {
 
       if (wordChars <= kFindWordMax) {
         FindWord[wordLen] = '\0';
-        const int from = lineStart + EditorLength(line, k - wordLen);
-        const int to = lineStart + EditorLength(line, k);
-        Editor->SetSelection(from, to);
-        Editor->GetSubText(SelText, from, to, sizeof SelText);
+        // The word is looked up as the line holds it (the characters the editor would give
+        // for its place); the editor selects it only when a dialog offers it, so a word of no
+        // category costs the editor nothing.
+        CopyText(SelText, sizeof SelText, FindWord);
         // A failed lookup would fail the same way for every further word: the scan ends.
         if (!GetMatchingCats()) {
           Editor->SetSelection(0, 0);
           return;
         }
         offered = offered || CatArray[0][0] != '\0';
+        if (CatArray[0][0] != '\0') {
+          const int to = lineStart + before;
+          Editor->SetSelection(to - wordChars, to);
+        }
         if (CatArray[0][0] != '\0' &&
             GetApplication()->ExecDialog(OfferDialog(this)) != IDCANCEL) {
           if (Replace != 0 && SwapWord[0] != '\0') {
@@ -146,6 +157,7 @@ void TTestWindow::CMFindWdToSub() {
             k += static_cast<int>(std::strlen(inserted)) - wordLen;
             line = ReadLine(Editor, n, longLine);
             len = static_cast<int>(std::strlen(line));
+            chars = EditorLength(line, std::min(k + 1, len));
           }
           if (MessageBox(this, "Continue Search?", "", MB_YESNO) == IDNO) {
             Editor->SetSelection(0, 0);
