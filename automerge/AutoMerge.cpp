@@ -4,13 +4,17 @@
 // which the command then shows.
 #include <sys/stat.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "app/TestWindow.h"
@@ -66,9 +70,19 @@ struct SlotText {
 SlotText Slot(const SentenceCopy& sentence, int k) {
   if (k < 0 || k >= kSentSlots) return {"", 0};
   const char* word = sentence[k];
-  int len = 0;
-  while (len < kCopyWordSize - 1 && word[len] != '\0') ++len;
-  return {word, len};
+  constexpr int kMax = kCopyWordSize - 1;
+  int at = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight bytes at a time: the lowest byte flagged is the first zero byte.
+    for (; at + 8 <= kMax; at += 8) {
+      std::uint64_t v;
+      std::memcpy(&v, word + at, 8);
+      const std::uint64_t zero = (v - 0x0101010101010101ULL) & ~v & 0x8080808080808080ULL;
+      if (zero != 0) return {word, at + (__builtin_ctzll(zero) >> 3)};
+    }
+  }
+  while (at < kMax && word[at] != '\0') ++at;
+  return {word, at};
 }
 
 // The line being built by WriteOneSentence. Appends never run past its end.
@@ -80,14 +94,24 @@ struct PendingLine {
     std::memcpy(text + len, s, static_cast<size_t>(n));
     len += n;
   }
-  void Append(SlotText word) { Append(word.text, word.len); }
+  // A word of a slot: the slot's whole width is copied where it fits (a copy of a fixed size
+  // costs a few moves), and the line takes the word's bytes.
+  void Append(SlotText word) {
+    if (len <= kPendingLineSize - kCopyWordSize) {
+      std::memcpy(text + len, word.text, kCopyWordSize - 1);
+      len += word.len;
+    } else {
+      Append(word.text, word.len);
+    }
+  }
   void Append(char c) {
     if (len < kPendingLineSize - 1) text[len++] = c;
   }
   // One write for the whole line; a failed write sets the stream's error flag, which closing
   // the output checks.
   void WriteTo(FILE* file) {
-    std::fwrite(text, 1, static_cast<size_t>(len), file);
+    // The stream belongs to the one thread that writes the records: no lock is needed.
+    fwrite_unlocked(text, 1, static_cast<size_t>(len), file);
     len = 0;
   }
 };
@@ -227,8 +251,9 @@ bool CloseMergeFile(TTestWindow& window, size_t& size) {
   const int err = errno;
   std::fclose(window.MergeFile);
   window.MergeFile = nullptr;
-  const std::string bytes(Output.data != nullptr ? Output.data : "", Output.size);
-  std::free(Output.data);
+  // The records are written from the stream's own buffer, which is freed on every path.
+  const std::unique_ptr<char, decltype(&std::free)> data(Output.data, &std::free);
+  const std::string_view bytes(Output.data != nullptr ? Output.data : "", Output.size);
   Output = {};
   std::string reason;
   if (!complete) reason = std::strerror(err != 0 ? err : ENOMEM);

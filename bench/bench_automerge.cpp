@@ -1,8 +1,11 @@
-// The largest Auto Merge runs, from the generator call to the closed output file: Simple with
+// The largest Auto Merge runs, from the generator call to the written output file: Simple with
 // 5 words of 5 full categories each (576 records) and Complex with 2 words of 2 full categories
-// each (47 x 47 = 2,209 records). Each runs beside a baseline that opens and reads the same
-// category files the same number of times with plain reads and writes the same bytes with one
-// write. Prints each generator's time as a ratio to its baseline.
+// each (47 x 47 = 2,209 records). The output is built in memory and written as the command
+// writes it, through the atomic-write helper (a temporary file, flushed to disk, renamed over
+// the output). Each runs beside a baseline that makes every read the generator makes (each
+// category file opened, read to its end and closed as many times as the generator loads it)
+// and writes the same bytes through the same helper. Prints each generator's time as a ratio
+// to its baseline.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,9 +24,11 @@
 #include <vector>
 
 #include "app/ProgramState.h"
+#include "bench/BenchFixtures.h"
 #include "bench/RatioReporter.h"
 #include "app/TestWindow.h"
 #include "categories/Loaders.h"
+#include "platform/AtomicWrite.h"
 #include "platform/TestHooks.h"
 
 namespace {
@@ -93,41 +98,54 @@ void ChooseComplex() {
     for (int c = 2; c < 5; ++c) CatsSelectedPerWord[i][c] = -1;
 }
 
-// The category files a generator reads, in order.
+// The category files a generator reads, in order: every category it loads, each time it
+// loads it. The loads follow the generators' loops over the chosen words and their rows of
+// CatsSelectedPerWord (every category of the fixture holds 23 words).
 std::vector<std::string> SimpleReads(const Fixture& f) {
   std::vector<std::string> reads;
-  for (int c = 0; c < kCategories; ++c) reads.push_back(f.catFiles[c]);
+  for (int i = 0; i < 5 && WordsSelectedInd[i] != -1; ++i)
+    for (int c = 0; c < 5 && CatsSelectedPerWord[i][c] != -1; ++c)
+      reads.push_back(f.catFiles[CatsSelectedPerWord[i][c]]);
   return reads;
 }
 
+// A category of a chosen word is loaded once, then after each of its words again (its words
+// were replaced by those of the later chosen words' categories, each loaded once per word).
 std::vector<std::string> ComplexReads(const Fixture& f) {
-  // Each word of a first-word category reads both second-word categories and then its own
-  // category again.
   std::vector<std::string> reads;
-  const int first[] = {CatsSelectedPerWord[0][0], CatsSelectedPerWord[0][1]};
-  const int second[] = {CatsSelectedPerWord[1][0], CatsSelectedPerWord[1][1]};
-  for (int c : first) {
-    reads.push_back(f.catFiles[c]);
-    for (int w = 0; w < kWordsPerCat; ++w) {
-      for (int d : second) reads.push_back(f.catFiles[d]);
-      reads.push_back(f.catFiles[c]);
+  for (int i = 0; i < 2 && WordsSelectedInd[i] != -1; ++i)
+    for (int c = 0; c < 2 && CatsSelectedPerWord[i][c] != -1; ++c) {
+      const std::string& own = f.catFiles[CatsSelectedPerWord[i][c]];
+      reads.push_back(own);
+      for (int w = 0; w < kWordsPerCat; ++w) {
+        for (int l = 0; l < 2 && WordsSelectedInd[l] != -1; ++l) {
+          if (WordsSelectedInd[l] <= WordsSelectedInd[i]) continue;
+          for (int d = 0; d < 2 && CatsSelectedPerWord[l][d] != -1; ++d)
+            reads.push_back(f.catFiles[CatsSelectedPerWord[l][d]]);
+        }
+        reads.push_back(own);
+      }
     }
-  }
-  for (int d : second) reads.push_back(f.catFiles[d]);
   return reads;
 }
 
 TTestWindow* window = nullptr;
 
-std::string RunGenerator(bool complex, const Fixture& f) {
-  window->MergeFile = std::fopen(f.output.c_str(), "w");
+// One run of a generator as the command makes it: the records into memory, then one atomic
+// write of them from the stream's buffer. Returns the bytes written.
+size_t RunGenerator(bool complex, const Fixture& f) {
+  char* data = nullptr;
+  size_t size = 0;
+  window->MergeFile = ::open_memstream(&data, &size);
   if (window->MergeFile == nullptr) std::abort();
   if (complex) window->DoComplexAutoMerge();
   else window->DoAutoMerge();
   std::fclose(window->MergeFile);
   window->MergeFile = nullptr;
-  std::ifstream in(f.output, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string reason;
+  if (!WriteFileAtomically(f.output, std::string_view(data, size), reason)) std::abort();
+  std::free(data);
+  return size;
 }
 
 size_t Records(const std::string& out) {
@@ -140,22 +158,20 @@ void Generator(benchmark::State& state, bool complex, size_t records) {
   const Fixture& f = Categories();
   if (complex) ChooseComplex();
   else ChooseSimple();
-  for (auto _ : state) {
-    window->MergeFile = std::fopen(f.output.c_str(), "w");
-    if (complex) window->DoComplexAutoMerge();
-    else window->DoAutoMerge();
-    std::fclose(window->MergeFile);
-    window->MergeFile = nullptr;
-  }
-  if (Records(RunGenerator(complex, f)) != records) state.SkipWithError("wrong record count");
+  for (auto _ : state) benchmark::DoNotOptimize(RunGenerator(complex, f));
+  RunGenerator(complex, f);
+  if (Records(bench::ReadAll(f.output)) != records) state.SkipWithError("wrong record count");
   if (!testhooks::MessageBoxes().empty()) state.SkipWithError("a category file was not read");
 }
 
+// Opens a category file, reads it as the loader does (one read: the files are smaller than a
+// block) and closes it.
 void ReadWhole(const std::string& path) {
   char buf[4096];
   const int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) std::abort();
-  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) benchmark::DoNotOptimize(buf);
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) == static_cast<ssize_t>(sizeof buf);) benchmark::DoNotOptimize(buf);
+  benchmark::DoNotOptimize(buf);
   ::close(fd);
 }
 
@@ -164,13 +180,13 @@ void Baseline(benchmark::State& state, bool complex) {
   if (complex) ChooseComplex();
   else ChooseSimple();
   const std::vector<std::string> reads = complex ? ComplexReads(f) : SimpleReads(f);
-  const std::string bytes = RunGenerator(complex, f);
+  RunGenerator(complex, f);
+  const std::string bytes = bench::ReadAll(f.output);
+  state.counters["reads"] = static_cast<double>(reads.size());
   for (auto _ : state) {
     for (const std::string& path : reads) ReadWhole(path);
-    const int fd = ::open(f.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-      std::abort();
-    ::close(fd);
+    std::string reason;
+    if (!WriteFileAtomically(f.output, bytes, reason)) std::abort();
   }
 }
 
