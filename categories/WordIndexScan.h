@@ -1,0 +1,41 @@
+// The fast pass of a word index lookup. A word index is, nearly always, a run of entries
+// "key@FILE.CAT|" of plain bytes, and a key can match a word only when its first letter is the
+// word's. The pass finds, many bytes at a time, the next entry that the exact reader must read:
+// one whose key matches the word, or one that holds a byte the exact reader treats in its own
+// way. Every other entry is passed over unread; the exact reader stays the one that decides.
+#pragma once
+
+namespace catread {
+
+// What the pass looks for: the first byte of a key that can match the word (both cases of a
+// letter a to z), and the word itself for the comparison of the first four bytes.
+struct KeyProbe {
+  unsigned char lower;
+  unsigned char upper;
+  char word[5];  // the word's first four bytes, terminated (shorter when the word is)
+};
+
+// The probe for a word as the lookup compares it (KeyMatches). An empty word matches only an
+// empty key, whose first byte is the '@' that ends it.
+KeyProbe ProbeFor(const char* word);
+
+// Bytes the exact reader treats in its own way, or that the pass leaves to it: the carriage
+// return (skipped), 0x1A (the end), 0x00 (ends a string), 0xFF (ends a key or a file name), and
+// the other control bytes.
+inline bool LeftToExactReader(unsigned char c) { return c < 0x20 || c == 0xFF; }
+
+// p[0] starts a key (the start of the index, or the byte behind an entry the exact reader has
+// read). Returns the offset of the next key start from which the exact reader must go on: the
+// first key that matches the probe (over its first four bytes, as KeyMatches compares them),
+// or the key that holds the first byte left to the exact reader. Returns n when the rest holds
+// neither: no key of it matches, and the lookup is over.
+//
+// Key starts are found as the exact reader finds them: a key runs to its first '@' (a '|'
+// inside it is one of its bytes), its file name to the next '|'; so the byte after a '|' starts
+// a key exactly when an '@' stands between that '|' and the '|' before it (or the start).
+int NextEntryToRead(const unsigned char* p, int n, const KeyProbe& probe);
+
+// The same, one byte at a time: the reference the fast pass is checked against.
+int NextEntryToReadBytewise(const unsigned char* p, int n, const KeyProbe& probe);
+
+}  // namespace catread
