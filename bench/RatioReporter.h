@@ -42,7 +42,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (const auto floor = times.find(name + "_Floor"); floor != times.end() && floor->second > 0)
         std::printf("   (floor %.1f us; / floor: %.2fx; baseline / floor: %.2fx)",
                     floor->second * 1e6, time / floor->second, base->second / floor->second);
-      if (times != medians_) {
+      if (&times != &medians_) {
         const auto m = medians_.find(name);
         const auto mb = medians_.find(name + "_Baseline");
         if (m != medians_.end() && mb != medians_.end() && mb->second > 0)
