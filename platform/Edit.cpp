@@ -196,7 +196,7 @@ bool TEdit::GetLine(char* buf, int size, int line) const {
     const int len = b.length() - 1;
     const int take = len <= size ? len : size + 1;
     whole = take == len;
-    text = Slice(p->document(), b, b.position(), b.position() + take).toUtf8();
+    text = whole ? b.text().toUtf8() : Slice(p->document(), b, b.position(), b.position() + take).toUtf8();
   } else if (QLineEdit* e = Line(widget_)) {
     if (line != 0) {
       buf[0] = '\0';
