@@ -68,7 +68,9 @@ struct SlotText {
   int len;
 };
 SlotText Slot(const SentenceCopy& sentence, int k) {
-  if (k < 0 || k >= kSentSlots) return {"", 0};
+  // As wide as a slot: a word is copied at the slot's width (PendingLine::Append).
+  static const char kEndOfTable[kCopyWordSize] = {};
+  if (k < 0 || k >= kSentSlots) return {kEndOfTable, 0};
   const char* word = sentence[k];
   constexpr int kMax = kCopyWordSize - 1;
   int at = 0;
