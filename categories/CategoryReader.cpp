@@ -154,6 +154,26 @@ bool Source::Fill() {
   return true;
 }
 
+void Source::ReadRest() {
+  if (ended_ || fd_ < 0) return;
+  const long long have = len_ - pos_;
+  std::unique_ptr<unsigned char[]> whole(new unsigned char[static_cast<size_t>(have + left_ + 1)]);
+  std::memcpy(whole.get(), data_ + pos_, static_cast<size_t>(have));
+  long long got = have;
+  while (left_ > 0) {
+    const ssize_t n = ::read(fd_, whole.get() + got, static_cast<size_t>(left_));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // a failed read, or a file that shrank: it ends here
+    got += n;
+    left_ -= n;
+  }
+  whole_ = std::move(whole);
+  data_ = whole_.get();
+  pos_ = 0;
+  len_ = static_cast<int>(got);
+  ended_ = true;
+}
+
 // A category file is read whole (at most kCatFileReadMax bytes), so that its encoding can be
 // told before any field of it is read.
 bool Source::ReadWhole(long long size) {

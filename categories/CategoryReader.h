@@ -72,6 +72,11 @@ class Source {
     pos_ = len_ = 0;
   }
 
+  // Reads the rest of the file, within the bounds of Open, into one buffer, so that a pass
+  // can look at it whole (Peek then gives all of it). A read that fails ends the file where
+  // it failed, as a refill would.
+  void ReadRest();
+
   // The file holds more than is read of it (its format's most).
   bool CutAtLimit() const { return cut_; }
   // A category file that was read as Windows-1252.

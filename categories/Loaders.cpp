@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "categories/CategoryReader.h"
+#include "categories/WordIndexScan.h"
 #include "platform/Paths.h"
 #include "platform/Windows.h"
 
@@ -73,6 +74,17 @@ void FormatOpenFailure(char* out, size_t size, const char* text, int err) {
     std::snprintf(out, size, "%s", text);
   else
     std::snprintf(out, size, "%s (%s)", text, OpenErrorText(err));
+}
+
+// directory + "\" + name + ".CAT" into out (room for kDirectorySize + kShortNameMax + 8 bytes),
+// the directory cut to 131 bytes and the name to eight as every caller has them.
+void CategoryPath(char* out, const char* directory, const char* name) {
+  const int dirLen = DirLength(directory);
+  const int nameLen = static_cast<int>(strnlen(name, kShortNameMax));
+  std::memcpy(out, directory, static_cast<size_t>(dirLen));
+  out[dirLen] = '\\';
+  std::memcpy(out + dirLen + 1, name, static_cast<size_t>(nameLen));
+  std::memcpy(out + dirLen + 1 + nameLen, ".CAT", 5);
 }
 
 // KeyMatches, kept where the lookup can inline it.
@@ -179,8 +191,19 @@ bool LoadMatchingCats(const char* selText) {
   char word[kSwapSize];
   CopyText(word, sizeof word, selText);
 
+  // The index is read whole, and a fast pass goes over the entries that cannot match; the
+  // exact reader reads the others (see WordIndexScan.h).
+  in.ReadRest();
+  const catread::KeyProbe probe = catread::ProbeFor(word);
   int k = 0;
   while (k < kCatCount) {
+    {
+      const unsigned char* rest;
+      const int avail = in.Peek(rest);
+      const int at = catread::NextEntryToRead(rest, avail, probe);
+      if (at == avail) break;
+      in.Advance(at);
+    }
     char key[5];
     if (!ReadKey(in, key)) break;
     if (!FourMatch(key, word)) {
@@ -242,7 +265,7 @@ void GetWordsFromCat(char* name, WordList& words, const char* directory) {
   ShortenCatName(name);
 
   char path[kDirectorySize + kShortNameMax + 8];
-  std::snprintf(path, sizeof path, "%.*s\\%s.CAT", DirLength(directory), directory, name);
+  CategoryPath(path, directory, name);
   Source in;
   bool opened = OpenIndexedFile(in, path, name);
   if (!opened && (errno == ENOENT || errno == ENOTDIR)) {

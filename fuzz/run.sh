@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 runs=${FUZZ_RUNS:-20000}
 all=(fuzz_category_index fuzz_category_file fuzz_word_index fuzz_check_reader fuzz_paths fuzz_sentence)
-all+=(fuzz_text_file)
+all+=(fuzz_text_file fuzz_word_index_scan)
 read -r -a targets <<< "${FUZZ_TARGETS:-${all[*]}}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DTESSARIN_FUZZ=ON -DTESSARIN_TESTS=OFF \
