@@ -130,6 +130,13 @@ void CopySentence(SentenceCopy& copy, const char (&sentence)[kSentSlots][Width])
   }
 }
 
+// A copy of another copy, as it is: the bytes behind a slot's terminator are never read (a
+// slot is read up to its terminator, and a line takes a word's bytes only), so the table is
+// copied whole rather than slot by slot. Complex Auto Merge makes one for every word.
+void CopyWhole(SentenceCopy& copy, const SentenceCopy& other) {
+  std::memcpy(copy, other, sizeof(SentenceCopy));
+}
+
 // Puts a category word into slot p of a copy; a slot outside the table is left alone.
 void PutWord(SentenceCopy& copy, int p, const char* word) {
   if (p < 0 || p >= kSentSlots) return;
@@ -420,7 +427,7 @@ void TTestWindow::DoComplexAutoMerge() {
       for (int w = 0; w < kWordsPerCat && words[w][0] != '\0'; ++w) {
         PutWord(first, p, words[w]);
         WriteOneSentence(MergeFile, first);
-        CopySentence(second, first);
+        CopyWhole(second, first);
         // Every replacement of a chosen word later in the sentence, with this one.
         for (int l = 0; l < kComplexMax && WordsSelectedInd[l] != -1; ++l) {
           const int q = WordsSelectedInd[l];

@@ -40,6 +40,18 @@ Field ReadField(Source& in, char* out, int outSize) {
   return f;
 }
 
+// ReadField for a field whose text is no larger than the scratch: read straight into out,
+// which holds the one byte more that the cut looks at. A category file's 23 words take this
+// path at every load.
+template <Field (*Read)(Source&, char*, int, int&)>
+Field ReadFieldInPlace(Source& in, char* out, int outSize) {
+  static_assert(kWordSize <= kIndexEntryMax + 2, "a word reads as ReadField reads it");
+  int n = 0;
+  const Field f = Read(in, out, outSize, n);
+  out[FieldCut(out, n, outSize - 1)] = '\0';
+  return f;
+}
+
 // Reads a word index key up to its '@' and keeps what the match compares: its first four
 // bytes. A key is a field of 131 bytes, and a cut at 131 never reaches into the first four.
 bool ReadKey(Source& in, char (&key)[5]) {
@@ -288,7 +300,7 @@ void GetWordsFromCat(char* name, WordList& words, const char* directory) {
   // The display name is skipped up to its bar; a byte 0xFF does not end it.
   if (catread::SkipDisplayName(in)) {
     for (int s = 0; s < kWordsPerCat; ++s) {
-      const Field f = ReadField<catread::ReadWord>(in, words[s], kWordSize);
+      const Field f = ReadFieldInPlace<catread::ReadWord>(in, words[s], kWordSize);
       if (!catread::WordComplete(f)) {
         // A word that is not ended by its bar is dropped, and the list ends here.
         words[s][0] = '\0';
