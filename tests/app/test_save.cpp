@@ -35,6 +35,13 @@ class Save : public AppFixture {
     Select(0, 0);
     Editor().Insert(text);
   }
+  // Writes the file a test then saves over: "old\n", made before the file system is filled.
+  static void PutOldFile(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr) << path;
+    std::fputs("old\n", f);
+    std::fclose(f);
+  }
   static struct stat Stat(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
@@ -173,10 +180,7 @@ TEST_F(Save, FileSystemWithoutFreeInodesGetsTheFileWrittenInPlace) {
   Tmpfs fs("size=64k,nr_inodes=16");
   if (!fs.SkipReason().empty()) GTEST_SKIP() << fs.SkipReason();
   const std::string path = fs.Path("a.txt");
-  FILE* f = std::fopen(path.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs("old\n", f);
-  std::fclose(f);
+  ASSERT_NO_FATAL_FAILURE(PutOldFile(path));
   fs.FillInodes();
   OpenAndEdit(path, "new ");
   Window().Command(CM_FILESAVE);
@@ -191,10 +195,7 @@ TEST_F(Save, FailedWriteInPlaceNamesTheCopyOfTheOldContents) {
   Tmpfs fs("size=64k,nr_inodes=16");
   if (!fs.SkipReason().empty()) GTEST_SKIP() << fs.SkipReason();
   const std::string path = fs.Path("a.txt");
-  FILE* f = std::fopen(path.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs("old\n", f);
-  std::fclose(f);
+  ASSERT_NO_FATAL_FAILURE(PutOldFile(path));
   fs.FillBlocks();
   fs.FillInodes();
   OpenAndEdit(path, std::string(20000, 'x').c_str());
@@ -214,10 +215,7 @@ TEST_F(Save, FullDiskLeavesTheOldFileWhole) {
   Tmpfs fs("size=64k");
   if (!fs.SkipReason().empty()) GTEST_SKIP() << fs.SkipReason();
   const std::string path = fs.Path("a.txt");
-  FILE* f = std::fopen(path.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs("old\n", f);
-  std::fclose(f);
+  ASSERT_NO_FATAL_FAILURE(PutOldFile(path));
   fs.FillBlocks();
   OpenAndEdit(path, std::string(20000, 'x').c_str());
   Window().Command(CM_FILESAVE);

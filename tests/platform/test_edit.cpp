@@ -200,7 +200,9 @@ TEST_F(EditReads, SearchAgreesWithTheWholeText) {
         Select(0, 0);
         ASSERT_EQ(Editor().Search(start, needle.constData(), caseSensitive), expected)
             << start << " " << needle.toStdString();
-        if (expected >= 0) EXPECT_EQ(Selection(), std::make_pair(expected, expected + static_cast<int>(used.size())));
+        if (expected >= 0) {
+          EXPECT_EQ(Selection(), std::make_pair(expected, expected + static_cast<int>(used.size())));
+        }
       }
     }
   }
