@@ -1,8 +1,8 @@
 // The shell's own commands: Edit Categories, About and the five Help documents.
-#include "app/TestWindow.h"
-#include "app/ProgramState.h"
-#include "platform/Paths.h"
+#include "platform/core/Paths.h"
 #include "platform/Windows.h"
+#include "state/ProgramState.h"
+#include "window/TestWindow.h"
 
 // The category editor opens the directory the editor reads now, found as the loaders find it
 // (so a writer's own copy of a shipped directory, when there is one).

@@ -1,10 +1,13 @@
 #include "app/TestApp.h"
 
-#include "app/TestWindow.h"
+#include "resources/Resources.h"
+#include "window/TestWindow.h"
 
 TTestApp::TTestApp(const char* name, HINSTANCE instance, HINSTANCE prevInstance,
                    const char* cmdLine, int cmdShow)
-    : TApplication(name, instance, prevInstance, cmdLine, cmdShow) {}
+    : TApplication(name, instance, prevInstance, cmdLine, cmdShow) {
+  InstallProgramResources();
+}
 
 void TTestApp::InitInstance() {
   TApplication::InitInstance();

@@ -5,6 +5,7 @@
 
 class TTestApp : public TApplication {
  public:
+  // Installs the program's resources (resources/Resources.h) before anything is built.
   TTestApp(const char* name, HINSTANCE instance, HINSTANCE prevInstance, const char* cmdLine,
            int cmdShow);
   // The base InitInstance (which makes and shows the main window), then the accelerator

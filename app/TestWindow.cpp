@@ -1,5 +1,5 @@
 // The main window: its construction, set-up, command table and File New.
-#include "app/TestWindow.h"
+#include "window/TestWindow.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Tessarin: a creativity editor that puts words from categories in place of marked words.
 #include "app/TestApp.h"
-#include "platform/CommandLine.h"
+#include "platform/core/CommandLine.h"
 #include "platform/Windows.h"
 
 namespace {

@@ -17,13 +17,13 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/TestWindow.h"
 #include "automerge/AutoMergeDialogs.h"
 #include "categories/Loaders.h"
 #include "platform/Application.h"
-#include "platform/AtomicWrite.h"
 #include "platform/Controls.h"
+#include "platform/core/AtomicWrite.h"
 #include "platform/Windows.h"
+#include "window/TestWindow.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/ProgramState.h"
 #include "categories/Loaders.h"
+#include "state/ProgramState.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/ProgramState.h"
 #include "categories/Loaders.h"
+#include "state/ProgramState.h"
 
 namespace bench {
 

@@ -23,13 +23,14 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramState.h"
 #include "bench/BenchFixtures.h"
 #include "bench/RatioReporter.h"
-#include "app/TestWindow.h"
 #include "categories/Loaders.h"
-#include "platform/AtomicWrite.h"
+#include "platform/core/AtomicWrite.h"
 #include "platform/TestHooks.h"
+#include "resources/Resources.h"
+#include "state/ProgramState.h"
+#include "window/TestWindow.h"
 
 namespace {
 
@@ -209,6 +210,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // A message box (a category file that cannot be read) is recorded rather than waited for.
   testhooks::SetTestMode(true);
+  InstallProgramResources();
   TTestWindow mainWindow(nullptr, "Tessarin", nullptr);
   window = &mainWindow;
   DoubleSpace = 0;

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramState.h"
 #include "bench/BenchFixtures.h"
 #include "bench/RatioReporter.h"
 #include "categories/Loaders.h"
+#include "state/ProgramState.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "bench/RatioReporter.h"
 #include "categories/CategoryStore.h"
-#include "platform/AtomicWrite.h"
+#include "platform/core/AtomicWrite.h"
 
 namespace {
 

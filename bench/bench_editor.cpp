@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "app/TestApp.h"
-#include "app/TestWindow.h"
 #include "bench/BenchFixtures.h"
 #include "bench/RatioReporter.h"
 #include "platform/Controls.h"
 #include "platform/TestHooks.h"
+#include "window/TestWindow.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramState.h"
 #include "app/TestApp.h"
-#include "app/TestWindow.h"
 #include "bench/RatioReporter.h"
 #include "platform/Controls.h"
-#include "platform/Paths.h"
+#include "platform/core/Paths.h"
 #include "platform/TestHooks.h"
+#include "state/ProgramState.h"
+#include "window/TestWindow.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <string>
 
 #include "app/TestApp.h"
-#include "app/TestWindow.h"
 #include "bench/RatioReporter.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/TestHooks.h"
+#include "window/TestWindow.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "platform/Paths.h"
+#include "platform/core/Paths.h"
 
 namespace catread {
 

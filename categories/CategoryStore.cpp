@@ -12,8 +12,8 @@
 #include <set>
 
 #include "categories/Loaders.h"
-#include "platform/AtomicWrite.h"
-#include "platform/Paths.h"
+#include "platform/core/AtomicWrite.h"
+#include "platform/core/Paths.h"
 
 namespace catstore {
 

@@ -9,8 +9,8 @@
 
 #include "categories/CategoryReader.h"
 #include "categories/WordIndexScan.h"
-#include "platform/Paths.h"
-#include "platform/Windows.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/Paths.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 //   and its names and words are stored as UTF-8, cut to their byte limits.
 #pragma once
 
-#include "app/ProgramState.h"
+#include "state/ProgramState.h"
 
 // Limits of the files' fields, in bytes (a cut never splits a UTF-8 character).
 constexpr int kIndexEntryMax = 127;   // an entry of CATEGORY.NDX

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/ProgramState.h"
 #include "platform/TestHooks.h"
+#include "state/ProgramState.h"
 
 namespace fuzzcats {
 

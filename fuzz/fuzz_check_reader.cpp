@@ -11,7 +11,7 @@
 
 #include "categories/Loaders.h"
 #include "fuzz/FuzzCommon.h"
-#include "platform/Paths.h"
+#include "platform/core/Paths.h"
 #include "tools/cats/CategoryScan.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "fuzz/Reference.h"
-#include "platform/Paths.h"
+#include "platform/core/Paths.h"
 
 namespace {
 

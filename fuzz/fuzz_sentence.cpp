@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramState.h"
 #include "app/TestApp.h"
-#include "app/TestWindow.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/TestHooks.h"
+#include "state/ProgramState.h"
+#include "window/TestWindow.h"
 
 namespace {
 

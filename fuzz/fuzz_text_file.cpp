@@ -11,12 +11,12 @@
 #include <string>
 
 #include "app/TestApp.h"
-#include "app/TestWindow.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "platform/core/TextCodec.h"
+#include "platform/core/Utf8.h"
 #include "platform/TestHooks.h"
-#include "platform/TextCodec.h"
-#include "platform/Utf8.h"
+#include "window/TestWindow.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 // of a second category. MergeDone, MergeEnd and CopyLines remember the copies between merges.
 #include <cstring>
 
-#include "app/TestWindow.h"
 #include "categories/Loaders.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "substitute/CategoriesDialog.h"
+#include "window/TestWindow.h"
 
 namespace {
 

@@ -12,9 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/CommandLine.h"
+#include "platform/core/CommandLine.h"
 #include "platform/Dialog.h"
 #include "platform/MenuImpl.h"
+#include "platform/MessageBoxWidget.h"
 #include "platform/TestHooks.h"
 #include "platform/Window.h"
 
@@ -82,6 +83,7 @@ TApplication::TApplication(const char* name, HINSTANCE instance, HINSTANCE prevI
   QApplication::setDesktopFileName(QStringLiteral("tessarin"));
   QApplication::setQuitOnLastWindowClosed(false);
   theApp = this;
+  InstallMessageBoxWidget();
   InstallAccelerators(this);
 }
 

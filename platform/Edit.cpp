@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "platform/Controls.h"
-#include "platform/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 
 #include "platform/Application.h"
 #include "platform/Controls.h"
-#include "platform/FileIO.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/TextCodec.h"
+#include "platform/core/Utf8.h"
 #include "platform/TestHooks.h"
-#include "platform/TextCodec.h"
-#include "platform/Utf8.h"
 #include "platform/Window.h"
 
 namespace {

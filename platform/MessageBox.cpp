@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "platform/TestHooks.h"
@@ -33,14 +32,6 @@
 #include "platform/Windows.h"
 
 namespace {
-
-int shownCount = 0;
-
-int DefaultAnswer(unsigned style) {
-  const unsigned buttons = style & 0x0F;
-  if (buttons == MB_OKCANCEL && (style & MB_DEFBUTTON2) != 0) return IDCANCEL;
-  return buttons == MB_YESNO ? IDNO : buttons == MB_YESNOCANCEL ? IDCANCEL : IDOK;
-}
 
 // The buttons of a style, in the old order, with their answers.
 std::vector<int> AnswersOf(unsigned style) {
@@ -150,7 +141,7 @@ int Answer(int result, unsigned style) {
     case IDCANCEL:
     case IDYES:
     case IDNO: return result;
-    default: return DefaultAnswer(style);
+    default: return DefaultMessageBoxAnswer(style);
   }
 }
 
@@ -269,19 +260,18 @@ QDialog* MakeMessageBox(QWidget* parent, const QString& text, const QString& cap
   return box;
 }
 
-int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned style) {
-  if (text == nullptr) text = "";
-  if (caption == nullptr) caption = "";
-  ++shownCount;
+namespace {
+
+// The on-screen form of MessageBox: a test's script or answer when a test gave one, the
+// standard-error form without a graphical application, else the box.
+int ShowMessageBox(TWindow* owner, const char* text, const char* caption, unsigned style) {
   const testhooks::MessageBoxCall call{owner, text, caption, style & ~MB_MODELESS, 0};
   testhooks::MessageBoxScript script;
   if (testhooks::NextMessageBoxScript(script)) return RunScripted(call, std::move(script));
   int answer = 0;
   if (testhooks::NextMessageBoxAnswer(call, answer)) return answer;
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-    return DefaultAnswer(style);
-  }
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+    return MessageBoxToStandardError(text, caption, style);
   const QString qtext = QString::fromUtf8(text);
   const QString qcaption = QString::fromUtf8(caption);
   if ((style & MB_MODELESS) != 0) {
@@ -298,4 +288,6 @@ int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned s
   return Answer(result, style);
 }
 
-int MessageBoxesShown() { return shownCount; }
+}  // namespace
+
+void InstallMessageBoxWidget() { SetMessageBoxForm(&ShowMessageBox); }

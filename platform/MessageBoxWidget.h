@@ -22,3 +22,7 @@ QDialog* MakeMessageBox(QWidget* parent, const QString& text, const QString& cap
 // The width in pixels the title bar needs to show the caption in full, as the box estimates
 // it: the caption's text in the box's font and room for the window manager's buttons.
 int CaptionWidthNeeded(const QWidget* box, const QString& caption);
+
+// Makes MessageBox show its boxes on the screen (and lets test mode answer them), in place of
+// the standard-error form of platform/core. The application object and test mode install it.
+void InstallMessageBoxWidget();

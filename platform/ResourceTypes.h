@@ -1,5 +1,7 @@
 // The shapes of the program's resources: dialog templates, menus and accelerator tables are
-// plain data (resources/), built into Qt widgets by the platform. Positions and sizes of
+// plain data (resources/), built into Qt widgets by the platform. The platform holds no
+// resources of its own: the program installs its tables at start (InstallResources), before
+// it builds its first window or dialog, and the platform looks them up by name. Positions and sizes of
 // dialogs are in dialog units: x in quarters and y in eighths of the dialog font's average
 // character width and height.
 #pragma once
@@ -83,9 +85,27 @@ struct AccelTemplate {
   std::vector<AccelEntry> entries;
 };
 
+struct IconResource {
+  const char* name;
+  const char* const* xpm;  // the icon as XPM lines
+};
+
+// Every resource of a program. The tables stay where they are (they are the program's static
+// data); the platform keeps pointers to them.
+struct ResourceTables {
+  const std::vector<DialogTemplate>* dialogs = nullptr;
+  std::vector<const MenuTemplate*> menus;
+  std::vector<const AccelTemplate*> accelerators;
+  std::vector<IconResource> icons;
+};
+
+// Makes tables the resources the lookups below find, in place of any installed before.
+void InstallResources(ResourceTables tables);
+
 // Looked up by name regardless of case; nullptr when there is none.
 const DialogTemplate* FindDialogTemplate(const char* name);
-// Every dialog template of the program, in a fixed order (for checks and the gallery).
+// Every dialog template of the program, in a fixed order (for checks and the gallery); empty
+// before the program installed its tables.
 const std::vector<DialogTemplate>& AllDialogTemplates();
 const MenuTemplate* FindMenuTemplate(const char* name);
 const AccelTemplate* FindAccelTemplate(const char* name);

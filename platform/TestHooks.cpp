@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include "platform/MessageBoxWidget.h"
 #include "platform/Windows.h"
 
 namespace testhooks {
@@ -33,6 +34,7 @@ State& S() {
 }  // namespace
 
 void SetTestMode(bool on) {
+  InstallMessageBoxWidget();  // the boxes are answered here, or by a script on the real box
   S() = State{};
   S().on = on;
 }

@@ -30,7 +30,9 @@ struct ProgramStart {
 
 using DialogScript = std::function<void(TDialog&)>;
 
-// Turns test mode on or off; turning it on clears every queue and record.
+// Turns test mode on or off; turning it on clears every queue and record. It also installs
+// the platform's message box (InstallMessageBoxWidget), so that the boxes of a process
+// without an application object come here too.
 void SetTestMode(bool on);
 bool TestMode();
 

@@ -16,7 +16,7 @@
 #include <cstring>
 
 #include "platform/Application.h"
-#include "platform/Paths.h"
+#include "platform/core/Paths.h"
 #include "platform/TestHooks.h"
 #include "platform/Windows.h"
 

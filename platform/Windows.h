@@ -1,44 +1,14 @@
-// The system services the program calls by their old names: message boxes, starting
-// programs, menu check marks, icons and accelerators. Everything here is implemented on Qt in
-// platform/, and is the only way the rest of the program reaches the desktop.
+// The system services the program calls by their old names: message boxes (declared in
+// platform/core/MessageBox.h), starting programs, menu check marks, icons and accelerators.
+// Everything here is implemented on Qt in platform/, and is the only way the rest of the
+// program reaches the desktop.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/core/MessageBox.h"
+
 class TWindow;
-
-// Message box styles (buttons in the low nibble, icon in the next one).
-constexpr unsigned MB_OK = 0x0000;
-constexpr unsigned MB_OKCANCEL = 0x0001;
-constexpr unsigned MB_YESNOCANCEL = 0x0003;
-constexpr unsigned MB_YESNO = 0x0004;
-constexpr unsigned MB_ICONHAND = 0x0010;         // stop sign
-constexpr unsigned MB_ICONSTOP = MB_ICONHAND;
-constexpr unsigned MB_ICONQUESTION = 0x0020;
-constexpr unsigned MB_ICONEXCLAMATION = 0x0030;  // warning
-constexpr unsigned MB_ICONASTERISK = 0x0040;     // information
-constexpr unsigned MB_ICONINFORMATION = MB_ICONASTERISK;
-// The default button (Enter, and the focus when the box opens): the first one unless one of
-// these names the second or third.
-constexpr unsigned MB_DEFBUTTON1 = 0x0000;
-constexpr unsigned MB_DEFBUTTON2 = 0x0100;
-constexpr unsigned MB_DEFBUTTON3 = 0x0200;
-// The box is shown and the call returns IDOK at once: nothing waits for it, so the rest of
-// the program stays usable while it is open (used for the About box).
-constexpr unsigned MB_MODELESS = 0x8000;
-
-// Results of MessageBox and of modal dialogs.
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
-
-// Shows a message box. owner is the window it belongs to, or nullptr for none. Returns the
-// button pressed (IDOK, IDCANCEL, IDYES, IDNO). Without a graphical application (command-line
-// tools) it writes "caption: text" to standard error and answers IDOK, or IDNO for a question.
-int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned style);
-// How many message boxes this process has shown (command-line tools report failures by it).
-int MessageBoxesShown();
 
 // Show states.
 constexpr int SW_SHOW = 5;

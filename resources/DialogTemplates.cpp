@@ -1,8 +1,6 @@
 // The program's dialog templates. Positions and sizes are dialog units; controls stand in tab
 // order. Texts are the dialogs' own and must stay as they are (spaces included).
-#include <strings.h>
-
-#include "platform/ResourceTypes.h"
+#include "resources/Resources.h"
 
 namespace {
 
@@ -97,10 +95,4 @@ const std::vector<DialogTemplate>& Templates() {
 
 }  // namespace
 
-const std::vector<DialogTemplate>& AllDialogTemplates() { return Templates(); }
-
-const DialogTemplate* FindDialogTemplate(const char* name) {
-  for (const DialogTemplate& t : Templates())
-    if (strcasecmp(t.name, name) == 0) return &t;
-  return nullptr;
-}
+const std::vector<DialogTemplate>& ProgramDialogTemplates() { return Templates(); }

@@ -1,8 +1,6 @@
 // The main menu and the accelerator table "FILECOMMANDS". A shortcut text follows the
 // character with code 8 in an item text.
-#include <strings.h>
-
-#include "platform/ResourceTypes.h"
+#include "resources/Resources.h"
 
 namespace {
 
@@ -87,10 +85,6 @@ const AccelTemplate kAccelerators = {
 
 }  // namespace
 
-const MenuTemplate* FindMenuTemplate(const char* name) {
-  return strcasecmp(name, kMainMenu.name) == 0 ? &kMainMenu : nullptr;
-}
+const MenuTemplate& ProgramMainMenu() { return kMainMenu; }
 
-const AccelTemplate* FindAccelTemplate(const char* name) {
-  return strcasecmp(name, kAccelerators.name) == 0 ? &kAccelerators : nullptr;
-}
+const AccelTemplate& ProgramAccelerators() { return kAccelerators; }

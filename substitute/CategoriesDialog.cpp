@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/ProgramState.h"
 #include "categories/Loaders.h"
+#include "state/ProgramState.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/TestWindow.h"
 #include "categories/Loaders.h"
-#include "platform/Paths.h"
+#include "platform/core/Paths.h"
 #include "platform/Windows.h"
 #include "substitute/WordRules.h"
+#include "window/TestWindow.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/TestWindow.h"
 #include "categories/Loaders.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Windows.h"
 #include "substitute/CategoriesDialog.h"
 #include "substitute/WordRules.h"
+#include "window/TestWindow.h"
 
 namespace {
 

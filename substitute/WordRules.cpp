@@ -1,7 +1,7 @@
 #include "substitute/WordRules.h"
 
-#include "app/ProgramState.h"
-#include "platform/TextCase.h"
+#include "platform/core/TextCase.h"
+#include "state/ProgramState.h"
 
 void KeepCapitals(const char* replaced, const char* word, char* out, int outSize) {
   if (outSize < 1) return;

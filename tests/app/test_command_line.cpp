@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "app/ProgramState.h"
-#include "platform/CommandLine.h"
+#include "platform/core/CommandLine.h"
+#include "state/ProgramState.h"
 #include "tests/app/ShellSupport.h"
 
 namespace {

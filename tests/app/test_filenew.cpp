@@ -2,8 +2,8 @@
 // case, and the category type, double spacing and Replace by Category stay.
 #include <cstring>
 
-#include "app/ProgramState.h"
 #include "platform/Windows.h"
+#include "state/ProgramState.h"
 #include "tests/app/ShellSupport.h"
 
 namespace {

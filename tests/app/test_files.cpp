@@ -10,8 +10,8 @@
 #include <csignal>
 #include <cstring>
 
-#include "app/ProgramState.h"
 #include "platform/Windows.h"
+#include "state/ProgramState.h"
 #include "tests/app/ShellSupport.h"
 
 namespace {

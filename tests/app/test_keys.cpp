@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 
-#include "app/ProgramState.h"
 #include "platform/Windows.h"
+#include "state/ProgramState.h"
 #include "tests/app/ShellSupport.h"
 #include "tests/support/DialogDriver.h"
 

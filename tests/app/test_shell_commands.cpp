@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/Paths.h"
+#include "platform/core/Paths.h"
 #include "platform/Windows.h"
 #include "tests/app/ShellSupport.h"
 

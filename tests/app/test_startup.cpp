@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "app/ProgramState.h"
 #include "platform/Application.h"
 #include "platform/Dialog.h"
 #include "platform/Windows.h"
+#include "state/ProgramState.h"
 #include "tests/app/ShellSupport.h"
 
 namespace {

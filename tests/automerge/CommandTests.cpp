@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramState.h"
+#include "state/ProgramState.h"
 #include "tests/automerge/AutoMergeFixture.h"
 
 namespace {

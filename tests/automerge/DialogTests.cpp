@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramState.h"
 #include "categories/Loaders.h"
 #include "platform/Application.h"
+#include "state/ProgramState.h"
 #include "tests/automerge/AutoMergeFixture.h"
 
 namespace {

@@ -17,8 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ProgramState.h"
 #include "platform/TestHooks.h"
+#include "state/ProgramState.h"
 
 namespace cattest {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramState.h"
-#include "app/TestWindow.h"
-#include "categories/CategoryDialogs.h"
-#include "tests/support/DialogDriver.h"
+#include "categories/dialogs/CategoryDialogs.h"
+#include "state/ProgramState.h"
 #include "tests/categories/CatFixture.h"
+#include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
+#include "window/TestWindow.h"
 
 namespace {
 

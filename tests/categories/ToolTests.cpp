@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramState.h"
 #include "categories/CategoryReader.h"
+#include "state/ProgramState.h"
 #include "tests/categories/CatFixture.h"
 
 namespace {

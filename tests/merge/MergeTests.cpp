@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/TestWindow.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
+#include "window/TestWindow.h"
 
 namespace {
 

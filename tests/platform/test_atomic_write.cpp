@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/AtomicWrite.h"
+#include "platform/core/AtomicWrite.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Utf8.h"
+#include "platform/core/Utf8.h"
 #include "tests/support/Fixtures.h"
 
 namespace {

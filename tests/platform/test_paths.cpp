@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/Paths.h"
+#include "platform/core/Paths.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // makes two line breaks read back as one.
 #include <gtest/gtest.h>
 
-#include "platform/TextCodec.h"
+#include "platform/core/TextCodec.h"
 
 namespace {
 

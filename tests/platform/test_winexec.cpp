@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/Paths.h"
+#include "platform/core/Paths.h"
 #include "platform/TestHooks.h"
 #include "platform/Windows.h"
 #include <gtest/gtest.h>

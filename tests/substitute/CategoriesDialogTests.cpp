@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramState.h"
 #include "categories/Loaders.h"
+#include "state/ProgramState.h"
 #include "substitute/CategoriesDialog.h"
 #include "tests/substitute/SubstituteFixture.h"
 

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ProgramState.h"
+#include "state/ProgramState.h"
 #include "tests/substitute/SubstituteFixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/ProgramState.h"
 #include "categories/Loaders.h"
+#include "state/ProgramState.h"
 #include "tests/substitute/SubstituteFixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "app/ProgramState.h"
 #include "categories/Loaders.h"
+#include "state/ProgramState.h"
 
 void ZeroProgramState() {
   std::memset(SwapWord, 0, sizeof SwapWord);

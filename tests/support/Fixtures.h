@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/TestApp.h"
-#include "app/TestWindow.h"
 #include "platform/Controls.h"
 #include "platform/TestHooks.h"
+#include "window/TestWindow.h"
 
 // Every table of the program state back to its start-up value (all zero).
 void ZeroProgramState();

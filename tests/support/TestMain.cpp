@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/TestHooks.h"
+#include "resources/Resources.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ class HookChecks : public testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Before the tests are listed: some are made one per dialog template.
+  InstallProgramResources();
   testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new HookChecks);

@@ -26,10 +26,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ProgramState.h"
 #include "categories/CategoryStore.h"
 #include "categories/Loaders.h"
 #include "platform/TestHooks.h"
+#include "state/ProgramState.h"
 #include "tools/dict/DictWindow.h"
 
 namespace {

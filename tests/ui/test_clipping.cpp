@@ -219,13 +219,15 @@ TEST(MessageCatalog, HasAnEntryForEveryMessageBoxCall) {
   const QDir top(QStringLiteral(TESSARIN_SOURCE_DIR));
   const QRegularExpression call(QStringLiteral("\\bMessageBox\\s*\\("));
   std::map<std::string, int> calls;
-  for (const char* folder : {"app", "platform", "categories", "substitute", "merge", "automerge", "tools"}) {
+  for (const char* folder :
+       {"app", "platform", "state", "categories", "window", "substitute", "merge", "automerge", "tools"}) {
     QDirIterator it(top.filePath(QString::fromLatin1(folder)), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
       const QString rel = top.relativeFilePath(path);
       if (rel == QLatin1String("platform/MessageBox.cpp") || rel == QLatin1String("platform/Windows.h") ||
+          rel == QLatin1String("platform/core/MessageBox.cpp") || rel == QLatin1String("platform/core/MessageBox.h") ||
           rel.startsWith(QLatin1String("tools/gallery/")))
         continue;
       QFile f(path);

@@ -14,10 +14,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/ProgramState.h"
 #include "platform/Application.h"
 #include "platform/Dialog.h"
 #include "platform/ResourceTypes.h"
+#include "state/ProgramState.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
 

@@ -4,8 +4,8 @@
 #include <QAction>
 #include <QKeySequence>
 
-#include "app/TestWindow.h"
 #include "tests/app/ShellSupport.h"
+#include "window/TestWindow.h"
 
 namespace {
 

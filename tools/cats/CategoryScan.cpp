@@ -2,10 +2,10 @@
 
 #include <cerrno>
 
-#include "app/ProgramState.h"
 #include "categories/CategoryReader.h"
 #include "categories/Loaders.h"
-#include "platform/Paths.h"
+#include "platform/core/Paths.h"
+#include "state/ProgramState.h"
 
 namespace cats {
 

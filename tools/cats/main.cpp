@@ -27,14 +27,14 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramState.h"
 #include "categories/CategoryReader.h"
 #include "categories/CategoryStore.h"
 #include "categories/Loaders.h"
-#include "platform/AtomicWrite.h"
-#include "platform/CommandLine.h"
-#include "platform/Paths.h"
-#include "platform/Windows.h"
+#include "platform/core/AtomicWrite.h"
+#include "platform/core/CommandLine.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/Paths.h"
+#include "state/ProgramState.h"
 #include "tools/cats/CategoryScan.h"
 
 namespace {

@@ -26,8 +26,8 @@
 
 #include <algorithm>
 
-#include "platform/AtomicWrite.h"
-#include "platform/Paths.h"
+#include "platform/core/AtomicWrite.h"
+#include "platform/core/Paths.h"
 
 using catstore::Category;
 

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/CommandLine.h"
-#include "platform/Paths.h"
-#include "platform/ResourceTypes.h"
+#include "platform/core/CommandLine.h"
+#include "platform/core/Paths.h"
+#include "resources/Resources.h"
 #include "tools/dict/DictWindow.h"
 
 namespace {
@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(TESSARIN_VERSION);
   QApplication::setDesktopFileName("tessarin-dict");
   // The editor's own icon: the category editor belongs to it.
+  InstallProgramResources();
   if (const char* const* xpm = FindIconXpm("ICON_1")) QApplication::setWindowIcon(QIcon(QPixmap(xpm)));
 
   // What Qt's own options leave: the directory, at most one.

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "platform/Dialog.h"
-#include "platform/ResourceTypes.h"
+#include "resources/Resources.h"
 #include "tools/gallery/Gallery.h"
 
 namespace {
@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessarin"));
+  InstallProgramResources();
   QDir dir(QString::fromLocal8Bit(argv[1]));
   if (!dir.mkpath(QStringLiteral("."))) {
     std::fprintf(stderr, "%s: cannot make the folder %s\n", argv[0], argv[1]);

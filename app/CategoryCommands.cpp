@@ -1,9 +1,9 @@
 // The main window's operations of the category store: the word index lookup and the Category
 // Type command.
-#include "app/TestWindow.h"
-#include "categories/CategoryDialogs.h"
+#include "categories/dialogs/CategoryDialogs.h"
 #include "categories/Loaders.h"
 #include "platform/Application.h"
+#include "window/TestWindow.h"
 
 bool TTestWindow::GetMatchingCats() { return LoadMatchingCats(SelText); }
 

@@ -1,4 +1,4 @@
-#include "platform/FileIO.h"
+#include "platform/core/FileIO.h"
 
 #include <fcntl.h>
 #include <sys/statvfs.h>
@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/AtomicWrite.h"
+#include "platform/core/AtomicWrite.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/CommandLine.h"
+#include "platform/core/CommandLine.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

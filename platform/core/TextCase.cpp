@@ -1,9 +1,9 @@
-#include "platform/TextCase.h"
+#include "platform/core/TextCase.h"
 
 #include <QList>
 #include <QString>
 
-#include "platform/Utf8.h"
+#include "platform/core/Utf8.h"
 
 TextCaseInfo CaseOfText(const char* utf8) {
   TextCaseInfo info;

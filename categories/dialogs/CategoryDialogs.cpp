@@ -1,10 +1,10 @@
-#include "categories/CategoryDialogs.h"
+#include "categories/dialogs/CategoryDialogs.h"
 
 #include <cstring>
 
-#include "app/ProgramState.h"
 #include "platform/Application.h"
-#include "platform/Paths.h"
+#include "platform/core/Paths.h"
+#include "state/ProgramState.h"
 
 TDialog5::TDialog5(TWindow* parent, const char* templateName)
     : TDialog(parent, templateName) {

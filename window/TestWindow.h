@@ -1,13 +1,15 @@
-// The main window: a text-file editing window that receives every menu command. Each command
-// handler is defined in the file of its subsystem (substitute/, merge/, automerge/,
-// categories/); the shell's own commands are in app/ShellCommands.cpp.
+// The main window: a text-file editing window that receives every menu command. The class is
+// declared here, in a layer of its own below the subsystems, so that each subsystem defines its
+// command handlers in its own folder (substitute/, merge/, automerge/) without depending on
+// app/. The constructor, the command table, the Category Type command and the shell's own
+// commands are in app/ (app/TestWindow.cpp, app/CategoryCommands.cpp, app/ShellCommands.cpp).
 #pragma once
 
 #include <cstdio>
 #include <memory>
 
-#include "app/ProgramState.h"
 #include "platform/Window.h"
+#include "state/ProgramState.h"
 
 // Command numbers of the program's own commands.
 constexpr int CM_FINDWDTOSUB = 201;
@@ -34,7 +36,7 @@ class TTestWindow : public TFileWindow {
   TTestWindow(TWindow* parent, const char* title, const char* fileName);
   ~TTestWindow() override;  // adds nothing; in particular it does not close MergeFile
 
-  // Members of the program state (see app/ProgramState.h for the shared tables).
+  // Members of the program state (see state/ProgramState.h for the shared tables).
   char SelText[kSelTextSize];  // the marked word, or the word under examination
   int16 ReplaceByCat;       // 1 while "Replace by Category" carries its check mark
   int16 CopyLines[30];      // per merge copy: 1 + the line on which it begins; 0 for none

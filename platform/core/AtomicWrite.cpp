@@ -1,4 +1,4 @@
-#include "platform/AtomicWrite.h"
+#include "platform/core/AtomicWrite.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

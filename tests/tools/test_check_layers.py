@@ -1,0 +1,70 @@
+"""The layer check on small source trees: a tree that keeps the layers passes, and each kind of
+include the check exists for is caught and named."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
+                      "check-layers.py")
+
+# Files every tree holds: each layer includes one it may use.
+CLEAN = {
+    "platform/core/Paths.h": "#pragma once\n#include <string>\n",
+    "platform/Window.h": '#include "platform/core/Paths.h"\n#include <QWidget>\n',
+    "categories/Loaders.cpp": '#include "platform/core/Paths.h"\n#include "state/ProgramState.h"\n',
+    "state/ProgramState.h": "#pragma once\n",
+    "app/TestApp.cpp": '#include "window/TestWindow.h"\n#include "categories/Loaders.h"\n',
+    "window/TestWindow.h": '#include "platform/Window.h"\n',
+}
+
+
+def run(files):
+    with tempfile.TemporaryDirectory() as root:
+        for rel, text in files.items():
+            path = os.path.join(root, rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+        done = subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True)
+        return done.returncode, done.stderr
+
+
+class CheckLayers(unittest.TestCase):
+    def test_a_tree_that_keeps_the_layers_passes(self):
+        code, err = run(CLEAN)
+        self.assertEqual((code, err), (0, ""))
+
+    def test_each_fault_is_caught_and_named(self):
+        cases = [
+            # (planted file, its text, what the report names)
+            ("platform/core/TextCodec.cpp", '#include "platform/Window.h"\n',
+             'platform/core/TextCodec.cpp:1: platform/core may not include "platform/Window.h"'),
+            ("categories/Loaders.h", '#pragma once\n#include "window/TestWindow.h"\n',
+             'categories/Loaders.h:2: categories may not include "window/TestWindow.h"'),
+            ("state/State.cpp", '#include <app/TestApp.h>\n',
+             'state/State.cpp:1: state may not include "app/TestApp.h"'),
+            ("merge/Merge.cpp", '#include "../app/TestApp.h"\n',
+             'merge/Merge.cpp:1: "../app/TestApp.h" climbs folders'),
+            ("merge/Merge.cpp", '#include "Merge.h"\n',
+             'merge/Merge.cpp:1: "Merge.h" has no folder'),
+            ("merge/Merge.cpp", '#include "newfolder/Thing.h"\n',
+             '"newfolder/Thing.h" is in a folder that is not in the layer table'),
+            ("newfolder/Thing.cpp", "int x;\n",
+             "newfolder/Thing.cpp: its folder is not in the layer table"),
+        ]
+        for rel, text, reported in cases:
+            with self.subTest(rel=rel, text=text):
+                code, err = run({**CLEAN, rel: text})
+                self.assertEqual(code, 1)
+                self.assertIn(reported, err)
+
+    def test_build_trees_are_not_read(self):
+        code, err = run({**CLEAN, "build-asan/app/Generated.cpp": '#include "../x.h"\n'})
+        self.assertEqual((code, err), (0, ""))
+
+
+if __name__ == "__main__":
+    unittest.main()
