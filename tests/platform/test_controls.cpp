@@ -223,6 +223,104 @@ TEST_F(Controls, ExecDialogDeletesTheDialogAndReturnsItsResult) {
   EXPECT_EQ(App().ExecDialog(nullptr), IDCANCEL);
 }
 
+// A dialog's edit is one line of at most textLen - 1 characters: the editor's operations on it.
+TEST_F(Controls, ADialogsEditIsOneLine) {
+  struct EditDialog : ProbeDialog {
+    explicit EditDialog(TWindow* parent) : ProbeDialog(parent, "SEARCH_FIND") {
+      edit = new TEdit(this, 101, 7);
+      missing = new TEdit(this, 150, 7);  // the template has no control 150
+    }
+    TEdit* edit;
+    TEdit* missing;
+  };
+  testhooks::QueueDialogScript("SEARCH_FIND", [](TDialog& d) {
+    TEdit& e = *static_cast<EditDialog&>(d).edit;
+    DialogDriver drv(d);
+    drv.TypeText(101, "cafe au lait");
+    EXPECT_EQ(drv.Text(101), "cafe a");  // six characters
+    EXPECT_TRUE(e.IsModified());
+    e.ClearModify();
+    EXPECT_FALSE(e.IsModified());
+    e.SetModify();
+    EXPECT_TRUE(e.IsModified());
+
+    e.SetText("na\xC3\xAFve");
+    EXPECT_EQ(drv.Text(101), "na\xC3\xAFve");
+    EXPECT_FALSE(e.IsModified());
+    EXPECT_EQ(e.GetNumLines(), 1);
+    EXPECT_EQ(e.GetTextLen(), 5);
+    EXPECT_EQ(e.GetLineLength(0), 5);
+    EXPECT_EQ(e.GetLineLength(1), 0);
+    EXPECT_EQ(e.GetLineIndex(0), 0);
+    EXPECT_EQ(e.GetLineIndex(1), -1);
+    EXPECT_EQ(e.GetLineFromPos(4), 0);
+    char buf[16] = "keep";
+    EXPECT_FALSE(e.GetLine(buf, 0, 0));
+    EXPECT_STREQ(buf, "keep");
+    EXPECT_FALSE(e.GetLine(buf, 4, 0));
+    EXPECT_STREQ(buf, "na");
+    EXPECT_TRUE(e.GetLine(buf, sizeof buf, 0));
+    EXPECT_STREQ(buf, "na\xC3\xAFve");
+    EXPECT_FALSE(e.GetLine(buf, sizeof buf, 1));
+    EXPECT_STREQ(buf, "");
+    e.GetText(buf, 4);
+    EXPECT_STREQ(buf, "na");
+
+    e.SetSelection(1, 3);
+    int start = -1, end = -1;
+    e.GetSelection(start, end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 3);
+    e.GetSubText(buf, 1, 4, sizeof buf);
+    EXPECT_STREQ(buf, "a\xC3\xAFv");
+    e.GetSubText(buf, 4, 1, sizeof buf);
+    EXPECT_STREQ(buf, "");
+    EXPECT_EQ(e.Search(-1, "v", true), -1);  // no search nor replacing in a dialog's edit
+    EXPECT_EQ(e.ReplaceAll("v", "w", true), 0);
+    e.GetSelection(start, end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 3);
+    EXPECT_TRUE(e.DeleteSelection());
+    EXPECT_EQ(drv.Text(101), "nve");
+    EXPECT_FALSE(e.DeleteSelection());
+    e.Insert("ai");
+    EXPECT_EQ(drv.Text(101), "naive");
+    e.GetSelection(start, end);
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(end, 3);
+    e.Undo();  // the line edit's undo takes back the deletion with the insertion
+    EXPECT_EQ(drv.Text(101), "na\xC3\xAFve");
+
+    e.SetSelection(0, 1);
+    e.Copy();
+    e.SetSelection(5, 5);
+    e.Paste();
+    EXPECT_EQ(drv.Text(101), "na\xC3\xAFven");
+    e.SetSelection(0, 2);
+    e.Cut();
+    EXPECT_EQ(drv.Text(101), "\xC3\xAFven");
+    e.Clear();
+    EXPECT_EQ(e.GetTextLen(), 0);
+    e.Undo();
+    EXPECT_EQ(drv.Text(101), "\xC3\xAFven");
+    e.SetText("far too long");
+    EXPECT_EQ(drv.Text(101), "far to");
+
+    // An edit without its control is one empty line that keeps nothing.
+    TEdit& m = *static_cast<EditDialog&>(d).missing;
+    m.SetText("lost");
+    m.Insert("lost");
+    EXPECT_EQ(m.GetTextLen(), 0);
+    EXPECT_EQ(m.GetNumLines(), 1);
+    EXPECT_TRUE(m.GetLine(buf, sizeof buf, 0));
+    EXPECT_STREQ(buf, "");
+    m.GetText(buf, sizeof buf);
+    EXPECT_STREQ(buf, "");
+    drv.Click(2);
+  });
+  EXPECT_EQ(App().ExecDialog(new EditDialog(&Window())), IDCANCEL);
+}
+
 // The real box: Enter presses its default button, the second one when the style says so.
 TEST_F(Controls, EnterInAMessageBoxPressesItsDefaultButton) {
   struct Case {
