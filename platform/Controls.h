@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-class QTextCursor;
+class EditBackend;
 class QWidget;
 class TDialog;
 class TWindow;
@@ -192,18 +192,9 @@ class TEdit : public TStatic {
   ~TEdit() override;
 
  private:
-  // While an edit group is open the editor's changes are made on a cursor of the group's own
-  // and the editor's cursor is set once at its end: the editor lays out new lines only then.
-  struct Group;
-  std::unique_ptr<Group> group_;
-  // The context menu hook and the marks (platform/EditorExtras.cpp).
-  struct Extras;
-  Extras* extras_ = nullptr;
-  Extras& GetExtras();
-  static void DeleteExtras(Extras* extras);
-  QTextCursor Cursor() const;
-  void SetCursor(const QTextCursor& cursor);
-  bool multiLine_;
+  // What the operations do on the widget bound (platform/EditBackends.h): the editor of a
+  // window, a dialog's one-line edit, or, before binding, an empty line.
+  std::unique_ptr<EditBackend> backend_;
 };
 
 // The number of editor characters in the first nbytes bytes of a UTF-8 text.

@@ -1,8 +1,8 @@
-// The edit control. Qt's document counts one character per line break; the program counts
-// two (carriage return, line feed). Every conversion between the two is here: a program
-// position p on line n is Qt position p - n; a program position inside a line break (between
-// its carriage return and line feed) or past the end of its line is taken as the end of that
-// line.
+// The edit control, and the editor of a window it works on. Qt's document counts one
+// character per line break; the program counts two (carriage return, line feed). Every
+// conversion between the two is here: a program position p on line n is Qt position p - n; a
+// program position inside a line break (between its carriage return and line feed) or past
+// the end of its line is taken as the end of that line.
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -13,13 +13,11 @@
 #include <cstring>
 
 #include "platform/Controls.h"
+#include "platform/EditBackends.h"
+#include "platform/EditPositions.h"
 #include "platform/core/Utf8.h"
 
 namespace {
-
-QPlainTextEdit* Plain(QWidget* w) { return qobject_cast<QPlainTextEdit*>(w); }
-QLineEdit* Line(QWidget* w) { return qobject_cast<QLineEdit*>(w); }
-
 
 int LineStart(const QTextDocument* doc, int line) {
   return doc->findBlockByNumber(line).position() + line;
@@ -116,382 +114,346 @@ QString Slice(const QTextDocument* doc, QTextBlock first, int a, int b) {
 
 QByteArray WithCrLf(QString text) { return text.replace('\n', QStringLiteral("\r\n")).toUtf8(); }
 
-}  // namespace
-
-int EditorPosFromQt(const QTextDocument* doc, int qpos) { return FromQt(doc, qpos); }
-
-struct TEdit::Group {
-  int depth = 0;
-  QTextCursor cursor;
-  bool open = false;   // the cursor's edit block is open (the editor's layout waits for it)
-  int undoSteps = 0;   // the document's undo steps before the group's first change
-};
-
-TEdit::~TEdit() { DeleteExtras(extras_); }
-
-// The cursor the operations work on: the group's while one is open, else the editor's.
-QTextCursor TEdit::Cursor() const {
-  if (group_ && group_->depth > 0) return group_->cursor;
-  return Plain(widget_)->textCursor();
+// The program's line breaks ("\r\n", or a lone "\r") as the editor's.
+QString WithLf(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace('\r', '\n');
+  return text;
 }
 
-void TEdit::SetCursor(const QTextCursor& cursor) {
-  if (group_ && group_->depth > 0) group_->cursor = cursor;
-  else Plain(widget_)->setTextCursor(cursor);
-}
+// The editor of a window, on a QPlainTextEdit.
+class TextEditBackend : public EditBackend {
+ public:
+  explicit TextEditBackend(QPlainTextEdit* editor) : p_(editor), doc_(editor->document()) {}
 
-int EditorLength(const char* utf8, int nbytes) {
-  return static_cast<int>(QString::fromUtf8(utf8, nbytes).size());
-}
+  int NumLines() const override { return doc_->blockCount(); }
 
-TEdit::TEdit(TDialog* parent, int id, int textLen) : TStatic(parent, id, textLen), multiLine_(false) {}
-
-TEdit::TEdit(TWindow*) : TStatic(nullptr, 0, 0), multiLine_(true) {}
-
-void TEdit::Bind(QWidget* widget) {
-  TControl::Bind(widget);
-  if (QLineEdit* e = Line(widget); e != nullptr && TextLen > 0) e->setMaxLength(TextLen - 1);
-}
-
-int TEdit::GetNumLines() const {
-  if (QPlainTextEdit* p = Plain(widget_)) return p->document()->blockCount();
-  return 1;
-}
-
-int TEdit::GetLineLength(int line) const {
-  if (QPlainTextEdit* p = Plain(widget_)) {
-    const QTextBlock b = p->document()->findBlockByNumber(line);
+  int LineLength(int line) const override {
+    const QTextBlock b = doc_->findBlockByNumber(line);
     return b.isValid() ? b.length() - 1 : 0;
   }
-  if (QLineEdit* e = Line(widget_)) return line == 0 ? static_cast<int>(e->text().size()) : 0;
-  return 0;
-}
 
-int TEdit::GetLineIndex(int line) const {
-  if (QPlainTextEdit* p = Plain(widget_)) {
-    if (line < 0 || line >= p->document()->blockCount()) return -1;
-    return LineStart(p->document(), line);
+  int LineIndex(int line) const override {
+    if (line < 0 || line >= doc_->blockCount()) return -1;
+    return LineStart(doc_, line);
   }
-  return line == 0 ? 0 : -1;
-}
 
-int TEdit::GetLineFromPos(int pos) const {
-  if (QPlainTextEdit* p = Plain(widget_)) return Locate(p->document(), pos).line;
-  return 0;
-}
+  int LineFromPos(int pos) const override { return Locate(doc_, pos).line; }
 
-bool TEdit::GetLine(char* buf, int size, int line) const {
-  if (size < 1) return false;
-  QByteArray text;
-  bool whole = true;
-  if (QPlainTextEdit* p = Plain(widget_)) {
-    const QTextBlock b = p->document()->findBlockByNumber(line);
-    if (!b.isValid()) {
-      buf[0] = '\0';
-      return false;
-    }
+  bool Line(int line, int size, QByteArray& text, bool& whole) const override {
+    const QTextBlock b = doc_->findBlockByNumber(line);
+    if (!b.isValid()) return false;
     // Every character takes a byte or more: a line longer than size characters cannot fit,
     // and its first size + 1 (the last one may complete a surrogate pair) give all that the
     // buffer can hold. Only those are read.
     const int len = b.length() - 1;
     const int take = len <= size ? len : size + 1;
     whole = take == len;
-    text = whole ? b.text().toUtf8() : Slice(p->document(), b, b.position(), b.position() + take).toUtf8();
-  } else if (QLineEdit* e = Line(widget_)) {
-    if (line != 0) {
-      buf[0] = '\0';
-      return false;
-    }
-    text = e->text().toUtf8();
+    text = whole ? b.text().toUtf8() : Slice(doc_, b, b.position(), b.position() + take).toUtf8();
+    return true;
   }
-  CopyUtf8(text, buf, size);
-  return whole && size >= text.size() + 1;
-}
 
-void TEdit::GetSelection(int& start, int& end) const {
-  start = end = 0;
-  if (QPlainTextEdit* p = Plain(widget_)) {
+  void GetSelection(int& start, int& end) const override {
     const QTextCursor c = Cursor();
-    start = FromQt(p->document(), c.selectionStart());
-    end = FromQt(p->document(), c.selectionEnd());
-  } else if (QLineEdit* e = Line(widget_)) {
-    if (e->hasSelectedText()) {
-      start = e->selectionStart();
-      end = start + static_cast<int>(e->selectedText().size());
-    } else {
-      start = end = e->cursorPosition();
-    }
+    start = FromQt(doc_, c.selectionStart());
+    end = FromQt(doc_, c.selectionEnd());
   }
-}
 
-void TEdit::SetSelection(int start, int end) {
-  if (QPlainTextEdit* p = Plain(widget_)) {
-    QTextCursor c(p->document());
-    c.setPosition(ToQt(p->document(), start));
-    c.setPosition(ToQt(p->document(), end), QTextCursor::KeepAnchor);
+  void SetSelection(int start, int end) override {
+    QTextCursor c(doc_);
+    c.setPosition(ToQt(doc_, start));
+    c.setPosition(ToQt(doc_, end), QTextCursor::KeepAnchor);
     SetCursor(c);
-  } else if (QLineEdit* e = Line(widget_)) {
-    e->setSelection(start, end - start);
   }
-}
 
-void TEdit::GetSubText(char* buf, int start, int end, int bufSize) const {
-  if (bufSize < 1) return;
-  buf[0] = '\0';
-  if (end <= start) return;
-  QString text;
-  if (QPlainTextEdit* p = Plain(widget_)) {
-    const QTextDocument* doc = p->document();
-    const Place from = Locate(doc, start);
+  QString SubText(int start, int end, int bufSize) const override {
+    const Place from = Locate(doc_, start);
     const int a = QtOn(from, start);
     // The end is most often on the same line (inside its line break: the line's end too).
-    int b = end - from.start() <= from.block.length() ? QtOn(from, end) : ToQt(doc, end);
+    int b = end - from.start() <= from.block.length() ? QtOn(from, end) : ToQt(doc_, end);
     // A character takes at least a byte, so bufSize + 1 characters (the last one may complete
     // a surrogate pair) fill the buffer: no more are read.
     if (b - a > bufSize) b = a + bufSize + 1;
-    text = Slice(doc, from.block, a, b);
-  } else if (QLineEdit* e = Line(widget_)) {
-    text = e->text().mid(start, end - start);
+    return Slice(doc_, from.block, a, b);
   }
-  CopyUtf8(WithCrLf(text), buf, bufSize);
-}
 
-bool TEdit::DeleteSelection() {
-  if (Plain(widget_) != nullptr) {
+  bool DeleteSelection() override {
     QTextCursor c = Cursor();
     if (!c.hasSelection()) return false;
     c.removeSelectedText();
     SetCursor(c);
     return true;
   }
-  if (QLineEdit* e = Line(widget_); e != nullptr && e->hasSelectedText()) {
-    e->del();
-    return true;
+
+  void Insert(const QString& text) override {
+    QTextCursor c = Cursor();
+    c.insertText(text);
+    SetCursor(c);
   }
-  return false;
+
+  int Search(int start, const QString& needle, Qt::CaseSensitivity cs) override {
+    const int from = start == -1 ? Cursor().selectionEnd() : ToQt(doc_, start);
+    const int n = static_cast<int>(needle.size());
+    // Line by line from the line of `from`, each line in pieces that double in size, the next
+    // piece starting n - 1 characters before the end of the last (a match that ran past its
+    // end lies wholly in the next): a search reads about as much text as lies between its
+    // start and its match, however long the lines are, so that Search after Search passes over
+    // the text once. The pieces keep every character as typed (QTextDocument::find would match
+    // a non-breaking space as a blank).
+    int piece = std::max(256, 4 * n);
+    for (QTextBlock b = doc_->findBlock(from); b.isValid(); b = b.next()) {
+      const int lineLen = b.length() - 1;
+      for (int at = std::max(0, from - b.position()); at + n <= lineLen;) {
+        int end = at + std::min(piece, lineLen - at);
+        if (end < lineLen && doc_->characterAt(b.position() + end - 1).isHighSurrogate()) ++end;
+        const QString part = Slice(doc_, b, b.position() + at, b.position() + end);
+        const int hit = part.indexOf(needle, 0, cs);
+        if (hit >= 0) {
+          const int pos = b.position() + at + hit;
+          QTextCursor c(doc_);
+          c.setPosition(pos);
+          c.setPosition(pos + n, QTextCursor::KeepAnchor);
+          SetCursor(c);
+          return pos + b.blockNumber();
+        }
+        if (end == lineLen) break;
+        at = end - (n - 1);
+        if (piece < (1 << 24)) piece *= 2;
+      }
+    }
+    return -1;
+  }
+
+  int ReplaceAll(const QString& needle, const QString& replacement,
+                 Qt::CaseSensitivity cs) override {
+    const int from = Cursor().selectionEnd();
+    // One pass, line by line, finds the matches as Search after Search would (each search goes
+    // on behind the previous match, so a replacement is never searched); the text from the
+    // first match to the end of the last is then put in place with one change.
+    QString segment;  // the new text of [first, end)
+    QString pending;  // text after the last match so far, in the segment if a match follows
+    int first = -1;
+    int end = -1;
+    int count = 0;
+    for (QTextBlock b = doc_->findBlock(from); b.isValid(); b = b.next()) {
+      const QString line = b.text();
+      int copied = std::max(0, from - b.position());
+      for (int at = line.indexOf(needle, copied, cs); at >= 0;
+           at = line.indexOf(needle, copied, cs)) {
+        if (first < 0) {
+          first = b.position() + at;
+        } else {
+          segment += pending;
+          segment += QStringView(line).mid(copied, at - copied);
+          pending.clear();
+        }
+        segment += replacement;
+        copied = at + static_cast<int>(needle.size());
+        end = b.position() + copied;
+        ++count;
+      }
+      if (first >= 0) {
+        pending += QStringView(line).mid(copied);
+        pending += '\n';
+      }
+    }
+    if (count == 0) return 0;
+    QTextCursor c(doc_);
+    c.setPosition(first);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    c.insertText(segment);
+    SetCursor(c);  // the caret after the last replacement
+    return count;
+  }
+
+  QByteArray Text() const override { return WithCrLf(RawText(doc_)); }
+  int TextLen() const override { return doc_->characterCount() - 1 + doc_->blockCount() - 1; }
+  void SetText(const char* utf8) override { p_->setPlainText(WithLf(Utf8Text(utf8))); }
+
+  void Clear() override {
+    // Through a cursor, so that Undo brings the text back.
+    QTextCursor c(doc_);
+    c.select(QTextCursor::Document);
+    c.removeSelectedText();
+    SetCursor(c);
+  }
+
+  bool IsModified() const override { return doc_->isModified(); }
+  void SetModified(bool modified) override { doc_->setModified(modified); }
+  void ScrollToSelection() override { p_->ensureCursorVisible(); }
+  void Undo() override { p_->undo(); }
+  void Cut() override { p_->cut(); }
+  void Copy() override { p_->copy(); }
+  void Paste() override { p_->paste(); }
+
+  // While a group is open the changes are made on a cursor of the group's own, and the
+  // editor's cursor is set once at its end: the editor lays out new lines only then.
+  void BeginGroup() override {
+    if (depth_++ > 0) return;
+    group_ = p_->textCursor();
+    undoSteps_ = doc_->availableUndoSteps();
+    group_.beginEditBlock();
+    open_ = true;
+  }
+
+  void EndGroup() override {
+    if (depth_ == 0 || --depth_ > 0) return;
+    if (open_) group_.endEditBlock();
+    open_ = false;
+    p_->setTextCursor(group_);
+  }
+
+  void ShowGroup() override {
+    if (depth_ == 0) return;
+    // Ending the block lets the document tell the editor of every change made so far.
+    if (open_) group_.endEditBlock();
+    open_ = false;
+    p_->setTextCursor(group_);
+    p_->ensureCursorVisible();
+  }
+
+  void ResumeGroup() override {
+    if (depth_ == 0 || open_) return;
+    // Once the group has made its undo step, further changes join it; before that, a step of
+    // the user's own must not be joined.
+    if (doc_->availableUndoSteps() > undoSteps_) group_.joinPreviousEditBlock();
+    else group_.beginEditBlock();
+    open_ = true;
+  }
+
+  void SetContextMenuHook(TEdit::ContextMenuHook hook) override {
+    ::SetContextMenuHook(Extras(), std::move(hook));
+  }
+  void SetWordMarker(TWordMarker* marker) override { ::SetWordMarker(Extras(), marker); }
+  void RefreshMarks() override {
+    if (extras_) ::RefreshMarks(*extras_);
+  }
+
+ private:
+  // The cursor the operations work on: the group's while one is open, else the editor's.
+  QTextCursor Cursor() const { return depth_ > 0 ? group_ : p_->textCursor(); }
+
+  void SetCursor(const QTextCursor& cursor) {
+    if (depth_ > 0) group_ = cursor;
+    else p_->setTextCursor(cursor);
+  }
+
+  EditorExtras& Extras() {
+    if (!extras_) extras_ = MakeEditorExtras(p_);
+    return *extras_;
+  }
+
+  QPlainTextEdit* p_;
+  QTextDocument* doc_;
+  int depth_ = 0;        // edit groups open
+  QTextCursor group_;    // the cursor of the open group
+  bool open_ = false;    // the group's edit block is open (the editor's layout waits for it)
+  int undoSteps_ = 0;    // the document's undo steps before the group's first change
+  EditorExtrasPtr extras_;  // last: it goes first, while the editor's state is still there
+};
+
+}  // namespace
+
+int EditorPosFromQt(const QTextDocument* doc, int qpos) { return FromQt(doc, qpos); }
+
+int EditorLength(const char* utf8, int nbytes) {
+  return static_cast<int>(QString::fromUtf8(utf8, nbytes).size());
 }
 
-void TEdit::Insert(const char* text) {
-  QString t = Utf8Text(text);
-  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  t.replace('\r', '\n');
-  if (Plain(widget_) != nullptr) {
-    QTextCursor c = Cursor();
-    c.insertText(t);
-    SetCursor(c);
-  } else if (QLineEdit* e = Line(widget_)) {
-    e->insert(t);
-  }
+std::unique_ptr<EditBackend> MakeTextEditBackend(QPlainTextEdit* editor) {
+  return std::make_unique<TextEditBackend>(editor);
 }
+
+TEdit::TEdit(TDialog* parent, int id, int textLen)
+    : TStatic(parent, id, textLen), backend_(std::make_unique<EditBackend>()) {}
+
+TEdit::TEdit(TWindow*) : TStatic(nullptr, 0, 0), backend_(std::make_unique<EditBackend>()) {}
+
+TEdit::~TEdit() = default;
+
+// The one place that looks at the kind of widget: from here on the backend knows it.
+void TEdit::Bind(QWidget* widget) {
+  TControl::Bind(widget);
+  if (auto* editor = qobject_cast<QPlainTextEdit*>(widget))
+    backend_ = MakeTextEditBackend(editor);
+  else if (auto* line = qobject_cast<QLineEdit*>(widget))
+    backend_ = MakeLineEditBackend(line, TextLen);
+  else
+    backend_ = std::make_unique<EditBackend>();
+}
+
+int TEdit::GetNumLines() const { return backend_->NumLines(); }
+int TEdit::GetLineLength(int line) const { return backend_->LineLength(line); }
+int TEdit::GetLineIndex(int line) const { return backend_->LineIndex(line); }
+int TEdit::GetLineFromPos(int pos) const { return backend_->LineFromPos(pos); }
+
+bool TEdit::GetLine(char* buf, int size, int line) const {
+  if (size < 1) return false;
+  QByteArray text;
+  bool whole = true;
+  if (!backend_->Line(line, size, text, whole)) {
+    buf[0] = '\0';
+    return false;
+  }
+  CopyUtf8(text, buf, size);
+  return whole && size >= text.size() + 1;
+}
+
+void TEdit::GetSelection(int& start, int& end) const { backend_->GetSelection(start, end); }
+void TEdit::SetSelection(int start, int end) { backend_->SetSelection(start, end); }
+
+void TEdit::GetSubText(char* buf, int start, int end, int bufSize) const {
+  if (bufSize < 1) return;
+  buf[0] = '\0';
+  if (end <= start) return;
+  CopyUtf8(WithCrLf(backend_->SubText(start, end, bufSize)), buf, bufSize);
+}
+
+bool TEdit::DeleteSelection() { return backend_->DeleteSelection(); }
+void TEdit::Insert(const char* text) { backend_->Insert(WithLf(Utf8Text(text))); }
 
 int TEdit::Search(int start, const char* text, bool caseSensitive) {
-  QPlainTextEdit* p = Plain(widget_);
-  if (p == nullptr || text == nullptr || text[0] == '\0') return -1;
+  if (text == nullptr || text[0] == '\0') return -1;
   const QString needle = QString::fromUtf8(text);
   // A match never spans a line break.
   if (needle.contains('\n') || needle.contains('\r')) return -1;
-  QTextDocument* doc = p->document();
-  const int from = start == -1 ? Cursor().selectionEnd() : ToQt(doc, start);
-  const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-  const int n = static_cast<int>(needle.size());
-  // Line by line from the line of `from`, each line in pieces that double in size, the next
-  // piece starting n - 1 characters before the end of the last (a match that ran past its end
-  // lies wholly in the next): a search reads about as much text as lies between its start and
-  // its match, however long the lines are, so that Search after Search passes over the text
-  // once. The pieces keep every character as typed (QTextDocument::find would match a
-  // non-breaking space as a blank).
-  int piece = std::max(256, 4 * n);
-  for (QTextBlock b = doc->findBlock(from); b.isValid(); b = b.next()) {
-    const int lineLen = b.length() - 1;
-    for (int at = std::max(0, from - b.position()); at + n <= lineLen;) {
-      int end = at + std::min(piece, lineLen - at);
-      if (end < lineLen && doc->characterAt(b.position() + end - 1).isHighSurrogate()) ++end;
-      const int hit = Slice(doc, b, b.position() + at, b.position() + end).indexOf(needle, 0, cs);
-      if (hit >= 0) {
-        const int pos = b.position() + at + hit;
-        QTextCursor c(doc);
-        c.setPosition(pos);
-        c.setPosition(pos + n, QTextCursor::KeepAnchor);
-        SetCursor(c);
-        return pos + b.blockNumber();
-      }
-      if (end == lineLen) break;
-      at = end - (n - 1);
-      if (piece < (1 << 24)) piece *= 2;
-    }
-  }
-  return -1;
+  return backend_->Search(start, needle, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
 }
 
 int TEdit::ReplaceAll(const char* text, const char* with, bool caseSensitive) {
-  QPlainTextEdit* p = Plain(widget_);
-  if (p == nullptr || text == nullptr || text[0] == '\0') return 0;
+  if (text == nullptr || text[0] == '\0') return 0;
   const QString needle = QString::fromUtf8(text);
   if (needle.contains('\n') || needle.contains('\r')) return 0;
-  QString replacement = QString::fromUtf8(with != nullptr ? with : "");
-  replacement.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  replacement.replace('\r', '\n');
-  const QTextDocument* doc = p->document();
-  const int from = Cursor().selectionEnd();
-  const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-  // One pass, line by line, finds the matches as Search after Search would (each search goes
-  // on behind the previous match, so a replacement is never searched); the text from the
-  // first match to the end of the last is then put in place with one change.
-  QString segment;  // the new text of [first, end)
-  QString pending;  // text after the last match so far, in the segment if a match follows
-  int first = -1;
-  int end = -1;
-  int count = 0;
-  for (QTextBlock b = doc->findBlock(from); b.isValid(); b = b.next()) {
-    const QString line = b.text();
-    int copied = std::max(0, from - b.position());
-    for (int at = line.indexOf(needle, copied, cs); at >= 0;
-         at = line.indexOf(needle, copied, cs)) {
-      if (first < 0) {
-        first = b.position() + at;
-      } else {
-        segment += pending;
-        segment += QStringView(line).mid(copied, at - copied);
-        pending.clear();
-      }
-      segment += replacement;
-      copied = at + static_cast<int>(needle.size());
-      end = b.position() + copied;
-      ++count;
-    }
-    if (first >= 0) {
-      pending += QStringView(line).mid(copied);
-      pending += '\n';
-    }
-  }
-  if (count == 0) return 0;
-  QTextCursor c(p->document());
-  c.setPosition(first);
-  c.setPosition(end, QTextCursor::KeepAnchor);
-  c.insertText(segment);
-  SetCursor(c);  // the caret after the last replacement
-  return count;
+  const QString replacement = WithLf(QString::fromUtf8(with != nullptr ? with : ""));
+  return backend_->ReplaceAll(needle, replacement,
+                              caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
 }
 
 void TEdit::GetText(char* buf, int max) const {
   if (max < 1) return;
-  if (QPlainTextEdit* p = Plain(widget_)) {
-    CopyUtf8(WithCrLf(RawText(p->document())), buf, max);
-  } else {
-    TStatic::GetText(buf, max);
-  }
+  CopyUtf8(backend_->Text(), buf, max);
 }
 
-int TEdit::GetTextLen() const {
-  if (QPlainTextEdit* p = Plain(widget_)) {
-    const QTextDocument* doc = p->document();
-    return doc->characterCount() - 1 + doc->blockCount() - 1;
-  }
-  if (QLineEdit* e = Line(widget_)) return static_cast<int>(e->text().size());
-  return 0;
-}
-
-void TEdit::SetText(const char* text) {
-  if (QPlainTextEdit* p = Plain(widget_)) {
-    QString t = Utf8Text(text);
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace('\r', '\n');
-    p->setPlainText(t);
-  } else {
-    TStatic::SetText(text);
-  }
-}
-
-void TEdit::Clear() {
-  if (QPlainTextEdit* p = Plain(widget_)) {
-    // Through a cursor, so that Undo brings the text back.
-    QTextCursor c(p->document());
-    c.select(QTextCursor::Document);
-    c.removeSelectedText();
-    SetCursor(c);
-  } else if (QLineEdit* e = Line(widget_)) {
-    e->clear();
-  }
-}
-
-bool TEdit::IsModified() const {
-  if (QPlainTextEdit* p = Plain(widget_)) return p->document()->isModified();
-  if (QLineEdit* e = Line(widget_)) return e->isModified();
-  return false;
-}
-
-void TEdit::ClearModify() {
-  if (QPlainTextEdit* p = Plain(widget_)) p->document()->setModified(false);
-  else if (QLineEdit* e = Line(widget_)) e->setModified(false);
-}
-
-void TEdit::SetModify() {
-  if (QPlainTextEdit* p = Plain(widget_)) p->document()->setModified(true);
-  else if (QLineEdit* e = Line(widget_)) e->setModified(true);
-}
-
-void TEdit::ScrollToSelection() {
-  if (QPlainTextEdit* p = Plain(widget_)) p->ensureCursorVisible();
-}
-
-void TEdit::Undo() {
-  if (QPlainTextEdit* p = Plain(widget_)) p->undo();
-  else if (QLineEdit* e = Line(widget_)) e->undo();
-}
-void TEdit::Cut() {
-  if (QPlainTextEdit* p = Plain(widget_)) p->cut();
-  else if (QLineEdit* e = Line(widget_)) e->cut();
-}
-void TEdit::Copy() {
-  if (QPlainTextEdit* p = Plain(widget_)) p->copy();
-  else if (QLineEdit* e = Line(widget_)) e->copy();
-}
-void TEdit::Paste() {
-  if (QPlainTextEdit* p = Plain(widget_)) p->paste();
-  else if (QLineEdit* e = Line(widget_)) e->paste();
-}
+int TEdit::GetTextLen() const { return backend_->TextLen(); }
+void TEdit::SetText(const char* text) { backend_->SetText(text); }
+void TEdit::Clear() { backend_->Clear(); }
+bool TEdit::IsModified() const { return backend_->IsModified(); }
+void TEdit::ClearModify() { backend_->SetModified(false); }
+void TEdit::SetModify() { backend_->SetModified(true); }
+void TEdit::ScrollToSelection() { backend_->ScrollToSelection(); }
+void TEdit::Undo() { backend_->Undo(); }
+void TEdit::Cut() { backend_->Cut(); }
+void TEdit::Copy() { backend_->Copy(); }
+void TEdit::Paste() { backend_->Paste(); }
 void TEdit::DeleteSelectionKey() { DeleteSelection(); }
 
-TEdit::EditGroup::EditGroup(TEdit* edit) : edit_(edit) {
-  QPlainTextEdit* p = Plain(edit_->Widget());
-  if (p == nullptr) return;
-  if (!edit_->group_) edit_->group_ = std::make_unique<Group>();
-  Group& g = *edit_->group_;
-  if (g.depth++ == 0) {
-    g.cursor = p->textCursor();
-    g.undoSteps = p->document()->availableUndoSteps();
-    g.cursor.beginEditBlock();
-    g.open = true;
-  }
+void TEdit::SetContextMenuHook(ContextMenuHook hook) {
+  backend_->SetContextMenuHook(std::move(hook));
 }
+void TEdit::SetWordMarker(TWordMarker* marker) { backend_->SetWordMarker(marker); }
+void TEdit::RefreshMarks() { backend_->RefreshMarks(); }
 
-TEdit::EditGroup::~EditGroup() {
-  QPlainTextEdit* p = Plain(edit_->Widget());
-  if (p == nullptr || !edit_->group_ || --edit_->group_->depth > 0) return;
-  Group& g = *edit_->group_;
-  if (g.open) g.cursor.endEditBlock();
-  g.open = false;
-  p->setTextCursor(g.cursor);
-}
-
-void TEdit::EditGroup::Show() {
-  QPlainTextEdit* p = Plain(edit_->Widget());
-  if (p == nullptr || !edit_->group_ || edit_->group_->depth == 0) return;
-  Group& g = *edit_->group_;
-  // Ending the block lets the document tell the editor of every change made so far.
-  if (g.open) g.cursor.endEditBlock();
-  g.open = false;
-  p->setTextCursor(g.cursor);
-  p->ensureCursorVisible();
-}
-
-void TEdit::EditGroup::Resume() {
-  QPlainTextEdit* p = Plain(edit_->Widget());
-  if (p == nullptr || !edit_->group_ || edit_->group_->depth == 0 || edit_->group_->open) return;
-  Group& g = *edit_->group_;
-  // Once the group has made its undo step, further changes join it; before that, a step of
-  // the user's own must not be joined.
-  if (p->document()->availableUndoSteps() > g.undoSteps) g.cursor.joinPreviousEditBlock();
-  else g.cursor.beginEditBlock();
-  g.open = true;
-}
+TEdit::EditGroup::EditGroup(TEdit* edit) : edit_(edit) { edit_->backend_->BeginGroup(); }
+TEdit::EditGroup::~EditGroup() { edit_->backend_->EndGroup(); }
+void TEdit::EditGroup::Show() { edit_->backend_->ShowGroup(); }
+void TEdit::EditGroup::Resume() { edit_->backend_->ResumeGroup(); }

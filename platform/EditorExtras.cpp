@@ -23,12 +23,11 @@
 #include <vector>
 
 #include "platform/Controls.h"
+#include "platform/EditBackends.h"
 #include "platform/EditPositions.h"
 #include "platform/TestHooks.h"
 
 namespace {
-
-QPlainTextEdit* Plain(QWidget* w) { return qobject_cast<QPlainTextEdit*>(w); }
 
 // Texts of the program's entries are shown as they stand: '&' is doubled so that Qt shows it.
 QString Literal(const char* text) {
@@ -255,18 +254,19 @@ class MarkOverlay : public QObject {
   std::vector<int> units_;
 };
 
-struct TEdit::Extras : public QObject {
+class EditorExtras : public QObject {
+ public:
   QPlainTextEdit* plain;
-  ContextMenuHook hook;
+  TEdit::ContextMenuHook hook;
   std::unique_ptr<MarkOverlay> marks;
   QPointer<QMenu> openMenu;
 
-  explicit Extras(QPlainTextEdit* p) : plain(p) {
+  explicit EditorExtras(QPlainTextEdit* p) : plain(p) {
     plain->installEventFilter(this);
     plain->viewport()->installEventFilter(this);
   }
 
-  ~Extras() override {
+  ~EditorExtras() override {
     if (openMenu) openMenu->close();
   }
 
@@ -347,25 +347,19 @@ struct TEdit::Extras : public QObject {
   }
 };
 
-TEdit::Extras& TEdit::GetExtras() {
-  if (extras_ == nullptr) extras_ = new Extras(Plain(widget_));
-  return *extras_;
+void EditorExtrasDeleter::operator()(EditorExtras* extras) const { delete extras; }
+
+EditorExtrasPtr MakeEditorExtras(QPlainTextEdit* editor) {
+  return EditorExtrasPtr(new EditorExtras(editor));
 }
 
-void TEdit::DeleteExtras(Extras* extras) { delete extras; }
-
-void TEdit::SetContextMenuHook(ContextMenuHook hook) {
-  if (Plain(widget_) == nullptr) return;
-  GetExtras().hook = std::move(hook);
+void SetContextMenuHook(EditorExtras& extras, TEdit::ContextMenuHook hook) {
+  extras.hook = std::move(hook);
 }
 
-void TEdit::SetWordMarker(TWordMarker* marker) {
-  if (Plain(widget_) == nullptr) return;
-  Extras& x = GetExtras();
-  x.marks.reset();
-  if (marker != nullptr) x.marks = std::make_unique<MarkOverlay>(Plain(widget_), marker);
+void SetWordMarker(EditorExtras& extras, TWordMarker* marker) {
+  extras.marks.reset();
+  if (marker != nullptr) extras.marks = std::make_unique<MarkOverlay>(extras.plain, marker);
 }
 
-void TEdit::RefreshMarks() {
-  if (extras_ != nullptr) extras_->ScheduleMarks();
-}
+void RefreshMarks(EditorExtras& extras) { extras.ScheduleMarks(); }

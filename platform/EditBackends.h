@@ -1,0 +1,90 @@
+// Platform internal: what a TEdit does, by the widget it is bound to. TEdit keeps the program's
+// side of every operation (buffers, UTF-8, line breaks given as "\r\n", the checks of its
+// arguments) and hands the rest to one of these: the editor of a window (many lines, on a
+// QPlainTextEdit, in platform/Edit.cpp) or a dialog's one-line edit (on a QLineEdit, in
+// platform/EditBackends.cpp). The base class itself is an edit without a widget: one empty
+// line that keeps nothing.
+//
+// Positions are the program's (a line break counting two); texts handed in have "\n" as their
+// only line break; texts handed out have "\n" too unless said otherwise.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <Qt>
+
+#include <memory>
+
+#include "platform/Controls.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+class EditBackend {
+ public:
+  EditBackend() = default;
+  virtual ~EditBackend() = default;
+  EditBackend(const EditBackend&) = delete;
+  EditBackend& operator=(const EditBackend&) = delete;
+
+  virtual int NumLines() const { return 1; }
+  virtual int LineLength(int /*line*/) const { return 0; }
+  virtual int LineIndex(int line) const { return line == 0 ? 0 : -1; }
+  virtual int LineFromPos(int /*pos*/) const { return 0; }
+  // The UTF-8 text of a line; false when there is no such line. Of a line longer than size
+  // characters it may give only enough to fill size bytes, and then sets whole to false.
+  virtual bool Line(int /*line*/, int /*size*/, QByteArray& /*text*/, bool& /*whole*/) const {
+    return true;
+  }
+  virtual void GetSelection(int& start, int& end) const { start = end = 0; }
+  virtual void SetSelection(int /*start*/, int /*end*/) {}
+  // The text of [start, end) (start < end); at least the first bufSize bytes' worth of it.
+  virtual QString SubText(int /*start*/, int /*end*/, int /*bufSize*/) const { return {}; }
+  virtual bool DeleteSelection() { return false; }
+  virtual void Insert(const QString& /*text*/) {}
+  // needle is not empty and has no line break.
+  virtual int Search(int /*start*/, const QString& /*needle*/, Qt::CaseSensitivity) { return -1; }
+  virtual int ReplaceAll(const QString& /*needle*/, const QString& /*with*/, Qt::CaseSensitivity) {
+    return 0;
+  }
+  // The whole text as UTF-8 with "\r\n" line breaks.
+  virtual QByteArray Text() const { return {}; }
+  virtual int TextLen() const { return 0; }
+  virtual void SetText(const char* /*utf8*/) {}
+  virtual void Clear() {}
+  virtual bool IsModified() const { return false; }
+  virtual void SetModified(bool /*modified*/) {}
+  virtual void ScrollToSelection() {}
+  virtual void Undo() {}
+  virtual void Cut() {}
+  virtual void Copy() {}
+  virtual void Paste() {}
+
+  // TEdit::EditGroup: Begin and End pair up and may nest; Show and Resume apply to the
+  // outermost group while one is open.
+  virtual void BeginGroup() {}
+  virtual void EndGroup() {}
+  virtual void ShowGroup() {}
+  virtual void ResumeGroup() {}
+
+  virtual void SetContextMenuHook(TEdit::ContextMenuHook /*hook*/) {}
+  virtual void SetWordMarker(TWordMarker* /*marker*/) {}
+  virtual void RefreshMarks() {}
+};
+
+// A dialog's edit, of at most textLen - 1 characters when textLen is above 0.
+std::unique_ptr<EditBackend> MakeLineEditBackend(QLineEdit* edit, int textLen);
+// The editor of a window.
+std::unique_ptr<EditBackend> MakeTextEditBackend(QPlainTextEdit* editor);
+
+// The editor's context menu and word marks (platform/EditorExtras.cpp), made when first asked
+// for.
+class EditorExtras;
+struct EditorExtrasDeleter {
+  void operator()(EditorExtras* extras) const;
+};
+using EditorExtrasPtr = std::unique_ptr<EditorExtras, EditorExtrasDeleter>;
+EditorExtrasPtr MakeEditorExtras(QPlainTextEdit* editor);
+void SetContextMenuHook(EditorExtras& extras, TEdit::ContextMenuHook hook);
+void SetWordMarker(EditorExtras& extras, TWordMarker* marker);
+void RefreshMarks(EditorExtras& extras);
