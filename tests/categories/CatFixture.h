@@ -32,8 +32,8 @@ std::string CaseName(const Info& info) {
 }
 
 
-// The example directory: FRUIT, TREES and SEA BIRDS.
-inline const std::map<std::string, std::string>& ExampleFiles() {
+// A consistent category directory of three categories: FRUIT, TREES and SEA BIRDS.
+inline const std::map<std::string, std::string>& ThreeCategoryFiles() {
   static const std::map<std::string, std::string> files = {
       {"CATEGORY.NDX", "FRUIT|TREES|SEA_BIRD|"},
       {"FRUIT.CAT", "FRUIT|apple|pear|plum|"},
@@ -78,7 +78,7 @@ class CatDirTest : public testing::Test {
   void WriteAll(const std::map<std::string, std::string>& files) const {
     for (const auto& [name, bytes] : files) Write(name, bytes);
   }
-  void WriteExample() const { WriteAll(ExampleFiles()); }
+  void WriteThreeCategories() const { WriteAll(ThreeCategoryFiles()); }
 
   // A path as the program builds and shows it: Directory, a backslash, the name.
   std::string ProgramPath(const std::string& name) const { return dir_ + "\\" + name; }

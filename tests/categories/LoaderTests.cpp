@@ -31,14 +31,14 @@ struct Box {
 struct IndexCase {
   const char* what;
   std::string index;
-  Files files;  // beside the example's category files
+  Files files;  // beside the three category files
   Strings offered;
   std::vector<Box> boxes;
 };
 
 const std::vector<IndexCase>& IndexCases() {
   static const std::vector<IndexCase> cases = {
-      {"the example", "FRUIT|TREES|SEA_BIRD|", {}, {"FRUIT", "TREES", "SEA BIRDS"}, {}},
+      {"three entries", "FRUIT|TREES|SEA_BIRD|", {}, {"FRUIT", "TREES", "SEA BIRDS"}, {}},
       {"empty index", "", {}, {}, {}},
       {"index beginning with a bar", "|FRUIT|TREES|", {}, {}, {}},
       {"last entry without its bar", "FRUIT|TREES", {}, {"FRUIT", "TREES"}, {}},
@@ -74,7 +74,7 @@ class CategoryIndex : public CatDirTest, public testing::WithParamInterface<Inde
 
 TEST_P(CategoryIndex, LoadAllCats) {
   const IndexCase& c = GetParam();
-  WriteExample();
+  WriteThreeCategories();
   Write("CATEGORY.NDX", c.index);
   WriteAll(c.files);
   std::strcpy(CatArray[0], "stale");
@@ -99,7 +99,7 @@ TEST_F(CategoryDirectory, MissingIndexEmptiesTheList) {
 }
 
 TEST_F(CategoryDirectory, EmptyDisplayNameHidesTheRestButTheyAreLoaded) {
-  WriteExample();
+  WriteThreeCategories();
   Write("CATEGORY.NDX", "FRUIT|BLANK|TREES|");
   Write("BLANK.CAT", "|a|b|");
   LoadAllCats();
@@ -164,7 +164,7 @@ TEST_F(CategoryDirectory, EmptyDirectoryLooksInTheRoot) {
 }
 
 TEST_F(CategoryDirectory, NothingIsCached) {
-  WriteExample();
+  WriteThreeCategories();
   LoadAllCats();
   EXPECT_EQ(Offered().size(), 3u);
   Write("FRUIT.CAT", "FRUITS AND NUTS|a|");
@@ -197,7 +197,7 @@ TEST_F(CategoryDirectory, FieldsAcrossReadBlocks) {
 // A name from an index that leads out of the category directory is refused as a missing file,
 // even though the file it names exists.
 TEST_F(CategoryDirectory, UnsafeNamesAreNotOpened) {
-  WriteExample();
+  WriteThreeCategories();
   Write("../OUT.CAT", "OUTSIDE|secret|");
   Write("sub/IN.CAT", "INSIDE|x|");
   Write("...CAT", "DOTS|x|");
@@ -230,12 +230,12 @@ struct MatchCase {
 };
 
 const std::vector<MatchCase>& MatchCases() {
-  static const std::string example = cattest::ExampleFiles().at("WORD.NDX");
+  static const std::string threeCategories = cattest::ThreeCategoryFiles().at("WORD.NDX");
   static const std::string keys = "pear@A.CAT|PEARL@B.CAT|pears@C.CAT|pea@D.CAT|cat@E.CAT|";
   static const std::vector<MatchCase> cases = {
-      {"Pears in the example", example, "Pears", {"FRUIT", "TREES"}, {}},
-      {"gulls in the example", example, "gulls", {"SEA BIRDS"}, {}},
-      {"pea in the example", example, "pea", {}, {}},
+      {"Pears in two categories", threeCategories, "Pears", {"FRUIT", "TREES"}, {}},
+      {"gulls in one category", threeCategories, "gulls", {"SEA BIRDS"}, {}},
+      {"pea, the start of a word, in none", threeCategories, "pea", {}, {}},
       {"first four letters regardless of case", keys, "Pears", {"A", "B", "C"}, {}},
       {"a short word ends where the key ends", keys, "pea", {"D"}, {}},
       {"cat matches CAT only", keys + "CAT@F.CAT|cats@G.CAT|", "cat", {"E", "F"}, {}},
@@ -267,7 +267,7 @@ TEST_P(CategoryWordIndex, GetMatchingCats) {
   const MatchCase& c = GetParam();
   for (const char* name : {"A", "B", "C", "D", "E", "F", "G"})
     Write(std::string(name) + ".CAT", std::string(name) + "|w|");
-  WriteExample();
+  WriteThreeCategories();
   Write("WORD.NDX", c.wordIndex);
   std::strcpy(CatArray[0], "stale");
   const int fds = cattest::OpenFds();
@@ -327,7 +327,7 @@ struct WordsCase {
 
 const std::vector<WordsCase>& WordsCases() {
   static const std::vector<WordsCase> cases = {
-      {"the example", "SEA BIRDS|gull|tern|puffin|", {"gull", "tern", "puffin"}},
+      {"three words", "SEA BIRDS|gull|tern|puffin|", {"gull", "tern", "puffin"}},
       {"last word without its bar is dropped", "SEA BIRDS|gull|tern|puffin", {"gull", "tern"}},
       {"23 words of 30", Numbered(30), NumberedWords(23)},
       {"exactly 23 words", Numbered(23), NumberedWords(23)},
@@ -470,7 +470,7 @@ class SpecialFiles : public CatDirTest, public testing::WithParamInterface<Speci
 
 TEST_P(SpecialFiles, AreRefusedWithoutBlocking) {
   const SpecialCase& c = GetParam();
-  WriteExample();
+  WriteThreeCategories();
   const std::string path = dir_ + "/" + c.file;
   ASSERT_EQ(std::remove(path.c_str()), 0);
   if (c.kind == Kind::Fifo)
@@ -513,7 +513,7 @@ INSTANTIATE_TEST_SUITE_P(Loader, SpecialFiles, testing::ValuesIn(SpecialCases())
 // can hold (500 categories of 23 words, with room to spare) is refused as a word index that
 // cannot be opened, and offers no category; one at that size is read to its end.
 TEST_F(CategoryDirectory, WordIndexOverTheLimitIsRefused) {
-  WriteExample();
+  WriteThreeCategories();
   const std::string filler = "zz@FRUIT.CAT|";
   const std::string last = "pear@TREES.CAT|";
   std::string index;

@@ -62,7 +62,7 @@ class CategoryTool : public cattest::CatDirTest {
 };
 
 TEST_F(CategoryTool, ListsWordsAndMatchesAsTheEditorReadsThem) {
-  WriteExample();
+  WriteThreeCategories();
   Write("ODD.CAT", "ODD|a|\r\nb|");
   const struct {
     std::vector<std::string> args;
@@ -86,7 +86,7 @@ TEST_F(CategoryTool, ListsWordsAndMatchesAsTheEditorReadsThem) {
 }
 
 TEST_F(CategoryTool, MessagesGoToStandardErrorAndExitOne) {
-  WriteExample();
+  WriteThreeCategories();
   Write("CATEGORY.NDX", "FRUIT|NOPE|");
   const std::string longDir = dir_ + "/" + std::string(150, 'x');
   const struct {
@@ -128,7 +128,7 @@ TEST_F(CategoryTool, UsageErrorsExitTwo) {
 // A relative directory is found as the editor finds it: in the current directory first, then
 // in the data directory, its name regardless of case.
 TEST_F(CategoryTool, RelativeDirectoryIsLookedUpLikeTheEditorDoes) {
-  WriteExample();
+  WriteThreeCategories();
   EXPECT_EQ(Run({"list", "cats"}, root_).out, "FRUIT\nTREES\nSEA BIRDS\n");
   const Result viaData = Run({"list", "CATS"}, "/", {{"TESSARIN_DATA", root_ + "/.."}});
   // Under the data directory the category directories live in categories/.
@@ -167,7 +167,7 @@ TEST_F(CategoryTool, IndexWritesOnlyIntoTheDirectoryFound) {
 
 struct CheckCase {
   const char* what;
-  Files files;  // over the example
+  Files files;  // over the three categories
   std::vector<std::string> lines;  // each with "<DIR>\" before the file it names
 };
 
@@ -175,7 +175,7 @@ void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.what; }
 
 const std::vector<CheckCase>& CheckCases() {
   static const std::vector<CheckCase> cases = {
-      {"the example is consistent", {}, {}},
+      {"three consistent categories", {}, {}},
       {"a missing category file",
        {{"CATEGORY.NDX", "FRUIT|NOPE|TREES|SEA_BIRD|"}},
        {"NOPE.CAT: cannot be opened: No such file or directory; the categories after it are never offered"}},
@@ -191,7 +191,7 @@ const std::vector<CheckCase>& CheckCases() {
       {"display names lead regardless of case", {{"SEA_BIRD.CAT", "Sea Birds|gull|tern|puffin|"}}, {}},
       {"an old file named in Windows-1252",
        {{"CATEGORY.NDX", "FRUIT|TREES|SEA_BIRD|CAF\xC9|"}, {"CAF\xC9.CAT", "CAF\xC9|th\xE9|"},
-        {"WORD.NDX", cattest::ExampleFiles().at("WORD.NDX") + "th\xC3\xA9@CAF\xC9.CAT|"}},
+        {"WORD.NDX", cattest::ThreeCategoryFiles().at("WORD.NDX") + "th\xC3\xA9@CAF\xC9.CAT|"}},
        {}},
       {"an empty display name",
        {{"FRUIT.CAT", "|apple|pear|plum|"}},
@@ -204,10 +204,10 @@ const std::vector<CheckCase>& CheckCases() {
        {"SEA_BIRD.CAT: the last word \"puffin\" has no bar and is dropped",
         "WORD.NDX: entry \"puffin@SEA_BIRD.CAT\": the category does not hold the word"}},
       {"a word index entry for a word the category lacks",
-       {{"WORD.NDX", cattest::ExampleFiles().at("WORD.NDX") + "kiwi@FRUIT.CAT|"}},
+       {{"WORD.NDX", cattest::ThreeCategoryFiles().at("WORD.NDX") + "kiwi@FRUIT.CAT|"}},
        {"WORD.NDX: entry \"kiwi@FRUIT.CAT\": the category does not hold the word"}},
       {"a word index entry for a file that is no category",
-       {{"WORD.NDX", cattest::ExampleFiles().at("WORD.NDX") + "ice@COLD.CAT|"}},
+       {{"WORD.NDX", cattest::ThreeCategoryFiles().at("WORD.NDX") + "ice@COLD.CAT|"}},
        {"WORD.NDX: entry \"ice@COLD.CAT\": \"COLD.CAT\" is not a category of CATEGORY.NDX"}},
       {"a category word missing from the word index",
        {{"FRUIT.CAT", "FRUIT|apple|pear|plum|fig|"}},
@@ -252,7 +252,7 @@ class CategoryToolCheck : public CategoryTool, public testing::WithParamInterfac
 
 TEST_P(CategoryToolCheck, ReportsWhatTheEditorWouldLose) {
   const CheckCase& c = GetParam();
-  WriteExample();
+  WriteThreeCategories();
   WriteAll(c.files);
   const Result r = Run({"check", dir_});
   std::string expected;
@@ -269,7 +269,7 @@ TEST_F(CategoryTool, CheckReportsMissingIndexes) {
   const Result none = Run({"check", dir_});
   EXPECT_EQ(none.out, dir_ + "\\CATEGORY.NDX: cannot be opened: No such file or directory\n");
   EXPECT_EQ(none.code, 1);
-  Files files = cattest::ExampleFiles();
+  Files files = cattest::ThreeCategoryFiles();
   files.erase("WORD.NDX");
   WriteAll(files);
   const Result noWords = Run({"check", dir_});
@@ -280,7 +280,7 @@ TEST_F(CategoryTool, CheckReportsMissingIndexes) {
 // --- index ------------------------------------------------------------------------------
 
 TEST_F(CategoryTool, IndexWritesTheWordIndexTheCategoriesNeed) {
-  Files files = cattest::ExampleFiles();
+  Files files = cattest::ThreeCategoryFiles();
   files.erase("WORD.NDX");
   WriteAll(files);
   Write("FRUIT.CAT", "FRUIT|apple|pear|plum|pear|");  // a word twice: one entry
@@ -288,7 +288,7 @@ TEST_F(CategoryTool, IndexWritesTheWordIndexTheCategoriesNeed) {
   const Result r = Run({"index", dir_});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(Read("WORD.NDX"), cattest::ExampleFiles().at("WORD.NDX"));
+  EXPECT_EQ(Read("WORD.NDX"), cattest::ThreeCategoryFiles().at("WORD.NDX"));
   EXPECT_EQ(Run({"check", dir_}).out, "");
   EXPECT_EQ(Run({"match", dir_, "pear"}).out, "FRUIT\nTREES\n");
 
@@ -296,7 +296,7 @@ TEST_F(CategoryTool, IndexWritesTheWordIndexTheCategoriesNeed) {
   Write("WORD.NDX", "stale@GONE.CAT|");
   ::chmod((dir_ + "/WORD.NDX").c_str(), 0640);
   EXPECT_EQ(Run({"index", dir_}).code, 0);
-  EXPECT_EQ(Read("WORD.NDX"), cattest::ExampleFiles().at("WORD.NDX"));
+  EXPECT_EQ(Read("WORD.NDX"), cattest::ThreeCategoryFiles().at("WORD.NDX"));
   struct stat st;
   ASSERT_EQ(::stat((dir_ + "/WORD.NDX").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -313,7 +313,7 @@ TEST_F(CategoryTool, IndexFailuresKeepWhatCanBeKept) {
   EXPECT_EQ(Read("WORD.NDX"), "old@X.CAT|");
 
   // A missing category file is told and left out; the rest is indexed.
-  WriteExample();
+  WriteThreeCategories();
   Write("CATEGORY.NDX", "FRUIT|NOPE|SEA_BIRD|");
   r = Run({"index", dir_});
   EXPECT_EQ(r.code, 1);
@@ -327,7 +327,7 @@ TEST_F(CategoryTool, IndexFailuresKeepWhatCanBeKept) {
 // A word index kept elsewhere through a symbolic link stays a link; the file it names gets
 // the new index and keeps its mode bits.
 TEST_F(CategoryTool, IndexWritesThroughALinkAndKeepsTheModeBits) {
-  Files files = cattest::ExampleFiles();
+  Files files = cattest::ThreeCategoryFiles();
   files.erase("WORD.NDX");
   WriteAll(files);
   Write("INDEX.REAL", "stale@GONE.CAT|");
@@ -338,7 +338,7 @@ TEST_F(CategoryTool, IndexWritesThroughALinkAndKeepsTheModeBits) {
   struct stat st;
   ASSERT_EQ(::lstat((dir_ + "/WORD.NDX").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
-  EXPECT_EQ(Read("INDEX.REAL"), cattest::ExampleFiles().at("WORD.NDX"));
+  EXPECT_EQ(Read("INDEX.REAL"), cattest::ThreeCategoryFiles().at("WORD.NDX"));
   ASSERT_EQ(::stat((dir_ + "/INDEX.REAL").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 02664u);
 }
@@ -409,7 +409,7 @@ TEST_F(CategoryTool, SpecialFilesAreRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    WriteExample();
+    WriteThreeCategories();
     const std::string path = dir_ + "/" + c.file;
     std::remove(path.c_str());
     ASSERT_EQ(c.fifo ? ::mkfifo(path.c_str(), 0644) : ::symlink("/dev/zero", path.c_str()), 0);
@@ -494,8 +494,8 @@ TEST_F(CategoryTool, CheckIsBoundedInMemoryTimeAndOutput) {
 
 // A file with more problems than a person reads gets the first hundred and a count of the rest.
 TEST_F(CategoryTool, CheckListsAHundredProblemsPerFile) {
-  WriteExample();
-  std::string index = cattest::ExampleFiles().at("WORD.NDX");
+  WriteThreeCategories();
+  std::string index = cattest::ThreeCategoryFiles().at("WORD.NDX");
   for (int i = 0; i < 150; ++i) index += "ice@COLD.CAT|";
   Write("WORD.NDX", index);
   const Result r = Run({"check", dir_});

@@ -84,7 +84,7 @@ class Merge : public AppFixture {
     EXPECT_EQ(Window().MergeDone, 1);
   }
 
-  // The worked example's first merge: "cat" and the blank after it, category Pets.
+  // A first merge of one line: "cat" and the blank after it, category Pets.
   void FirstMergeOfTheCat(bool doubleSpace = false) {
     SetText("The cat sat on the mat.");
     Select(4, 8);
@@ -95,7 +95,7 @@ class Merge : public AppFixture {
   CategoryDir cats_;
 };
 
-TEST_F(Merge, WorkedExampleThenRepeatedOnASecondWord) {
+TEST_F(Merge, OneCopyPerWordThenASecondWordFillsTheSameCopies) {
   FirstMergeOfTheCat();
   ExpectCompleted();
   EXPECT_EQ(Lines(), (std::vector<std::string>{"The cat sat on the mat.", "The dog sat on the mat.",
@@ -115,7 +115,7 @@ TEST_F(Merge, WorkedExampleThenRepeatedOnASecondWord) {
   EXPECT_STREQ(Window().SelText, "mat");
 }
 
-TEST_F(Merge, WorkedExampleDoubleSpaced) {
+TEST_F(Merge, DoubleSpacedCopiesHaveBlankLinesBetweenThem) {
   FirstMergeOfTheCat(true);
   ExpectCompleted();
   EXPECT_EQ(DoubleSpace, 1);

@@ -38,7 +38,7 @@ using catstore::Category;
 using Files = std::map<std::string, std::string>;
 using Cats = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
-const Files kExample = {
+const Files kThreeCategories = {
     {"CATEGORY.NDX", "FRUIT|TREES|SEA_BIRD|"},
     {"FRUIT.CAT", "FRUIT|apple|pear|plum|"},
     {"TREES.CAT", "TREES|oak|pear|willow|"},
@@ -139,7 +139,7 @@ class Dict : public testing::Test {
 };
 
 TEST_F(Dict, ShowsCategoriesInIndexOrderAndFindsTheHoldersOfAWord) {
-  Write(kExample);
+  Write(kThreeCategories);
   Open();
   ASSERT_EQ(w_->catList->count(), 3);
   EXPECT_EQ(w_->catList->item(2)->text(), "SEA BIRDS");
@@ -161,7 +161,7 @@ TEST_F(Dict, ShowsCategoriesInIndexOrderAndFindsTheHoldersOfAWord) {
 
 // Each edit through the widgets, then its undo and redo.
 TEST_F(Dict, EveryEditIsOneStepOfUndo) {
-  Write(kExample);
+  Write(kThreeCategories);
   struct Case {
     const char* what;
     std::function<bool(Dict&)> edit;
@@ -229,7 +229,7 @@ TEST_F(Dict, EveryEditIsOneStepOfUndo) {
 
 // What a rule refuses is said beside the field, which keeps the focus, and nothing changes.
 TEST_F(Dict, RefusalsAreShownWhereTheTextWasTyped) {
-  Write(kExample);
+  Write(kThreeCategories);
   Open();
   w_->catList->setCurrentRow(0);
   struct Case {
@@ -318,7 +318,7 @@ TEST_F(Dict, RefusalsAreShownWhereTheTextWasTyped) {
 // removes what is gone; at every step the directory loads without a message, and a failure at
 // any write leaves it exactly as before, with the edits kept.
 TEST_F(Dict, SaveOrderAndAFailureAtEachStep) {
-  Write(kExample);
+  Write(kThreeCategories);
   const Files before = Read();
   const Cats old = Loaded(dir_);
   auto edit = [&] {
@@ -353,7 +353,7 @@ TEST_F(Dict, SaveOrderAndAFailureAtEachStep) {
 
   for (int step = 0; step < static_cast<int>(order.size()); ++step) {
     SCOPED_TRACE("failing step " + std::to_string(step));
-    Write(kExample);
+    Write(kThreeCategories);
     QFile::remove(QString::fromStdString(dir_ + "/NUTS.CAT"));
     w_->Undo().setClean();
     edit();
@@ -385,7 +385,7 @@ TEST_F(Dict, RandomEditsSaveWhatIsShown) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     QDir(QString::fromStdString(dir_)).removeRecursively();
     QDir().mkpath(QString::fromStdString(dir_));
-    Write(kExample);
+    Write(kThreeCategories);
     Open();
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return n <= 0 ? -1 : std::uniform_int_distribution<int>(0, n - 1)(rng); };
@@ -472,7 +472,7 @@ TEST_F(Dict, EightBitFilesAreReadAsWindows1252AndReportedBeforeSaving) {
 
 // Another program's change since the directory was opened is not overwritten without asking.
 TEST_F(Dict, ADirectoryChangedOnDiskIsNotOverwrittenWithoutAsking) {
-  Write(kExample);
+  Write(kThreeCategories);
   Open();
   w_->catList->setCurrentRow(0);
   w_->PasteWords("fig");
@@ -493,7 +493,7 @@ TEST_F(Dict, ADirectoryChangedOnDiskIsNotOverwrittenWithoutAsking) {
 
 // Unsaved changes are never dropped without asking: Save, Discard, Cancel on close and open.
 TEST_F(Dict, UnsavedChangesAskSaveDiscardOrCancel) {
-  Write(kExample);
+  Write(kThreeCategories);
   Open();
   w_->catList->setCurrentRow(0);
   w_->PasteWords("fig");
@@ -537,7 +537,7 @@ TEST_F(Dict, ANewDirectoryIsSavedWhereTheUserChooses) {
                                  {"WORD.NDX", "red@COLOURS.CAT|green@COLOURS.CAT|blue@COLOURS.CAT|"}}));
   EXPECT_TRUE(w_->windowTitle().startsWith(QString::fromStdString(target)));
   // A folder that holds categories already.
-  Write(kExample);
+  Write(kThreeCategories);
   ASSERT_TRUE(w_->NewDirectory());
   w_->nameEdit->setText("X");
   w_->AddCategory();
@@ -545,7 +545,7 @@ TEST_F(Dict, ANewDirectoryIsSavedWhereTheUserChooses) {
   w_->hooks.chooseDirectory = [&](const QString&) { return QString::fromStdString(dir_); };
   answers_ = {QMessageBox::No};
   EXPECT_FALSE(w_->Save());
-  EXPECT_EQ(Read(), kExample);
+  EXPECT_EQ(Read(), kThreeCategories);
   answers_ = {QMessageBox::Yes};
   ASSERT_TRUE(w_->Save());
   EXPECT_EQ(Read(), (Files{{"CATEGORY.NDX", "X|"}, {"X.CAT", "X|y|"}, {"WORD.NDX", "y@X.CAT|"}}));
@@ -554,7 +554,7 @@ TEST_F(Dict, ANewDirectoryIsSavedWhereTheUserChooses) {
 // The text form: export and import give back the same categories; what the form cannot hold
 // is said on export, and each refused line on import with its number and reason.
 TEST_F(Dict, TextFormRoundTripAndRefusedLines) {
-  Write(kExample);
+  Write(kThreeCategories);
   Write({{"CATEGORY.NDX", "FRUIT|TREES|SEA_BIRD|ODD|"}, {"ODD.CAT", "ODD|a,b|c|"}});
   Open();
   const std::string file = tmp_.path().toStdString() + "/cats.txt";
@@ -622,7 +622,7 @@ TEST_F(Dict, TextFormRoundTripAndRefusedLines) {
 TEST_F(Dict, AReadOnlyDirectoryIsSavedAsTheUsersOwnCopy) {
   const std::string shipped = tmp_.path().toStdString() + "/data/categories/GEN9";
   QDir().mkpath(QString::fromStdString(shipped));
-  Write(kExample, shipped);
+  Write(kThreeCategories, shipped);
   ::chmod(shipped.c_str(), 0555);
   const std::string home = tmp_.path().toStdString() + "/home-data";
   const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
@@ -643,7 +643,7 @@ TEST_F(Dict, AReadOnlyDirectoryIsSavedAsTheUsersOwnCopy) {
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(copy)));
   answers_ = {QMessageBox::Save};
   ASSERT_TRUE(w_->Save());
-  EXPECT_EQ(Read(shipped), kExample);
+  EXPECT_EQ(Read(shipped), kThreeCategories);
   EXPECT_EQ(Read(copy).at("FRUIT.CAT"), "FRUIT|apple|pear|plum|fig|");
   EXPECT_EQ(w_->DirectoryPath().toStdString(), copy);
   EXPECT_FALSE(w_->ReadOnly());
