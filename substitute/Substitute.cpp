@@ -54,6 +54,114 @@ TDialog1* OfferDialog(TTestWindow* window) {
   return dialog;
 }
 
+// Puts the chosen word (SwapWord), with the capitals of the text it replaces (SelText), in
+// place of the editor's selection. Returns the bytes it inserted.
+int ReplaceByChosenWord(TTestWindow& window) {
+  char inserted[kSwapSize];
+  KeepCapitals(window.SelText, SwapWord, inserted, sizeof inserted);
+  ReplaceSelection(window.Editor, inserted);
+  return static_cast<int>(std::strlen(inserted));
+}
+
+// Whether the Categories dialog ended with a word to put in place of the marked one. A chosen
+// word always comes with Replace; an empty SwapWord never deletes the marked text (as when the
+// dialog could not be shown and Replace still holds an earlier run's value).
+bool WordChosen() { return Replace != 0 && SwapWord[0] != '\0'; }
+
+// The editor characters a byte of UTF-8 text adds: a lead byte starts a character, and one
+// beyond the Basic Multilingual Plane counts two.
+int EditorUnitsOfByte(char c) {
+  const unsigned char b = static_cast<unsigned char>(c);
+  if ((b & 0xC0) == 0x80) return 0;
+  return b >= 0xF0 ? 2 : 1;
+}
+
+// Find Word to Substitute's scan of one line, kept as it goes so that a word's place in the
+// editor is known without reading the line again. The word's bytes are counted even past
+// what FindWord holds, and its editor characters too: a longer word is passed over whole,
+// never looked up by a part of it.
+struct LineScan {
+  std::vector<char> longLine;  // a line too long for FindLine
+  const char* line = nullptr;
+  int length = 0;     // the line's bytes
+  int lineStart = 0;  // the editor position of its first character
+  int chars = 0;      // editor characters of the line before the byte being looked at
+  int wordLen = 0;    // bytes of the word being collected; 0 between words
+  int wordChars = 0;  // editor characters of that word
+};
+
+// What the scan does after a word was looked up.
+enum class ScanGoesOn { Yes, No };
+
+void ReadScanLine(TEdit* editor, int n, LineScan& scan) {
+  scan.line = ReadLine(editor, n, scan.longLine);
+  scan.length = static_cast<int>(std::strlen(scan.line));
+}
+
+void StartWord(LineScan& scan) {
+  FindWord[0] = '\0';
+  scan.wordLen = 0;
+  scan.wordChars = 0;
+}
+
+void CollectWordByte(LineScan& scan, char c, int units) {
+  if (scan.wordLen < static_cast<int>(sizeof FindWord) - 1) FindWord[scan.wordLen] = c;
+  ++scan.wordLen;
+  scan.wordChars += units;
+}
+
+// Replaces the selected word by the chosen one and moves the scan of line n (standing at the
+// delimiter at byte k) behind the inserted word, in the changed line.
+void ReplaceScannedWord(TTestWindow& window, int n, int& k, LineScan& scan) {
+  k += ReplaceByChosenWord(window) - scan.wordLen;
+  ReadScanLine(window.Editor, n, scan);
+  scan.chars = EditorLength(scan.line, std::min(k + 1, scan.length));
+}
+
+// Looks up the word just collected (it ends at editor position to) and, when a category holds
+// it, selects it and offers it in the Categories dialog, then asks whether to go on. The word
+// is looked up as the line holds it (the characters the editor would give for its place); the
+// editor selects it only when a dialog offers it, so a word of no category costs the editor
+// nothing. A failed lookup would fail the same way for every further word: the scan ends.
+ScanGoesOn OfferScannedWord(TTestWindow& window, int n, int& k, int to, LineScan& scan,
+                            bool& offered) {
+  FindWord[scan.wordLen] = '\0';
+  CopyText(window.SelText, sizeof window.SelText, FindWord);
+  if (!window.GetMatchingCats()) return ScanGoesOn::No;
+  if (CatArray[0][0] == '\0') return ScanGoesOn::Yes;
+  offered = true;
+  window.Editor->SetSelection(to - scan.wordChars, to);
+  if (window.GetApplication()->ExecDialog(OfferDialog(&window)) == IDCANCEL) return ScanGoesOn::Yes;
+  if (WordChosen()) ReplaceScannedWord(window, n, k, scan);
+  return MessageBox(&window, "Continue Search?", "", MB_YESNO) == IDNO ? ScanGoesOn::No
+                                                                       : ScanGoesOn::Yes;
+}
+
+// Offers each word of line n that is short enough to be looked up, in order. The line's
+// terminator ends its last word.
+ScanGoesOn ScanLineForWords(TTestWindow& window, int n, LineScan& scan, bool& offered) {
+  ReadScanLine(window.Editor, n, scan);
+  scan.lineStart = window.Editor->GetLineIndex(n);
+  scan.chars = 0;
+  StartWord(scan);
+  for (int k = 0; k <= scan.length; ++k) {
+    const char c = scan.line[k];
+    const int units = EditorUnitsOfByte(c);
+    const int before = scan.chars;
+    scan.chars += units;
+    if (!IsDelimiter(c)) {
+      CollectWordByte(scan, c, units);
+      continue;
+    }
+    if (scan.wordLen == 0) continue;
+    if (scan.wordChars <= kFindWordMax &&
+        OfferScannedWord(window, n, k, scan.lineStart + before, scan, offered) == ScanGoesOn::No)
+      return ScanGoesOn::No;
+    StartWord(scan);
+  }
+  return ScanGoesOn::Yes;
+}
+
 }  // namespace
 
 void TTestWindow::CMSubHiWd() {
@@ -87,87 +195,17 @@ void TTestWindow::CMSubHiWd() {
   }
 
   GetApplication()->ExecDialog(new TDialog1(this, "DIALOG_1"));
-  // A chosen word always comes with Replace; an empty SwapWord never deletes the marked text
-  // (as when the dialog could not be shown and Replace still holds an earlier run's value).
-  if (Replace != 0 && SwapWord[0] != '\0') {
-    char inserted[kSwapSize];
-    KeepCapitals(SelText, SwapWord, inserted, sizeof inserted);
-    ReplaceSelection(Editor, inserted);
-  }
+  if (WordChosen()) ReplaceByChosenWord(*this);
 }
 
 void TTestWindow::CMFindWdToSub() {
   const int numLines = Editor->GetNumLines();
   bool offered = false;  // some word was in a category
-  std::vector<char> longLine;
+  LineScan scan;
   for (int n = 0; n < numLines; ++n) {
-    const char* line = ReadLine(Editor, n, longLine);
-    int len = static_cast<int>(std::strlen(line));
-    const int lineStart = Editor->GetLineIndex(n);
-
-    // wordLen counts the word's bytes even past what FindWord holds, wordChars its editor
-    // characters: a longer word is passed over whole, never looked up by a part of it. chars
-    // counts the editor characters of the line before position k, so that a word's place in
-    // the editor is known without reading the line again.
-    int wordLen = 0;
-    int wordChars = 0;
-    int chars = 0;
-    bool inWord = false;
-    FindWord[0] = '\0';
-    for (int k = 0; k <= len; ++k) {
-      const char c = line[k];
-      // A lead byte starts a character; one beyond the Basic Multilingual Plane counts two.
-      const unsigned char b = static_cast<unsigned char>(c);
-      const int units = (b & 0xC0) == 0x80 ? 0 : b >= 0xF0 ? 2 : 1;
-      const int before = chars;
-      chars += units;
-      if (!IsDelimiter(c)) {
-        if (wordLen < static_cast<int>(sizeof FindWord) - 1) FindWord[wordLen] = c;
-        ++wordLen;
-        wordChars += units;
-        inWord = true;
-        continue;
-      }
-      if (!inWord) continue;
-      inWord = false;
-
-      if (wordChars <= kFindWordMax) {
-        FindWord[wordLen] = '\0';
-        // The word is looked up as the line holds it (the characters the editor would give
-        // for its place); the editor selects it only when a dialog offers it, so a word of no
-        // category costs the editor nothing.
-        CopyText(SelText, sizeof SelText, FindWord);
-        // A failed lookup would fail the same way for every further word: the scan ends.
-        if (!GetMatchingCats()) {
-          Editor->SetSelection(0, 0);
-          return;
-        }
-        offered = offered || CatArray[0][0] != '\0';
-        if (CatArray[0][0] != '\0') {
-          const int to = lineStart + before;
-          Editor->SetSelection(to - wordChars, to);
-        }
-        if (CatArray[0][0] != '\0' &&
-            GetApplication()->ExecDialog(OfferDialog(this)) != IDCANCEL) {
-          if (Replace != 0 && SwapWord[0] != '\0') {
-            char inserted[kSwapSize];
-            KeepCapitals(SelText, SwapWord, inserted, sizeof inserted);
-            ReplaceSelection(Editor, inserted);
-            // Go on behind the inserted word, in the changed line.
-            k += static_cast<int>(std::strlen(inserted)) - wordLen;
-            line = ReadLine(Editor, n, longLine);
-            len = static_cast<int>(std::strlen(line));
-            chars = EditorLength(line, std::min(k + 1, len));
-          }
-          if (MessageBox(this, "Continue Search?", "", MB_YESNO) == IDNO) {
-            Editor->SetSelection(0, 0);
-            return;
-          }
-        }
-      }
-      FindWord[0] = '\0';
-      wordLen = 0;
-      wordChars = 0;
+    if (ScanLineForWords(*this, n, scan, offered) == ScanGoesOn::No) {
+      Editor->SetSelection(0, 0);
+      return;
     }
   }
   Editor->SetSelection(0, 0);
