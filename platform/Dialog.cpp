@@ -79,6 +79,166 @@ Units DialogUnits(const QWidget* w) {
   return {std::max(1, (width + 26) / 52), std::max(1, fm.height())};
 }
 
+// A control's notification to its dialog object, for the Qt signal signal of sender.
+template <typename Sender, typename Signal>
+void Notify(TDialog* owner, Sender* sender, Signal signal, int id, int code) {
+  QObject::connect(sender, signal, owner->Dialog(),
+                   [owner, id, code] { owner->ChildNotify({id, code}); });
+}
+
+QWidget* MakeListBox(TDialog* owner, QWidget* parent, const ControlTemplate& c) {
+  auto* l = new QListWidget(parent);
+  l->setSelectionMode((c.style & LBS_MULTIPLESEL) != 0 ? QAbstractItemView::MultiSelection
+                                                       : QAbstractItemView::SingleSelection);
+  l->setVerticalScrollBarPolicy((c.style & WS_VSCROLL) != 0 ? Qt::ScrollBarAsNeeded
+                                                             : Qt::ScrollBarAlwaysOff);
+  // An item is never cut: a name wider than the list shows a horizontal scroll bar.
+  l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  l->setTextElideMode(Qt::ElideNone);
+  if ((c.style & WS_BORDER) == 0) l->setFrameShape(QFrame::NoFrame);
+  l->setSortingEnabled(false);
+  const int id = c.id;
+  const bool notify = (c.style & LBS_NOTIFY) != 0;
+  if (notify) {
+    Notify(owner, l, &QListWidget::itemSelectionChanged, id, LBN_SELCHANGE);
+    Notify(owner, l, &QListWidget::itemDoubleClicked, id, LBN_DBLCLK);
+  }
+  std::function<void()> enter;
+  if ((c.style & LBS_ENTERDBLCLK) != 0 && notify)
+    enter = [owner, id] { owner->ChildNotify({id, LBN_DBLCLK}); };
+  l->installEventFilter(new ListKeys(l, std::move(enter)));
+  return l;
+}
+
+QWidget* MakePushButton(TDialog* owner, QWidget* parent, const ControlTemplate& c,
+                        const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  // As in the old dialogs, a push button with the focus is the default one (Enter presses
+  // it); while no push button has the focus, the template's default is.
+  b->setAutoDefault(true);
+  b->setDefault(c.kind == ControlKind::DefPushButton);
+  Notify(owner, b, &QPushButton::clicked, c.id, BN_CLICKED);
+  return b;
+}
+
+QWidget* MakeRadioButton(TDialog* owner, QWidget* parent, const ControlTemplate& c,
+                         const QString& text) {
+  auto* r = new QRadioButton(text, parent);
+  r->setAutoExclusive(true);
+  Notify(owner, r, &QRadioButton::clicked, c.id, BN_CLICKED);
+  return r;
+}
+
+QWidget* MakeCheckBox(TDialog* owner, QWidget* parent, const ControlTemplate& c,
+                      const QString& text) {
+  auto* cb = new QCheckBox(text, parent);
+  Notify(owner, cb, &QCheckBox::clicked, c.id, BN_CLICKED);
+  return cb;
+}
+
+QWidget* MakeStaticText(QWidget* parent, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return l;
+}
+
+QWidget* MakeEdit(QWidget* parent, const ControlTemplate& c, const QString& text) {
+  auto* e = new QLineEdit(text, parent);
+  e->setFrame((c.style & WS_BORDER) != 0);
+  return e;
+}
+
+// The Qt widget of a template control, wired to send its notifications to owner.
+QWidget* MakeControl(TDialog* owner, QWidget* parent, const ControlTemplate& c) {
+  const QString text = QString::fromUtf8(c.text);
+  switch (c.kind) {
+    case ControlKind::ListBox: return MakeListBox(owner, parent, c);
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton: return MakePushButton(owner, parent, c, text);
+    case ControlKind::GroupBox: return new QGroupBox(text, parent);
+    case ControlKind::AutoRadioButton: return MakeRadioButton(owner, parent, c, text);
+    case ControlKind::AutoCheckBox: return MakeCheckBox(owner, parent, c, text);
+    case ControlKind::LText: return MakeStaticText(parent, text);
+    case ControlKind::Edit: return MakeEdit(parent, c, text);
+  }
+  return nullptr;
+}
+
+// Gives a control its id, its place and, unless it is a static text or a group box, the focus
+// it takes: by Tab where the template says so, else by click only.
+void PlaceControl(QWidget* w, const ControlTemplate& c, Units u) {
+  w->setProperty("controlId", c.id);
+  w->setGeometry(u.X(c.x), u.Y(c.y), u.X(c.cx), u.Y(c.cy));
+  const bool focusable = c.kind != ControlKind::LText && c.kind != ControlKind::GroupBox;
+  if (focusable) w->setFocusPolicy((c.style & WS_TABSTOP) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// Shapes the dialog's frame: a title bar with a close button, the template's caption and
+// size, at the template's place in the parent's client area. Returns the dialog units of the
+// dialog's font, which place its controls too.
+Units ShapeFrame(QDialog* d, const DialogTemplate& t, QWidget* parentWidget) {
+  d->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+  d->setWindowTitle(QString::fromUtf8(t.caption));
+  const Units u = DialogUnits(d);
+  d->setFixedSize(u.X(t.cx), u.Y(t.cy));
+  if (parentWidget != nullptr) d->move(parentWidget->mapToGlobal(QPoint(u.X(t.x), u.Y(t.y))));
+  return u;
+}
+
+// A static text with a mnemonic ("Fi&nd what:") names the next control of the template: the
+// letter shows underlined and Alt+letter moves the focus there.
+void NameMnemonicBuddies(const std::vector<QWidget*>& widgets) {
+  for (size_t i = 0; i + 1 < widgets.size(); ++i) {
+    auto* label = qobject_cast<QLabel*>(widgets[i]);
+    if (label != nullptr && !QKeySequence::mnemonic(label->text()).isEmpty())
+      label->setBuddy(widgets[i + 1]);
+  }
+}
+
+bool FitsToText(ControlKind kind) {
+  return kind == ControlKind::LText || kind == ControlKind::AutoCheckBox ||
+         kind == ControlKind::AutoRadioButton;
+}
+
+// The rightmost x a control w may reach: up to the next control beside it, the edge of the
+// group box it stands in, or the dialog's edge.
+int RoomToTheRight(const QWidget* d, const std::vector<QWidget*>& widgets, const QWidget* w,
+                   Units u) {
+  const QRect r = w->geometry();
+  const int bottom = r.top() + std::max(r.height(), w->sizeHint().height());
+  int right = d->width() - 1 - u.X(1);
+  for (const QWidget* other : widgets) {
+    if (other == w) continue;
+    const QRect g = other->geometry();
+    if (qobject_cast<const QGroupBox*>(other) != nullptr && g.contains(r.topLeft())) {
+      right = std::min(right, g.right() - u.X(2));
+      continue;
+    }
+    if (g.top() < bottom && g.bottom() >= r.top() && g.left() > r.left())
+      right = std::min(right, g.left() - 1 - u.X(1));
+  }
+  return right;
+}
+
+// Texts are drawn in another font than the old system's, and a static's text may be set
+// while the dialog runs: a static text, check box or radio button takes the room its text
+// needs, to the right up to the next control beside it (or the edge of its group box or of
+// the dialog), rather than cut the text. FitToText applies the limits kept here.
+void LetTextsFit(const QWidget* d, const DialogTemplate& t, const std::vector<QWidget*>& widgets,
+                 Units u) {
+  for (size_t i = 0; i < widgets.size(); ++i) {
+    if (!FitsToText(t.controls[i].kind)) continue;
+    QWidget* w = widgets[i];
+    const QRect r = w->geometry();
+    const int right = RoomToTheRight(d, widgets, w, u);
+    w->setProperty("fitMinSize", r.size());
+    w->setProperty("fitMaxRight", std::max(right, r.right()));
+    FitToText(w);
+  }
+}
+
 }  // namespace
 
 TDialog::TDialog(TWindow* parent, const char* templateName)
@@ -140,131 +300,19 @@ bool TDialog::Build() {
   auto* d = new DialogFrame(this, parentWidget);
   dialog_ = d;
   SetWidget(d);
-  d->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-  d->setWindowTitle(QString::fromUtf8(t->caption));
-  const Units u = DialogUnits(d);
-  d->setFixedSize(u.X(t->cx), u.Y(t->cy));
-  if (parentWidget != nullptr) d->move(parentWidget->mapToGlobal(QPoint(u.X(t->x), u.Y(t->y))));
+  const Units u = ShapeFrame(d, *t, parentWidget);
 
-  std::vector<QWidget*> groups;
   std::vector<QWidget*> widgets;  // in template order
   for (const ControlTemplate& c : t->controls) {
-    QWidget* w = nullptr;
-    const int id = c.id;
-    const QString text = QString::fromUtf8(c.text);
-    switch (c.kind) {
-      case ControlKind::ListBox: {
-        auto* l = new QListWidget(d);
-        l->setSelectionMode((c.style & LBS_MULTIPLESEL) != 0 ? QAbstractItemView::MultiSelection
-                                                             : QAbstractItemView::SingleSelection);
-        l->setVerticalScrollBarPolicy((c.style & WS_VSCROLL) != 0 ? Qt::ScrollBarAsNeeded
-                                                                   : Qt::ScrollBarAlwaysOff);
-        // An item is never cut: a name wider than the list shows a horizontal scroll bar.
-        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        l->setTextElideMode(Qt::ElideNone);
-        if ((c.style & WS_BORDER) == 0) l->setFrameShape(QFrame::NoFrame);
-        l->setSortingEnabled(false);
-        if ((c.style & LBS_NOTIFY) != 0) {
-          QObject::connect(l, &QListWidget::itemSelectionChanged, d, [this, id] {
-            ChildNotify({id, LBN_SELCHANGE});
-          });
-          QObject::connect(l, &QListWidget::itemDoubleClicked, d, [this, id](QListWidgetItem*) {
-            ChildNotify({id, LBN_DBLCLK});
-          });
-        }
-        std::function<void()> enter;
-        if ((c.style & LBS_ENTERDBLCLK) != 0 && (c.style & LBS_NOTIFY) != 0)
-          enter = [this, id] { ChildNotify({id, LBN_DBLCLK}); };
-        l->installEventFilter(new ListKeys(l, std::move(enter)));
-        w = l;
-        break;
-      }
-      case ControlKind::PushButton:
-      case ControlKind::DefPushButton: {
-        auto* b = new QPushButton(text, d);
-        // As in the old dialogs, a push button with the focus is the default one (Enter
-        // presses it); while no push button has the focus, the template's default is.
-        b->setAutoDefault(true);
-        b->setDefault(c.kind == ControlKind::DefPushButton);
-        QObject::connect(b, &QPushButton::clicked, d, [this, id] { ChildNotify({id, BN_CLICKED}); });
-        w = b;
-        break;
-      }
-      case ControlKind::GroupBox: {
-        auto* g = new QGroupBox(text, d);
-        groups.push_back(g);
-        w = g;
-        break;
-      }
-      case ControlKind::AutoRadioButton: {
-        auto* r = new QRadioButton(text, d);
-        r->setAutoExclusive(true);
-        QObject::connect(r, &QRadioButton::clicked, d, [this, id] { ChildNotify({id, BN_CLICKED}); });
-        w = r;
-        break;
-      }
-      case ControlKind::AutoCheckBox: {
-        auto* cb = new QCheckBox(text, d);
-        QObject::connect(cb, &QCheckBox::clicked, d, [this, id] { ChildNotify({id, BN_CLICKED}); });
-        w = cb;
-        break;
-      }
-      case ControlKind::LText: {
-        auto* l = new QLabel(text, d);
-        l->setTextFormat(Qt::PlainText);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        w = l;
-        break;
-      }
-      case ControlKind::Edit: {
-        auto* e = new QLineEdit(text, d);
-        e->setFrame((c.style & WS_BORDER) != 0);
-        w = e;
-        break;
-      }
-    }
-    w->setProperty("controlId", id);
-    w->setGeometry(u.X(c.x), u.Y(c.y), u.X(c.cx), u.Y(c.cy));
-    const bool focusable = c.kind != ControlKind::LText && c.kind != ControlKind::GroupBox;
-    if (focusable) w->setFocusPolicy((c.style & WS_TABSTOP) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
+    QWidget* w = MakeControl(this, d, c);
+    PlaceControl(w, c, u);
     widgets.push_back(w);
   }
-  for (QWidget* g : groups) g->lower();  // a group box is drawn behind its buttons
-  // A static text with a mnemonic ("Fi&nd what:") names the next control of the template: the
-  // letter shows underlined and Alt+letter moves the focus there.
-  for (size_t i = 0; i + 1 < widgets.size(); ++i) {
-    auto* label = qobject_cast<QLabel*>(widgets[i]);
-    if (label != nullptr && !QKeySequence::mnemonic(label->text()).isEmpty())
-      label->setBuddy(widgets[i + 1]);
-  }
-  // Texts are drawn in another font than the old system's, and a static's text may be set
-  // while the dialog runs: a static text, check box or radio button takes the room its text
-  // needs, to the right up to the next control beside it (or the edge of its group box or of
-  // the dialog), rather than cut the text.
-  for (size_t i = 0; i < widgets.size(); ++i) {
-    const ControlKind kind = t->controls[i].kind;
-    if (kind != ControlKind::LText && kind != ControlKind::AutoCheckBox &&
-        kind != ControlKind::AutoRadioButton)
-      continue;
-    QWidget* w = widgets[i];
-    const QRect r = w->geometry();
-    const int bottom = r.top() + std::max(r.height(), w->sizeHint().height());
-    int right = d->width() - 1 - u.X(1);
-    for (QWidget* other : widgets) {
-      if (other == w) continue;
-      const QRect g = other->geometry();
-      if (qobject_cast<QGroupBox*>(other) != nullptr && g.contains(r.topLeft())) {
-        right = std::min(right, g.right() - u.X(2));
-        continue;
-      }
-      if (g.top() < bottom && g.bottom() >= r.top() && g.left() > r.left())
-        right = std::min(right, g.left() - 1 - u.X(1));
-    }
-    w->setProperty("fitMinSize", r.size());
-    w->setProperty("fitMaxRight", std::max(right, r.right()));
-    FitToText(w);
-  }
+  // A group box is drawn behind its buttons.
+  for (size_t i = 0; i < widgets.size(); ++i)
+    if (t->controls[i].kind == ControlKind::GroupBox) widgets[i]->lower();
+  NameMnemonicBuddies(widgets);
+  LetTextsFit(d, *t, widgets, u);
 
   for (TControl* control : controls_) control->Bind(ControlWidget(control->Id));
   return true;
