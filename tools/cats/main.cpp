@@ -20,7 +20,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -133,97 +135,143 @@ std::string Folded(const std::string& name) {
   return s;
 }
 
-// Reads the categories the editor loads, reporting through report what stands in the way.
-// Returns false when CATEGORY.NDX cannot be read. Categories are keyed by their file on disk.
-template <typename ReportFn>
+// Where a problem was met (a program path) and what it is.
+using Reporter = std::function<void(const std::string& where, const std::string& what)>;
+
+// What of CATEGORY.NDX the editor never reads, or reads but never offers.
+void CheckIndexLimits(const std::string& indexPath, const cats::IndexScan& index,
+                      const Reporter& report) {
+  if (index.cutAtLimit)
+    report(indexPath, "the file is longer than the " + std::to_string(catread::kIndexReadMax) +
+                          " bytes the editor reads; the rest is never read");
+  if (index.unread > 0)
+    report(indexPath, "an empty entry ends the index: " + std::to_string(index.unread) +
+                          " entries after it are never read, the first " + Show(index.firstUnread));
+  if (index.count > kCatCount)
+    report(indexPath, std::to_string(index.count) +
+                          " categories: those after the 500th are never offered");
+}
+
+bool IsLastEntry(const cats::IndexScan& index, size_t k) {
+  return static_cast<long long>(k) + 1 == index.count;
+}
+
+// The program's path of the category file that entry k of the index names, or nothing when
+// the editor would not open one for it (the reason is reported).
+std::optional<std::string> CategoryFileOf(const std::string& indexPath,
+                                          const cats::IndexScan& index, size_t k,
+                                          const Reporter& report) {
+  const cats::Text& text = index.entries[k];
+  const std::string& entry = text.stored;
+  if (IsLastEntry(index, k) && index.trailingBreak) {
+    report(indexPath, "a line break after the last bar: the editor reports a missing "
+                      "category file for it");
+    return std::nullopt;
+  }
+  if (text.length > kIndexEntryMax) {
+    report(indexPath, "entry " + Show(cats::Cut(entry, 20)) + "... is longer than 127 bytes");
+    return std::nullopt;
+  }
+  if (IsUnsafeFileName(entry.c_str())) {
+    report(indexPath, "entry " + Show(entry) +
+                          " names a file outside the category directory; it is not opened");
+    return std::nullopt;
+  }
+  std::string path = cats::ProgramPath(entry + ".CAT");
+  if (path.size() > static_cast<size_t>(kCatPathMax)) {
+    report(path, "the path is longer than 131 bytes; the editor does not open it");
+    return std::nullopt;
+  }
+  return path;
+}
+
+// Where on disk the editor looks for the category of display name: the file of its short name
+// or, where that file is missing, an old directory's file of the name in Windows-1252. The
+// short name goes to shortName.
+std::string FileOfDisplayName(const std::string& name, char (&shortName)[kSwapSize]) {
+  CopyText(shortName, sizeof shortName, name.c_str());
+  ShortenCatName(shortName);
+  std::string wanted = cats::DiskPath(cats::ProgramPath(std::string(shortName) + ".CAT"));
+  char oldName[kSwapSize];
+  struct stat st;
+  if (::stat(wanted.c_str(), &st) != 0 && OldShortCatName(name.c_str(), oldName))
+    wanted = cats::DiskPath(cats::ProgramPath(std::string(oldName) + ".CAT"));
+  return wanted;
+}
+
+// The display name: whether the category list offers it, and whether the editor, asked for
+// its words by that name, comes back to this file.
+void CheckDisplayName(const std::string& path, const cats::CatScan& scan,
+                      const Reporter& report) {
+  const cats::Text& name = scan.displayName;
+  if (name.length == 0)
+    report(path, "empty display name: this category and every one after it are never offered");
+  if (name.length > kDisplayNameMax)
+    report(path, "display name " + Show(name) + " is longer than 39 bytes");
+  if (scan.displayNameHasFF) report(path, "a byte 0xFF in the display name");
+  if (!scan.hasBar) report(path, "no bar after the display name: the category has no words");
+  char shortName[kSwapSize];
+  const std::string wanted = FileOfDisplayName(name.stored, shortName);
+  if (name.length > 0 && (IsUnsafeFileName(shortName) || wanted != cats::DiskPath(path)))
+    report(path, "display name " + Show(name) + " leads to " +
+                     Show(std::string(shortName) + ".CAT") + ", not to this file");
+}
+
+// The words: each one the editor keeps whole and can find in the word index, and none lost.
+void CheckWords(const std::string& path, const cats::CatScan& scan, const Reporter& report) {
+  for (size_t i = 0; i < scan.words.size(); ++i) {
+    const cats::Text& w = scan.words[i];
+    if (w.length > kWordMax)
+      report(path, "word " + std::to_string(i + 1) + " " + Show(w) + " is longer than 32 bytes");
+    if (w.stored.find('@') != std::string::npos)
+      report(path, "word " + Show(w) + " holds '@' and cannot be in the word index");
+  }
+  if (scan.lost > 0)
+    report(path, std::to_string(scan.lost) + " word(s) " + scan.lostReason +
+                     " are never offered, the first " + Show(scan.firstLost));
+  if (!scan.unbarred.empty())
+    report(path, "the last word " + Show(scan.unbarred) + " has no bar and is dropped");
+}
+
+// Everything in one category file that the editor reads otherwise than its author meant.
+void CheckCategoryFile(const std::string& path, const cats::CatScan& scan,
+                       const Reporter& report) {
+  if (scan.cutAtLimit)
+    report(path, "the file is longer than the " + std::to_string(catread::kCatFileReadMax) +
+                     " bytes the editor reads; the rest is never read");
+  CheckDisplayName(path, scan, report);
+  CheckWords(path, scan, report);
+}
+
+// Reads the categories the editor loads, reporting through report what stands in the way
+// (with fullCheck, also what the editor reads otherwise than meant). Returns false when
+// CATEGORY.NDX cannot be read. Categories are keyed by their file on disk, in order of first
+// appearance.
 bool ReadCategories(std::map<std::string, Category>& cats, std::vector<std::string>& order,
-                    bool fullCheck, ReportFn report) {
+                    bool fullCheck, const Reporter& report) {
   const std::string indexPath = cats::ProgramPath("CATEGORY.NDX");
   const cats::IndexScan index = cats::ScanIndex(indexPath);
   if (index.err != 0) {
     report(indexPath, "cannot be opened: " + Reason(index.err));
     return false;
   }
-  if (fullCheck && index.cutAtLimit)
-    report(indexPath, "the file is longer than the " + std::to_string(catread::kIndexReadMax) +
-                          " bytes the editor reads; the rest is never read");
-  if (fullCheck && index.unread > 0)
-    report(indexPath, "an empty entry ends the index: " + std::to_string(index.unread) +
-                          " entries after it are never read, the first " + Show(index.firstUnread));
-  if (fullCheck && index.count > kCatCount)
-    report(indexPath, std::to_string(index.count) +
-                          " categories: those after the 500th are never offered");
+  if (fullCheck) CheckIndexLimits(indexPath, index, report);
 
   for (size_t k = 0; k < index.entries.size(); ++k) {
-    const cats::Text& text = index.entries[k];
-    const std::string& entry = text.stored;
-    const bool last = static_cast<long long>(k) + 1 == index.count;
-    if (last && index.trailingBreak) {
-      report(indexPath, "a line break after the last bar: the editor reports a missing "
-                        "category file for it");
-      continue;
-    }
-    if (text.length > kIndexEntryMax) {
-      report(indexPath, "entry " + Show(cats::Cut(entry, 20)) + "... is longer than 127 bytes");
-      continue;
-    }
-    if (IsUnsafeFileName(entry.c_str())) {
-      report(indexPath, "entry " + Show(entry) +
-                            " names a file outside the category directory; it is not opened");
-      continue;
-    }
-    const std::string path = cats::ProgramPath(entry + ".CAT");
-    if (path.size() > static_cast<size_t>(kCatPathMax)) {
-      report(path, "the path is longer than 131 bytes; the editor does not open it");
-      continue;
-    }
-    const cats::CatScan scan = cats::ScanCategory(path);
+    const std::optional<std::string> path = CategoryFileOf(indexPath, index, k, report);
+    if (!path) continue;
+    const cats::CatScan scan = cats::ScanCategory(*path);
     if (scan.err != 0) {
-      report(path, "cannot be opened: " + Reason(scan.err) +
-                       (last ? "" : "; the categories after it are never offered"));
+      // The editor's list stops at a file it cannot open.
+      const char* after =
+          IsLastEntry(index, k) ? "" : "; the categories after it are never offered";
+      report(*path, "cannot be opened: " + Reason(scan.err) + after);
       continue;
     }
-    Category cat{path, entry + ".CAT", {}};
+    Category cat{*path, index.entries[k].stored + ".CAT", {}};
     for (const cats::Text& w : scan.words) cat.words.push_back(w.stored);
-    if (fullCheck) {
-      const cats::Text& name = scan.displayName;
-      if (scan.cutAtLimit)
-        report(path, "the file is longer than the " + std::to_string(catread::kCatFileReadMax) +
-                         " bytes the editor reads; the rest is never read");
-      if (name.length == 0)
-        report(path, "empty display name: this category and every one after it are never "
-                     "offered");
-      if (name.length > kDisplayNameMax)
-        report(path, "display name " + Show(name) + " is longer than 39 bytes");
-      if (scan.displayNameHasFF) report(path, "a byte 0xFF in the display name");
-      if (!scan.hasBar) report(path, "no bar after the display name: the category has no words");
-      char shortName[kSwapSize];
-      CopyText(shortName, sizeof shortName, name.stored.c_str());
-      ShortenCatName(shortName);
-      std::string wanted = cats::DiskPath(cats::ProgramPath(std::string(shortName) + ".CAT"));
-      // Where that file is missing, an old directory's file of the name in Windows-1252.
-      char oldName[kSwapSize];
-      struct stat st;
-      if (::stat(wanted.c_str(), &st) != 0 && OldShortCatName(name.stored.c_str(), oldName))
-        wanted = cats::DiskPath(cats::ProgramPath(std::string(oldName) + ".CAT"));
-      if (name.length > 0 && (IsUnsafeFileName(shortName) || wanted != cats::DiskPath(path)))
-        report(path, "display name " + Show(name) + " leads to " +
-                         Show(std::string(shortName) + ".CAT") + ", not to this file");
-      for (size_t i = 0; i < scan.words.size(); ++i) {
-        const cats::Text& w = scan.words[i];
-        if (w.length > kWordMax)
-          report(path, "word " + std::to_string(i + 1) + " " + Show(w) +
-                           " is longer than 32 bytes");
-        if (w.stored.find('@') != std::string::npos)
-          report(path, "word " + Show(w) + " holds '@' and cannot be in the word index");
-      }
-      if (scan.lost > 0)
-        report(path, std::to_string(scan.lost) + " word(s) " + scan.lostReason +
-                         " are never offered, the first " + Show(scan.firstLost));
-      if (!scan.unbarred.empty())
-        report(path, "the last word " + Show(scan.unbarred) + " has no bar and is dropped");
-    }
-    const std::string disk = cats::DiskPath(path);
+    if (fullCheck) CheckCategoryFile(*path, scan, report);
+    const std::string disk = cats::DiskPath(*path);
     if (cats.count(disk) == 0) order.push_back(disk);
     cats.emplace(disk, std::move(cat));
   }
