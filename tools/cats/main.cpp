@@ -278,6 +278,108 @@ bool ReadCategories(std::map<std::string, Category>& cats, std::vector<std::stri
   return true;
 }
 
+// The categories by the folded name of their file, and where each name leads on disk (asked
+// once per name, and only for names that can lead to a category).
+class CategoryFinder {
+ public:
+  explicit CategoryFinder(const std::map<std::string, Category>& cats) : cats_(cats) {
+    for (const auto& [disk, cat] : cats) byName_[Folded(cat.file)].push_back(disk);
+  }
+
+  // The category whose file is the file the word index names, or null.
+  const Category* Find(const std::string& file) {
+    const auto candidates = byName_.find(Folded(file));
+    if (candidates == byName_.end()) return nullptr;
+    auto known = diskOf_.find(file);
+    if (known == diskOf_.end())
+      known = diskOf_.emplace(file, cats::DiskPath(cats::ProgramPath(file))).first;
+    for (const std::string& disk : candidates->second)
+      if (disk == known->second) return &cats_.at(disk);
+    return nullptr;
+  }
+
+ private:
+  const std::map<std::string, Category>& cats_;
+  std::unordered_map<std::string, std::vector<std::string>> byName_;
+  std::unordered_map<std::string, std::string> diskOf_;
+};
+
+// An entry of the word index as a message shows it.
+std::string ShowEntry(const cats::WordEntry& e) {
+  return e.key.length <= cats::kShowMax && e.file.length <= cats::kShowMax
+             ? Show(e.key.head + "@" + e.file.head)
+             : Show(e.key) + "@" + Show(e.file);
+}
+
+// Checks the word index entry by entry against the categories: each entry must name a
+// category that holds its word. The (category file, word) pairs listed are kept, as
+// "file\0word", so that afterwards the words no entry lists are known: at most the
+// categories' words.
+class WordIndexCheck {
+ public:
+  WordIndexCheck(std::string indexPath, const std::map<std::string, Category>& cats)
+      : indexPath_(std::move(indexPath)), finder_(cats) {}
+
+  void Entry(const cats::WordEntry& e) {
+    if (e.key.length > kWordKeyMax)
+      Report(indexPath_, "entry " + ShowEntry(e) + ": the key is longer than 131 bytes");
+    if (e.file.length > kMatchFileMax) {
+      Report(indexPath_, "entry " + ShowEntry(e) + ": the file name is longer than 39 bytes");
+      return;
+    }
+    const Category* cat = CategoryOf(e);
+    if (cat == nullptr) return;
+    const auto& words = cat->words;
+    if (e.key.length > kWordMax ||
+        std::find(words.begin(), words.end(), e.key.stored) == words.end())
+      Report(indexPath_, "entry " + ShowEntry(e) + ": the category does not hold the word");
+    else
+      listed_.insert(cat->programPath + '\0' + e.key.stored);
+  }
+
+  bool Listed(const Category& cat, const std::string& word) const {
+    return listed_.count(cat.programPath + '\0' + word) != 0;
+  }
+
+ private:
+  // The category of the entry's file, or null when it names none (reported).
+  const Category* CategoryOf(const cats::WordEntry& e) {
+    // Entries of one category mostly stand together: the last file's category is kept.
+    if (lastCat_ != nullptr && e.file.stored == lastFile_) return lastCat_;
+    if (IsUnsafeFileName(e.file.stored.c_str())) {
+      Report(indexPath_,
+             "entry " + ShowEntry(e) + ": the file lies outside the category directory");
+      return nullptr;
+    }
+    const Category* cat = finder_.Find(e.file.stored);
+    if (cat == nullptr) {
+      Report(indexPath_, "entry " + ShowEntry(e) + ": " + Show(e.file.stored) +
+                             " is not a category of CATEGORY.NDX");
+      return nullptr;
+    }
+    lastFile_ = e.file.stored;
+    lastCat_ = cat;
+    return cat;
+  }
+
+  const std::string indexPath_;
+  CategoryFinder finder_;
+  std::unordered_set<std::string> listed_;
+  std::string lastFile_;
+  const Category* lastCat_ = nullptr;
+};
+
+// Every word the editor offers should be found through the word index ('@' cannot be).
+void ReportUnlistedWords(const std::map<std::string, Category>& cats,
+                         const std::vector<std::string>& order, const WordIndexCheck& check) {
+  for (const std::string& disk : order) {
+    const Category& cat = cats.at(disk);
+    for (const std::string& w : cat.words)
+      if (w.find('@') == std::string::npos && !check.Listed(cat, w))
+        Report(cat.programPath, "word " + Show(w) + " is not in the word index");
+  }
+}
+
 // Reads the word index one entry at a time: the work is linear in its size and the memory
 // bounded by the categories (a few entries per category word), whatever the index holds.
 int Check() {
@@ -288,62 +390,11 @@ int Check() {
     return 1;
   }
 
-  // The categories by the folded name of their file, and where each name leads on disk (asked
-  // once per name, and only for names that can lead to a category).
-  std::unordered_map<std::string, std::vector<std::string>> byName;
-  for (const auto& [disk, cat] : cats) byName[Folded(cat.file)].push_back(disk);
-  std::unordered_map<std::string, std::string> diskOf;
-  auto categoryOf = [&](const std::string& file) -> const Category* {
-    const auto candidates = byName.find(Folded(file));
-    if (candidates == byName.end()) return nullptr;
-    auto known = diskOf.find(file);
-    if (known == diskOf.end())
-      known = diskOf.emplace(file, cats::DiskPath(cats::ProgramPath(file))).first;
-    for (const std::string& disk : candidates->second)
-      if (disk == known->second) return &cats.at(disk);
-    return nullptr;
-  };
-
   const std::string indexPath = cats::ProgramPath("WORD.NDX");
-  // The (category file, word) pairs listed, as "file\0word": at most the categories' words.
-  std::unordered_set<std::string> listed;
-  std::string lastFile;
-  const Category* lastCat = nullptr;
+  WordIndexCheck check(indexPath, cats);
   bool endsAtFF = false;
-  const int err = cats::ScanWordIndex(indexPath, endsAtFF, [&](const cats::WordEntry& e) {
-    auto entry = [&] {
-      return e.key.length <= cats::kShowMax && e.file.length <= cats::kShowMax
-                 ? Show(e.key.head + "@" + e.file.head)
-                 : Show(e.key) + "@" + Show(e.file);
-    };
-    if (e.key.length > kWordKeyMax)
-      Report(indexPath, "entry " + entry() + ": the key is longer than 131 bytes");
-    if (e.file.length > kMatchFileMax) {
-      Report(indexPath, "entry " + entry() + ": the file name is longer than 39 bytes");
-      return;
-    }
-    // Entries of one category mostly stand together: the last file's category is kept.
-    const Category* cat = lastCat;
-    if (lastCat == nullptr || e.file.stored != lastFile) {
-      if (IsUnsafeFileName(e.file.stored.c_str())) {
-        Report(indexPath, "entry " + entry() + ": the file lies outside the category directory");
-        return;
-      }
-      cat = categoryOf(e.file.stored);
-      if (cat == nullptr) {
-        Report(indexPath, "entry " + entry() + ": " + Show(e.file.stored) +
-                              " is not a category of CATEGORY.NDX");
-        return;
-      }
-      lastFile = e.file.stored;
-      lastCat = cat;
-    }
-    const auto& words = cat->words;
-    if (e.key.length > kWordMax || std::find(words.begin(), words.end(), e.key.stored) == words.end())
-      Report(indexPath, "entry " + entry() + ": the category does not hold the word");
-    else
-      listed.insert(cat->programPath + '\0' + e.key.stored);
-  });
+  const int err = cats::ScanWordIndex(indexPath, endsAtFF,
+                                      [&check](const cats::WordEntry& e) { check.Entry(e); });
   if (err != 0) {
     Report(indexPath, "cannot be opened: " + Reason(err));
     ReportSummaries();
@@ -352,12 +403,7 @@ int Check() {
   if (endsAtFF)
     Report(indexPath, "a byte 0xFF in a key ends the word index; the entries after it are "
                       "never read");
-  for (const std::string& disk : order) {
-    const Category& cat = cats.at(disk);
-    for (const std::string& w : cat.words)
-      if (w.find('@') == std::string::npos && listed.count(cat.programPath + '\0' + w) == 0)
-        Report(cat.programPath, "word " + Show(w) + " is not in the word index");
-  }
+  ReportUnlistedWords(cats, order, check);
   ReportSummaries();
   return problems == 0 ? 0 : 1;
 }
