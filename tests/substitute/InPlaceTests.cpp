@@ -521,6 +521,53 @@ TEST_F(InPlace, AnIndexEntryWhoseFileCannotBeOpenedMarksNothing) {
   }
 }
 
+// The marks read the word index byte for byte as the lookup does, and the word menu agrees.
+struct IndexBytesCase {
+  const char* what;
+  std::string wordIndex;
+  std::vector<std::pair<int, int>> marked;  // of "owl emu kea"
+};
+
+void PrintTo(const IndexBytesCase& c, std::ostream* os) { *os << c.what; }
+
+class MarksOfIndexBytes : public InPlace, public testing::WithParamInterface<IndexBytesCase> {};
+
+using namespace std::string_literals;
+
+const IndexBytesCase kIndexBytesCases[] = {
+    {"carriage returns are skipped in keys and names", "ow\rl@BIR\rDS.CAT|\r\nemu@BIRDS.CAT|",
+     {{0, 3}}},
+    {"a byte 0x1A ends the index", "owl@BIRDS.CAT|\x1A" "emu@BIRDS.CAT|", {{0, 3}}},
+    {"a byte 0xFF in a key ends the index", "owl@BIRDS.CAT|e\xFFmu@BIRDS.CAT|kea@BIRDS.CAT|",
+     {{0, 3}}},
+    {"a byte 0xFF ends a file name", "owl@BIRDS.CAT\xFF" "emu@BIRDS.CAT|", {{0, 3}, {4, 7}}},
+    {"a byte 0x00 ends a key and a file name",
+     "owl\0xy@BIRDS.CAT\0z|kea@BIRDS.CAT|"s, {{0, 3}, {8, 11}}},
+    {"the last entry without its bar", "emu@BIRDS.CAT|kea@BIRDS.CAT", {{4, 7}, {8, 11}}},
+};
+
+TEST_P(MarksOfIndexBytes, AreWhatTheLookupFinds) {
+  const IndexBytesCase& c = GetParam();
+  CategoryDir dir;
+  dir.File("CATEGORY.NDX", "BIRDS|");
+  dir.File("BIRDS.CAT", "BIRDS|owl|emu|kea|");
+  dir.File("WORD.NDX", c.wordIndex);
+  dir.Use();
+  SetText("owl emu kea");
+  Window().Command(CM_SHOWCATWORDS);
+  EXPECT_EQ(Marks(), c.marked);
+  for (const int col : {0, 4, 8}) {
+    const std::vector<std::string> entries = Entries(RightClick(0, col));
+    CloseMenus();
+    bool inMark = false;
+    for (const auto& [from, to] : c.marked) inMark = inMark || (col >= from && col < to);
+    EXPECT_EQ(entries.front() != kNone, inMark) << "at " << col;
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MarksOfIndexBytes, testing::ValuesIn(kIndexBytesCases));
+
 TEST_F(InPlace, OnlyTheLinesShownAreMarked) {
   std::string text;
   for (int i = 0; i < 400; ++i) text += "the cat\r\n";
