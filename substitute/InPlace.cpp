@@ -143,6 +143,101 @@ CategoryFileState StateOf(const char* file, int dirLen) {
   return state;
 }
 
+// WORD.NDX as the lookup's reads see it: carriage returns are skipped, and a byte 0x1A or the
+// end of the file ends it.
+class IndexBytes {
+ public:
+  explicit IndexBytes(const std::string& bytes) : bytes_(bytes) {}
+
+  // The next byte the reads see; false at the end.
+  bool Next(unsigned char& c) {
+    const size_t n = bytes_.size();
+    while (i_ < n && bytes_[i_] == '\r') ++i_;
+    if (i_ >= n || static_cast<unsigned char>(bytes_[i_]) == 0x1A) {
+      ended_ = true;
+      return false;
+    }
+    c = static_cast<unsigned char>(bytes_[i_++]);
+    return true;
+  }
+  bool Ended() const { return ended_; }
+
+ private:
+  const std::string& bytes_;
+  size_t i_ = 0;
+  bool ended_ = false;
+};
+
+// Reads a key up to its '@'; the first four bytes before any byte 0x00 go to key. False when
+// the end of the file or a byte 0xFF ends the key, and with it the index.
+bool ReadKey(IndexBytes& in, char (&key)[4], int& keyLen) {
+  bool nul = false;
+  unsigned char c = 0;
+  while (in.Next(c)) {
+    if (c == 0xFF) return false;
+    if (c == '@') return true;
+    if (c == 0x00) nul = true;
+    else if (!nul && keyLen < 4) key[keyLen++] = static_cast<char>(c);
+  }
+  return false;
+}
+
+// Reads a file name up to its '|', a byte 0xFF or the end of the file, as the lookup keeps it
+// (a byte 0x00 ends it, and it is cut to its limit).
+std::string ReadFileName(IndexBytes& in) {
+  char file[kMatchFileMax + 2];
+  int fileLen = 0;
+  bool nul = false;
+  unsigned char c = 0;
+  while (in.Next(c)) {
+    if (c == '|' || c == 0xFF) break;
+    if (c == 0x00) nul = true;
+    else if (!nul && fileLen < kMatchFileMax + 1) file[fileLen++] = static_cast<char>(c);
+  }
+  return std::string(file, static_cast<size_t>(FieldCut(file, fileLen, kMatchFileMax)));
+}
+
+// For each key of the word index, the files of the entries the lookup reaches, in order: the
+// lookup stops after 500 matches.
+std::unordered_map<std::uint64_t, std::vector<std::string>> ReadKeyFiles(const std::string& bytes) {
+  std::unordered_map<std::uint64_t, std::vector<std::string>> entries;
+  IndexBytes in(bytes);
+  while (!in.Ended()) {
+    char key[4];
+    int keyLen = 0;
+    if (!ReadKey(in, key, keyLen)) break;
+    std::string file = ReadFileName(in);
+    std::vector<std::string>& files = entries[KeyOf(key, keyLen)];
+    if (static_cast<int>(files.size()) < kCatCount) files.push_back(std::move(file));
+  }
+  return entries;
+}
+
+// What the lookup finds in the category files, each asked once.
+class CategoryFileStates {
+ public:
+  CategoryFileStates() : dirLen_(static_cast<int>(strnlen(Directory, kDirectorySize - 1))) {}
+
+  // Whether a key whose entries name files is offered a category: the file of its first
+  // entry has a display name (the category listed first) and every file opens (one that
+  // does not makes the lookup fail, and nothing is offered).
+  bool Offered(const std::vector<std::string>& files) {
+    bool offered = Of(files.front()).named;
+    for (size_t f = 0; offered && f < files.size(); ++f) offered = Of(files[f]).opens;
+    return offered;
+  }
+
+ private:
+  CategoryFileState Of(const std::string& file) {
+    auto it = states_.find(file);
+    if (it == states_.end()) it = states_.emplace(file, StateOf(file.c_str(), dirLen_)).first;
+    return it->second;
+  }
+
+  const int dirLen_;
+  std::unordered_map<std::string, CategoryFileState> states_;  // by file name
+};
+
 }  // namespace
 
 // ---- The context menu ----
@@ -250,63 +345,9 @@ void TCategoryWordMarks::Build(const char* programPath) {
   ::close(fd);
   if (!read) return;
 
-  struct KeyEntries {
-    std::vector<std::string> files;  // the files of the entries the lookup reaches, in order
-  };
-  std::unordered_map<std::uint64_t, KeyEntries> entries;
-  const size_t n = bytes.size();
-  size_t i = 0;
-  bool ended = false;
-  auto next = [&](unsigned char& c) {  // the next byte the reads see; false at the end
-    while (i < n && bytes[i] == '\r') ++i;
-    if (i >= n || static_cast<unsigned char>(bytes[i]) == 0x1A) {
-      ended = true;
-      return false;
-    }
-    c = static_cast<unsigned char>(bytes[i++]);
-    return true;
-  };
-  while (!ended) {
-    char key[4];
-    int keyLen = 0;
-    bool nul = false;
-    bool keyDone = false;
-    unsigned char c = 0;
-    while (next(c)) {
-      if (c == 0xFF) break;
-      if (c == '@') {
-        keyDone = true;
-        break;
-      }
-      if (c == 0x00) nul = true;
-      else if (!nul && keyLen < 4) key[keyLen++] = static_cast<char>(c);
-    }
-    if (!keyDone) break;
-    char file[kMatchFileMax + 2];
-    int fileLen = 0;
-    nul = false;
-    while (next(c)) {
-      if (c == '|' || c == 0xFF) break;
-      if (c == 0x00) nul = true;
-      else if (!nul && fileLen < kMatchFileMax + 1) file[fileLen++] = static_cast<char>(c);
-    }
-    std::vector<std::string>& files = entries[KeyOf(key, keyLen)].files;
-    if (static_cast<int>(files.size()) < kCatCount)  // the lookup stops after 500 matches
-      files.emplace_back(file, static_cast<size_t>(FieldCut(file, fileLen, kMatchFileMax)));
-  }
-
-  const int dirLen = static_cast<int>(strnlen(Directory, kDirectorySize - 1));
-  std::unordered_map<std::string, CategoryFileState> states;  // by file name
-  auto stateOf = [&](const std::string& file) {
-    auto it = states.find(file);
-    if (it == states.end()) it = states.emplace(file, StateOf(file.c_str(), dirLen)).first;
-    return it->second;
-  };
-  for (const auto& [k, e] : entries) {
-    bool offered = stateOf(e.files.front()).named;
-    for (size_t f = 0; offered && f < e.files.size(); ++f) offered = stateOf(e.files[f]).opens;
-    if (offered) keys_.insert(k);
-  }
+  CategoryFileStates states;
+  for (const auto& [key, files] : ReadKeyFiles(bytes))
+    if (states.Offered(files)) keys_.insert(key);
 }
 
 bool TCategoryWordMarks::Offers(const char* word, int len) const {
