@@ -678,4 +678,76 @@ TEST_F(Dict, AReadOnlyDirectoryIsSavedAsTheUsersOwnCopy) {
   else qputenv("XDG_DATA_HOME", oldXdg);
 }
 
+// Reading a directory keeps what the editor's loaders offer, byte for byte, and notes in
+// order what it leaves out or reads otherwise.
+TEST(CategoryStoreRead, KeepsWhatTheLoadersOfferAndNotesTheRest) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    Files files;
+    Cats cats;
+    std::vector<std::string> notes;
+  };
+  const std::string words25 = [] {
+    std::string s = "D|";
+    for (int i = 1; i <= 25; ++i) s += "w" + std::to_string(i) + "|";
+    return s;
+  }();
+  std::vector<std::string> first23;
+  for (int i = 1; i <= 23; ++i) first23.push_back("w" + std::to_string(i));
+  const Case cases[] = {
+      {"index entries end at a bar or 0xFF, a NUL cuts one and an empty one ends the index",
+       {{"CATEGORY.NDX", "A\xFF" "B\0x|C||D|"s}, {"A.CAT", "A|a|"}, {"B.CAT", "B|b|"},
+        {"C.CAT", "C|c|"}, {"D.CAT", "D|d|"}},
+       {{"A", {"a"}}, {"B", {"b"}}, {"C", {"c"}}},
+       {}},
+      {"a name outside the directory and a final line break are left out",
+       {{"CATEGORY.NDX", "A|../X|\r\n"}, {"A.CAT", "A|a|"}},
+       {{"A", {"a"}}},
+       {"CATEGORY.NDX names \"../X.CAT\", outside the directory; it is left out.",
+        "CATEGORY.NDX ends with a line break, which the editor reads as one more category file; "
+        "it is not kept."}},
+      {"a missing file is left out and the rest read; a file named twice is kept once",
+       {{"CATEGORY.NDX", "A|NOPE|a|B|"}, {"A.CAT", "A|a|"}, {"B.CAT", "B|b|"}},
+       {{"A", {"a"}}, {"B", {"b"}}},
+       {"NOPE.CAT cannot be read (No such file or directory); the editor stops at it. It is "
+        "left out.",
+        "CATEGORY.NDX names \"a.CAT\" twice; it is kept once."}},
+      {"words end at a NUL, a 0xFF, an empty word or a missing bar; 23 are kept",
+       {{"CATEGORY.NDX", "A|B|C|D|E|"}, {"A.CAT", "A|w1|w2||w3|"}, {"B.CAT", "B|x\xFFy|z|"},
+        {"C.CAT", "C|p|q\0r|s|"s}, {"D.CAT", words25}, {"E.CAT", "E|p|q"}},
+       {{"A", {"w1", "w2"}}, {"B", {}}, {"C", {"p"}}, {"D", first23}, {"E", {"p"}}},
+       {"B.CAT was read as Windows-1252; it is saved as UTF-8.",  // 0xFF is no UTF-8
+        "D.CAT: 2 word(s) after the 23rd are never offered; they are not kept."}},
+      {"a display name ends at a NUL or 0xFF; without a bar there are no words",
+       {{"CATEGORY.NDX", "A|B|C|"}, {"A.CAT", "Ab\0c|w|"s}, {"B.CAT", "B\xFFx|w|"}, {"C.CAT", "C"}},
+       {{"Ab", {"w"}}, {"B", {"w"}}, {"C", {}}},
+       {"B.CAT was read as Windows-1252; it is saved as UTF-8."}},
+      {"carriage returns are dropped and a byte 0x1A ends a file",
+       {{"CATEGORY.NDX", "A\r|B|\x1A" "C|"}, {"A.CAT", "A\r|a\r|b|\x1A" "c|"}, {"B.CAT", "B|b|"}},
+       {{"A", {"a", "b"}}, {"B", {"b"}}},
+       {}},
+      {"a file that is not UTF-8 is read as Windows-1252",
+       {{"CATEGORY.NDX", "A|"}, {"A.CAT", "CAF\xC9|caf\xE9|"}},
+       {{"CAFÉ", {"café"}}},
+       {"A.CAT was read as Windows-1252; it is saved as UTF-8."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const std::string dir = tmp.path().toStdString();
+    for (const auto& [name, bytes] : c.files) {
+      std::ofstream out(dir + "/" + name, std::ios::binary | std::ios::trunc);
+      out << bytes;
+    }
+    catstore::ReadResult read;
+    std::string error;
+    ASSERT_TRUE(catstore::ReadCategoryDirectory(dir, read, error)) << error;
+    EXPECT_TRUE(read.hasIndex);
+    EXPECT_EQ(Contents(read.cats), c.cats);
+    EXPECT_EQ(read.notes, c.notes);
+  }
+}
+
 }  // namespace
