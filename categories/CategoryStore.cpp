@@ -183,6 +183,123 @@ std::string DecodeWindows1252(const std::string& bytes) {
 
 // --- Reading -------------------------------------------------------------------------------
 
+namespace {
+
+// The entries of CATEGORY.NDX as LoadAllCats reads them: ended by '|' or 0xFF, the first
+// empty one ends the index, a NUL cuts the entry.
+std::vector<std::string> IndexEntries(const std::string& index) {
+  std::vector<std::string> entries;
+  size_t pos = 0;
+  while (pos < index.size()) {
+    const size_t end = FindAny(index, pos, {'|', '\xFF'});
+    std::string entry = index.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    entry = entry.substr(0, entry.find('\0'));
+    if (entry.empty()) break;
+    entries.push_back(entry);
+    if (end == std::string::npos) break;
+    pos = end + 1;
+  }
+  return entries;
+}
+
+// Whether an entry names a category file that can be kept; if not, a note says why it is
+// left out.
+bool EntryIsKept(const std::string& entry, std::vector<std::string>& notes) {
+  if (entry.find_first_not_of(" \t\n") == std::string::npos) {
+    notes.push_back("CATEGORY.NDX ends with a line break, which the editor reads as one "
+                    "more category file; it is not kept.");
+    return false;
+  }
+  if (IsUnsafeFileName(entry.c_str())) {
+    notes.push_back("CATEGORY.NDX names " + Quote(entry + ".CAT") +
+                    ", outside the directory; it is left out.");
+    return false;
+  }
+  return true;
+}
+
+// The display name of a category file's text: up to the first bar (the category list also
+// stops at 0xFF and a NUL).
+std::string DisplayNameOf(const std::string& text, size_t bar) {
+  std::string name = text.substr(0, bar);
+  name.resize(std::min(name.size(), FindAny(name, 0, {'\0', '\xFF'})));
+  return name;
+}
+
+// Reads the words behind the bar after the display name into cat.words: each ended by a
+// bar; a NUL, a 0xFF or the end ends the list, an empty word ends it too, and at most 23 are
+// kept. Returns how many more there were.
+int ReadWordsInto(Category& cat, const std::string& text, size_t bar) {
+  size_t p = bar + 1;
+  int lost = 0;
+  while (p < text.size()) {
+    // The bar that ends the word, unless a NUL or 0xFF comes first.
+    const size_t stop = text.find('|', p);
+    if (stop == std::string::npos) break;
+    if (std::memchr(text.data() + p, '\0', stop - p) != nullptr ||
+        std::memchr(text.data() + p, '\xFF', stop - p) != nullptr)
+      break;
+    if (stop == p) break;
+    if (static_cast<int>(cat.words.size()) >= kWordsMax) ++lost;
+    else if (cat.legacy) cat.words.push_back(DecodeWindows1252(text.substr(p, stop - p)));
+    else cat.words.emplace_back(text, p, stop - p);
+    p = stop + 1;
+  }
+  return lost;
+}
+
+// The category a file's text (as loaded) holds. A file that is not UTF-8 is an old one in
+// Windows-1252: its name and words are decoded, and it is saved as UTF-8.
+Category ParseCategory(const std::string& file, const std::string& onDisk,
+                       const std::string& text, std::vector<std::string>& notes) {
+  Category cat;
+  cat.file = onDisk;
+  cat.legacy = !IsValidUtf8(text);
+  const size_t bar = text.find('|');
+  std::string name = DisplayNameOf(text, bar);
+  cat.name = cat.legacy ? DecodeWindows1252(name) : std::move(name);
+  cat.loadedName = cat.name;
+  cat.words.reserve(kWordsMax);
+  if (bar != std::string::npos) {
+    const int lost = ReadWordsInto(cat, text, bar);
+    if (lost > 0)
+      notes.push_back(file + ": " + std::to_string(lost) +
+                      " word(s) after the 23rd are never offered; they are not kept.");
+  }
+  if (cat.legacy) notes.push_back(file + " was read as Windows-1252; it is saved as UTF-8.");
+  return cat;
+}
+
+// Reads the category of entry into out, unless it cannot be read or was read already (a
+// note says so). seen holds the files read, as named on disk.
+void ReadCategoryOfEntry(const std::string& prefix, const std::string& entry,
+                         std::set<std::string>& seen, ReadResult& out) {
+  const std::string file = entry + ".CAT";
+  std::string disk = prefix + file;
+  std::string bytes;
+  int err = 0;
+  struct stat st;
+  bool read = ReadRaw(disk, bytes, err, &st);
+  if (!read && err == ENOENT) {
+    disk = MapPath(disk.c_str());
+    read = ReadRaw(disk, bytes, err, &st);
+  }
+  const std::string onDisk = disk.substr(disk.rfind('/') + 1);
+  if (read && !seen.insert(onDisk).second) {
+    out.notes.push_back("CATEGORY.NDX names " + Quote(file) + " twice; it is kept once.");
+    return;
+  }
+  if (!read) {
+    out.notes.push_back(file + " cannot be read (" + std::strerror(err) +
+                        "); the editor stops at it. It is left out.");
+    return;
+  }
+  out.stamps.push_back(StampOf(onDisk, &st));
+  out.cats.push_back(ParseCategory(file, onDisk, AsLoaded(std::move(bytes)), out.notes));
+}
+
+}  // namespace
+
 bool ReadCategoryDirectory(const std::string& dir, ReadResult& out, std::string& error) {
   out = ReadResult{};
   std::string raw;
@@ -205,96 +322,12 @@ bool ReadCategoryDirectory(const std::string& dir, ReadResult& out, std::string&
     out.stamps.push_back(StampOf("WORD.NDX", has ? &ws : nullptr));
   }
 
-  // The entries, as LoadAllCats reads them: ended by '|' or 0xFF, the first empty one ends
-  // the index, a NUL cuts the entry.
-  const std::string index = AsLoaded(std::move(raw));
-  std::vector<std::string> entries;
-  size_t pos = 0;
-  while (pos < index.size()) {
-    const size_t end = FindAny(index, pos, {'|', '\xFF'});
-    std::string entry = index.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-    entry = entry.substr(0, entry.find('\0'));
-    if (entry.empty()) break;
-    entries.push_back(entry);
-    if (end == std::string::npos) break;
-    pos = end + 1;
-  }
-
+  const std::vector<std::string> entries = IndexEntries(AsLoaded(std::move(raw)));
   const std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
   std::set<std::string> seen;  // the files read, as named on disk
   out.cats.reserve(entries.size());
-  for (const std::string& entry : entries) {
-    if (entry.find_first_not_of(" \t\n") == std::string::npos) {
-      out.notes.push_back("CATEGORY.NDX ends with a line break, which the editor reads as one "
-                          "more category file; it is not kept.");
-      continue;
-    }
-    const std::string file = entry + ".CAT";
-    if (IsUnsafeFileName(entry.c_str())) {
-      out.notes.push_back("CATEGORY.NDX names " + Quote(file) +
-                          ", outside the directory; it is left out.");
-      continue;
-    }
-    // The loaders match names regardless of case, once the name as written is not found.
-    std::string disk = prefix + file;
-    std::string bytes;
-    bool read = ReadRaw(disk, bytes, err, &st);
-    if (!read && err == ENOENT) {
-      disk = MapPath(disk.c_str());
-      read = ReadRaw(disk, bytes, err, &st);
-    }
-    const std::string onDisk = disk.substr(disk.rfind('/') + 1);
-    if (read && !seen.insert(onDisk).second) {
-      out.notes.push_back("CATEGORY.NDX names " + Quote(file) + " twice; it is kept once.");
-      continue;
-    }
-    if (!read) {
-      out.notes.push_back(file + " cannot be read (" + std::strerror(err) +
-                          "); the editor stops at it. It is left out.");
-      continue;
-    }
-    out.stamps.push_back(StampOf(onDisk, &st));
-    const std::string text = AsLoaded(std::move(bytes));
-    Category cat;
-    cat.file = onDisk;
-    cat.legacy = !IsValidUtf8(text);
-    auto decode = [&](std::string field) {
-      if (cat.legacy) return DecodeWindows1252(field);
-      return field;
-    };
-    // The display name: up to the first bar (the category list also stops at 0xFF).
-    const size_t bar = text.find('|');
-    std::string name = text.substr(0, bar);
-    name.resize(std::min(name.size(), FindAny(name, 0, {'\0', '\xFF'})));
-    cat.name = decode(std::move(name));
-    cat.loadedName = cat.name;
-    cat.words.reserve(kWordsMax);
-    if (bar != std::string::npos) {
-      // The words: each ended by a bar; a NUL, a 0xFF or the end ends the list, an empty word
-      // ends it too, and at most 23 are read.
-      size_t p = bar + 1;
-      int lost = 0;
-      while (p < text.size()) {
-        // The bar that ends the word, unless a NUL or 0xFF comes first.
-        const size_t stop = text.find('|', p);
-        if (stop == std::string::npos) break;
-        if (std::memchr(text.data() + p, '\0', stop - p) != nullptr ||
-            std::memchr(text.data() + p, '\xFF', stop - p) != nullptr)
-          break;
-        if (stop == p) break;
-        if (static_cast<int>(cat.words.size()) >= kWordsMax) ++lost;
-        else if (cat.legacy) cat.words.push_back(DecodeWindows1252(text.substr(p, stop - p)));
-        else cat.words.emplace_back(text, p, stop - p);
-        p = stop + 1;
-      }
-      if (lost > 0)
-        out.notes.push_back(file + ": " + std::to_string(lost) +
-                            " word(s) after the 23rd are never offered; they are not kept.");
-    }
-    if (cat.legacy)
-      out.notes.push_back(file + " was read as Windows-1252; it is saved as UTF-8.");
-    out.cats.push_back(std::move(cat));
-  }
+  for (const std::string& entry : entries)
+    if (EntryIsKept(entry, out.notes)) ReadCategoryOfEntry(prefix, entry, seen, out);
   return true;
 }
 
