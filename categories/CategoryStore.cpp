@@ -496,79 +496,100 @@ std::string WordIndexBytes(const std::vector<IndexedCategory>& cats,
   return out;
 }
 
-SaveResult SaveCategoryDirectory(const std::string& dir, std::vector<Category>& cats,
-                                 const std::vector<std::string>& before,
-                                 const StepHook& beforeStep) {
-  SaveResult result;
-  // A missing directory (a new one, or the user's own copy) is made first.
-  {
-    std::string made;
-    for (size_t p = 0; p <= dir.size(); ++p) {
-      if (p < dir.size() && dir[p] != '/') continue;
-      made = dir.substr(0, p);
-      if (made.empty()) continue;
-      if (::mkdir(made.c_str(), 0777) != 0 && errno != EEXIST) {
-        result.failedFile = made;
-        result.reason = std::strerror(errno);
-        return result;
-      }
+namespace {
+
+// Makes dir and each missing folder above it (a new directory, or the user's own copy). False,
+// with the folder and the reason in result, when one cannot be made.
+bool MakeDirectories(const std::string& dir, SaveResult& result) {
+  for (size_t p = 0; p <= dir.size(); ++p) {
+    if (p < dir.size() && dir[p] != '/') continue;
+    const std::string made = dir.substr(0, p);
+    if (made.empty()) continue;
+    if (::mkdir(made.c_str(), 0777) != 0 && errno != EEXIST) {
+      result.failedFile = made;
+      result.reason = std::strerror(errno);
+      return false;
     }
   }
+  return true;
+}
 
-  std::vector<std::string> files;
-  std::vector<IndexedCategory> indexed;
-  for (const Category& c : cats) {
-    files.push_back(FileFor(c.name, before));
-    indexed.push_back({files.back(), c.words});
+// The steps of one save, counted and each first offered to the hook, and what the writes
+// replaced so far, to be put back if a later write fails.
+class SaveSteps {
+ public:
+  explicit SaveSteps(const StepHook& beforeStep) : beforeStep_(beforeStep) {}
+
+  // Counts a step; true when the hook makes it fail.
+  bool StepFails(const std::string& path) {
+    const int n = step_++;
+    return beforeStep_ && !beforeStep_(n, path);
   }
 
-  // What was replaced so far, to be put back if a later write fails.
-  struct Undo {
-    std::string path;
-    bool existed;
-    std::string bytes;
-  };
-  std::vector<Undo> done;
-  int step = 0;
-  auto stepFails = [&](const std::string& path) {
-    const int n = step++;
-    return beforeStep && !beforeStep(n, path);
-  };
-  auto fail = [&](const std::string& path, const std::string& reason) {
-    result.failedFile = path;
-    result.reason = reason;
-    for (auto it = done.rbegin(); it != done.rend(); ++it) {
+  // Replaces path by bytes; with onlyIfChanged a file that holds them already is left alone
+  // (and takes no step). Returns "" or why the write failed.
+  std::string Write(const std::string& path, const std::string& bytes, bool onlyIfChanged) {
+    std::string old;
+    int err = 0;
+    const bool existed = ReadRaw(path, old, err);
+    if (onlyIfChanged && existed && old == bytes) return {};
+    if (StepFails(path)) return "the step was made to fail";
+    std::string reason;
+    if (!WriteFileAtomically(path, bytes, reason)) return reason.empty() ? "failed" : reason;
+    done_.push_back({path, existed, std::move(old)});
+    return {};
+  }
+
+  // Puts back what the writes replaced, the last first.
+  void RollBack() {
+    for (auto it = done_.rbegin(); it != done_.rend(); ++it) {
       std::string ignored;
       if (it->existed) WriteFileAtomically(it->path, it->bytes, ignored);
       else ::unlink(it->path.c_str());
     }
-    result.steps = step;
-    return result;
-  };
-  auto write = [&](const std::string& path, const std::string& bytes, bool onlyIfChanged) {
-    std::string old;
-    int err = 0;
-    const bool existed = ReadRaw(path, old, err);
-    if (onlyIfChanged && existed && old == bytes) return std::string();
-    if (stepFails(path)) return std::string("the step was made to fail");
-    std::string reason;
-    if (!WriteFileAtomically(path, bytes, reason)) return reason.empty() ? std::string("failed") : reason;
-    done.push_back({path, existed, std::move(old)});
-    return std::string();
-  };
+  }
 
+  int Steps() const { return step_; }
+
+ private:
+  struct Replaced {
+    std::string path;
+    bool existed;
+    std::string bytes;
+  };
+  const StepHook& beforeStep_;
+  std::vector<Replaced> done_;
+  int step_ = 0;
+};
+
+// Writes the category files, then the word index, then the category index: the indexes name
+// only files already written. False, with the file and the reason in result, at the first
+// write that fails.
+bool WriteDirectory(const std::string& dir, const std::vector<Category>& cats,
+                    const std::vector<std::string>& files, SaveSteps& steps,
+                    SaveResult& result) {
+  auto write = [&](const std::string& path, const std::string& bytes, bool onlyIfChanged) {
+    std::string reason = steps.Write(path, bytes, onlyIfChanged);
+    if (reason.empty()) return true;
+    result.failedFile = path;
+    result.reason = std::move(reason);
+    return false;
+  };
+  std::vector<IndexedCategory> indexed;
   for (size_t i = 0; i < cats.size(); ++i) {
-    const std::string path = Join(dir, files[i]);
-    if (std::string r = write(path, CategoryFileBytes(cats[i]), true); !r.empty()) return fail(path, r);
+    indexed.push_back({files[i], cats[i].words});
+    if (!write(Join(dir, files[i]), CategoryFileBytes(cats[i]), true)) return false;
   }
   const std::string wordIndex = WordIndexBytes(indexed, [](size_t, const std::string&) {});
-  const std::string wordPath = Join(dir, "WORD.NDX");
-  if (std::string r = write(wordPath, wordIndex, false); !r.empty()) return fail(wordPath, r);
-  const std::string indexPath = Join(dir, "CATEGORY.NDX");
-  if (std::string r = write(indexPath, IndexBytes(files), false); !r.empty()) return fail(indexPath, r);
+  return write(Join(dir, "WORD.NDX"), wordIndex, false) &&
+         write(Join(dir, "CATEGORY.NDX"), IndexBytes(files), false);
+}
 
-  // From here the new directory stands; what remains is tidying.
-  result.ok = true;
+// Removes the files the directory named until now (before) that no category uses any more. The
+// new directory stands already: a file that cannot be removed is only a warning.
+void RemoveUnusedFiles(const std::string& dir, const std::vector<std::string>& before,
+                       const std::vector<std::string>& files, SaveSteps& steps,
+                       SaveResult& result) {
   std::set<std::string> removed;
   for (const std::string& old : before) {
     if (old.empty() || IsUnsafeFileName(old.c_str())) continue;
@@ -577,14 +598,36 @@ SaveResult SaveCategoryDirectory(const std::string& dir, std::vector<Category>& 
     });
     if (used || !removed.insert(old).second) continue;
     const std::string path = Join(dir, old);
-    if (stepFails(path)) {
+    if (steps.StepFails(path)) {
       result.warnings.push_back(path + " could not be removed: the step was made to fail");
       continue;
     }
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
       result.warnings.push_back(path + " could not be removed: " + std::strerror(errno));
   }
-  result.steps = step;
+}
+
+}  // namespace
+
+SaveResult SaveCategoryDirectory(const std::string& dir, std::vector<Category>& cats,
+                                 const std::vector<std::string>& before,
+                                 const StepHook& beforeStep) {
+  SaveResult result;
+  if (!MakeDirectories(dir, result)) return result;
+
+  std::vector<std::string> files;
+  for (const Category& c : cats) files.push_back(FileFor(c.name, before));
+  SaveSteps steps(beforeStep);
+  if (!WriteDirectory(dir, cats, files, steps, result)) {
+    steps.RollBack();
+    result.steps = steps.Steps();
+    return result;
+  }
+
+  // From here the new directory stands; what remains is tidying.
+  result.ok = true;
+  RemoveUnusedFiles(dir, before, files, steps, result);
+  result.steps = steps.Steps();
   for (size_t i = 0; i < cats.size(); ++i) {
     cats[i].file = files[i];
     cats[i].loadedName = cats[i].name;
@@ -621,6 +664,47 @@ ExportResult ExportText(const std::vector<Category>& cats) {
   return r;
 }
 
+namespace {
+
+// The words after a category's colon, into c.words: "" or why the line is refused. A line
+// with nothing after its colon has no words (and is refused for that afterwards).
+std::string ImportWords(const std::string& rest, Category& c) {
+  for (size_t p = 0; p <= rest.size();) {
+    size_t comma = rest.find(',', p);
+    if (comma == std::string::npos) comma = rest.size();
+    const std::string word = Trim(rest.substr(p, comma - p));
+    p = comma + 1;
+    if (word.empty() && comma == rest.size() && c.words.empty() && Trim(rest).empty()) break;
+    if (std::string wp = WordProblem(word); !wp.empty())
+      return "word " + std::to_string(c.words.size() + 1) + ": " + wp;
+    if (std::find(c.words.begin(), c.words.end(), word) != c.words.end())
+      return "\"" + word + "\" stands twice";
+    c.words.push_back(word);
+  }
+  return {};
+}
+
+// The category a line of the text form ("name: word, word") holds, into c, checked by the
+// rules every category meets and against the categories read before it (cats): "" or why the
+// line is refused.
+std::string ImportLine(const std::string& line, const std::vector<Category>& cats, Category& c) {
+  const size_t colon = line.find(':');
+  if (colon == std::string::npos) return "no \":\" ends a category name";
+  c.name = Trim(line.substr(0, colon));
+  if (std::string reason = NameProblem(c.name); !reason.empty()) return reason;
+  if (const int other = FindClash(cats, c.name, -1); other >= 0)
+    return ClashMessage(c.name, cats[static_cast<size_t>(other)].name);
+  if (std::string reason = ImportWords(line.substr(colon + 1), c); !reason.empty()) return reason;
+  if (c.words.empty()) return "a category holds 1 to 23 words; this has none";
+  if (c.words.size() > static_cast<size_t>(kWordsMax))
+    return "a category holds at most 23 words; this has " + std::to_string(c.words.size());
+  if (cats.size() >= static_cast<size_t>(kCatsMax))
+    return "a directory holds at most 500 categories";
+  return {};
+}
+
+}  // namespace
+
 ImportResult ImportText(const std::string& textIn) {
   ImportResult r;
   std::string text = textIn;
@@ -639,37 +723,8 @@ ImportResult ImportText(const std::string& textIn) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (Trim(line).empty()) continue;
-    const size_t colon = line.find(':');
-    if (colon == std::string::npos) {
-      r.refused.push_back({number, "no \":\" ends a category name"});
-      continue;
-    }
     Category c;
-    c.name = Trim(line.substr(0, colon));
-    std::string reason = NameProblem(c.name);
-    if (reason.empty())
-      if (const int other = FindClash(r.cats, c.name, -1); other >= 0)
-        reason = ClashMessage(c.name, r.cats[static_cast<size_t>(other)].name);
-    const std::string rest = line.substr(colon + 1);
-    for (size_t p = 0; reason.empty() && p <= rest.size();) {
-      size_t comma = rest.find(',', p);
-      if (comma == std::string::npos) comma = rest.size();
-      const std::string word = Trim(rest.substr(p, comma - p));
-      p = comma + 1;
-      if (word.empty() && comma == rest.size() && c.words.empty() && Trim(rest).empty()) break;
-      if (std::string wp = WordProblem(word); !wp.empty())
-        reason = "word " + std::to_string(c.words.size() + 1) + ": " + wp;
-      else if (std::find(c.words.begin(), c.words.end(), word) != c.words.end())
-        reason = "\"" + word + "\" stands twice";
-      else
-        c.words.push_back(word);
-    }
-    if (reason.empty() && c.words.empty()) reason = "a category holds 1 to 23 words; this has none";
-    if (reason.empty() && c.words.size() > static_cast<size_t>(kWordsMax))
-      reason = "a category holds at most 23 words; this has " + std::to_string(c.words.size());
-    if (reason.empty() && r.cats.size() >= static_cast<size_t>(kCatsMax))
-      reason = "a directory holds at most 500 categories";
-    if (!reason.empty()) {
+    if (std::string reason = ImportLine(line, r.cats, c); !reason.empty()) {
       r.refused.push_back({number, reason});
       continue;
     }
