@@ -173,6 +173,11 @@ struct CheckCase {
 
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.what; }
 
+// The word index of the three categories without FRUIT's pear and plum.
+const std::string kIndexWithoutPearAndPlum =
+    "apple@FRUIT.CAT|oak@TREES.CAT|pear@TREES.CAT|willow@TREES.CAT|gull@SEA_BIRD.CAT|"
+    "tern@SEA_BIRD.CAT|puffin@SEA_BIRD.CAT|";
+
 const std::vector<CheckCase>& CheckCases() {
   static const std::vector<CheckCase> cases = {
       {"three consistent categories", {}, {}},
@@ -199,6 +204,15 @@ const std::vector<CheckCase>& CheckCases() {
       {"words behind an empty word",
        {{"FRUIT.CAT", "FRUIT|apple||pear|plum|"}, {"WORD.NDX", "apple@FRUIT.CAT|oak@TREES.CAT|pear@TREES.CAT|willow@TREES.CAT|gull@SEA_BIRD.CAT|tern@SEA_BIRD.CAT|puffin@SEA_BIRD.CAT|"}},
        {"FRUIT.CAT: 2 word(s) behind an empty word are never offered, the first \"pear\""}},
+      {"words behind a byte 0x00 in a word",
+       {{"FRUIT.CAT", "FRUIT|apple|pe\0ar|plum|"s}, {"WORD.NDX", kIndexWithoutPearAndPlum}},
+       {"FRUIT.CAT: 2 word(s) behind a byte 0x00 are never offered, the first \"pe\""}},
+      {"words behind a byte 0xFF in a word",
+       {{"FRUIT.CAT", "FRUIT|apple|pe\xFF" "ar|plum|"}, {"WORD.NDX", kIndexWithoutPearAndPlum}},
+       {"FRUIT.CAT: 3 word(s) behind a byte 0xFF are never offered, the first \"pe\""}},
+      {"a byte 0x00 in a last word without its bar",
+       {{"FRUIT.CAT", "FRUIT|apple|pe\0ar"s}, {"WORD.NDX", kIndexWithoutPearAndPlum}},
+       {"FRUIT.CAT: 1 word(s) behind a byte 0x00 are never offered, the first \"pe\""}},
       {"a last word without its bar",
        {{"SEA_BIRD.CAT", "SEA BIRDS|gull|tern|puffin"}},
        {"SEA_BIRD.CAT: the last word \"puffin\" has no bar and is dropped",
