@@ -39,6 +39,58 @@ bool BlankField(const Text& t) {
   return IsBlank(t.head) && t.length <= static_cast<long long>(t.head.size());
 }
 
+// Counts the words the word reader never reaches, from where in stands to the end of the
+// file; the first is kept for messages, and reason says why they are lost.
+void LoseRest(Source& in, CatScan& scan, const char* reason) {
+  for (;;) {
+    Text t;
+    const Field f = ReadText<catread::ReadWord>(in, kWordMax, t);
+    const bool counts = f.stop == Stop::End ? !BlankField(t) : t.length > 0;
+    if (counts && scan.lost++ == 0) scan.firstLost = t.head;
+    if (f.stop == Stop::End) break;
+  }
+  if (scan.lost > 0) scan.lostReason = reason;
+}
+
+// A word w that did not end with its bar. At the end of the file it is a last word without
+// its bar, which the reader drops; a byte 0x00 or 0xFF in it ends the list, and it and every
+// word behind it are lost.
+void EndAtUnfinishedWord(Source& in, const Field& f, const Text& w, CatScan& scan) {
+  if (f.stop == Stop::End && !f.sawNul) {
+    if (!BlankField(w)) scan.unbarred = w.head;
+    return;
+  }
+  const char* reason = f.sawNul ? "behind a byte 0x00" : "behind a byte 0xFF";
+  if (w.length > 0) {
+    scan.lost = 1;
+    scan.firstLost = w.head;
+  }
+  if (f.stop != Stop::End) LoseRest(in, scan, reason);
+  if (scan.lost > 0) scan.lostReason = reason;
+}
+
+// The words as GetWordsFromCat reads them (at most 23, up to an empty word), then whatever
+// it never reaches.
+void ScanWords(Source& in, CatScan& scan) {
+  for (;;) {
+    if (scan.words.size() == static_cast<size_t>(kWordsPerCat)) {
+      LoseRest(in, scan, "past the 23rd word");
+      return;
+    }
+    Text w;
+    const Field f = ReadText<catread::ReadWord>(in, kWordMax, w);
+    if (!catread::WordComplete(f)) {
+      EndAtUnfinishedWord(in, f, w, scan);
+      return;
+    }
+    if (w.length == 0) {
+      LoseRest(in, scan, "behind an empty word");
+      return;
+    }
+    scan.words.push_back(std::move(w));
+  }
+}
+
 }  // namespace
 
 std::string ProgramPath(const std::string& name) { return std::string(Directory) + "\\" + name; }
@@ -91,41 +143,8 @@ CatScan ScanCategory(const std::string& programPath) {
   // The word reader skips to the first bar, past a byte 0xFF that ended the listed name.
   scan.hasBar = name.stop == Stop::Separator ||
                 (name.stop == Stop::Byte0xFF && catread::SkipDisplayName(in));
-  if (!scan.hasBar) return scan;
-
-  // The words as GetWordsFromCat reads them, then whatever it never reaches.
-  auto loseRest = [&](const char* reason) {
-    for (;;) {
-      Text t;
-      const Field f = ReadText<catread::ReadWord>(in, kWordMax, t);
-      const bool counts = f.stop == Stop::End ? !BlankField(t) : t.length > 0;
-      if (counts && scan.lost++ == 0) scan.firstLost = t.head;
-      if (f.stop == Stop::End) break;
-    }
-    if (scan.lost > 0) scan.lostReason = reason;
-  };
-  for (;;) {
-    if (scan.words.size() == static_cast<size_t>(kWordsPerCat)) return loseRest("past the 23rd word"), scan;
-    Text w;
-    const Field f = ReadText<catread::ReadWord>(in, kWordMax, w);
-    if (catread::WordComplete(f)) {
-      if (w.length == 0) return loseRest("behind an empty word"), scan;
-      scan.words.push_back(std::move(w));
-      continue;
-    }
-    if (f.stop == Stop::End && !f.sawNul) {
-      if (!BlankField(w)) scan.unbarred = w.head;
-      return scan;
-    }
-    const char* reason = f.sawNul ? "behind a byte 0x00" : "behind a byte 0xFF";
-    if (w.length > 0) {
-      scan.lost = 1;
-      scan.firstLost = w.head;
-    }
-    if (f.stop != Stop::End) loseRest(reason);
-    if (scan.lost > 0) scan.lostReason = reason;
-    return scan;
-  }
+  if (scan.hasBar) ScanWords(in, scan);
+  return scan;
 }
 
 int ScanWordIndex(const std::string& programPath, bool& endsAtFF,
