@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <set>
 
+#include "categories/CategoryReader.h"
 #include "categories/Loaders.h"
 #include "platform/core/AtomicWrite.h"
 #include "platform/core/Paths.h"
@@ -120,40 +121,7 @@ bool IsBlank(char c) { return c == ' '; }
 // --- Encoding ------------------------------------------------------------------------------
 
 bool IsValidUtf8(const std::string& bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const size_t n = bytes.size();
-  for (size_t i = 0; i < n;) {
-    // Eight plain ASCII bytes at a time (most of every file).
-    if (i + 8 <= n) {
-      uint64_t block;
-      std::memcpy(&block, p + i, 8);
-      if ((block & 0x8080808080808080ull) == 0) {
-        i += 8;
-        continue;
-      }
-    }
-    const unsigned char c = p[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    int len;
-    uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
-    else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
-    else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
-    else return false;
-    if (i + static_cast<size_t>(len) > n) return false;
-    for (int k = 1; k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-        (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-      return false;
-    i += static_cast<size_t>(len);
-  }
-  return true;
+  return catread::IsValidUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 std::string DecodeWindows1252(const std::string& bytes) {
