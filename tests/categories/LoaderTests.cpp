@@ -599,6 +599,35 @@ TEST_F(CategoryDirectory, OldFilesAreReadAsWindows1252) {
   }
 }
 
+// The old base name of a display name: its Windows-1252 bytes, shortened as ShortenCatName
+// shortens, by bytes; none for an ASCII name or one that Windows-1252 cannot hold.
+TEST(OldShortCatName, IsTheWindows1252FormShortenedByBytes) {
+  const struct {
+    const char* what;
+    const char* display;  // UTF-8
+    const char* old;      // Windows-1252, or null for none
+  } cases[] = {
+      {"an ASCII name has none", "FRUIT", nullptr},
+      {"one byte per character", "CAF\xC3\x89", "CAF\xC9"},
+      {"blanks of the first eight bytes become '_', then the name is cut to eight",
+       "CAF\xC3\x89S AU LAIT", "CAF\xC9S_AU"},
+      {"'-' at the end goes before the cut", "\xC3\x89T\xC3\x89--", "\xC9T\xC9"},
+      {"a '-' inside the first eight bytes stays", "\xC3\x89T\xC3\x89-- LONG", "\xC9T\xC9--_LO"},
+      {"the euro sign has a byte of its own", "\xE2\x82\xAC", "\x80"},
+      {"a character Windows-1252 lacks", "CAF\xC3\x89 \xE7\x8C\xAB", nullptr},
+      {"a character beyond the Basic Multilingual Plane", "\xF0\x9F\x90\xB1", nullptr},
+      {"a stray continuation byte", "CAF\x89", nullptr},
+      {"a sequence cut short by the end", "CAF\xC3", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    char out[kSwapSize];
+    std::strcpy(out, "untouched");
+    EXPECT_EQ(OldShortCatName(c.display, out), c.old != nullptr);
+    EXPECT_STREQ(out, c.old != nullptr ? c.old : "untouched");
+  }
+}
+
 // An old directory names the file of a display name that is not ASCII in Windows-1252, and
 // shortens it by those bytes: the words are found there when the UTF-8 name has no file.
 TEST_F(CategoryDirectory, OldFileNamesOfNamesThatAreNotAscii) {
