@@ -109,6 +109,41 @@ inline bool FourMatch(const char* key, const char* word) {
   return true;
 }
 
+
+// The character that the UTF-8 text at p begins with, in u; returns its bytes, or 0 when
+// they are no lead byte and its continuation bytes.
+int CharacterAt(const unsigned char* p, char32_t& u) {
+  u = *p;
+  if (u < 0x80) return 1;
+  const int len = u >= 0xF0 ? 4 : u >= 0xE0 ? 3 : u >= 0xC0 ? 2 : 0;
+  if (len == 0) return 0;
+  u &= 0x3F >> (len - 1);
+  for (int k = 1; k < len; ++k) {
+    if ((p[k] & 0xC0) != 0x80) return 0;
+    u = (u << 6) | (p[k] & 0x3F);
+  }
+  return len;
+}
+
+// The UTF-8 name in Windows-1252, into old (n bytes). False when a character has no byte
+// there, the name does not fit old with a terminator, or the name is ASCII (its bytes are
+// the same in both).
+bool ToWindows1252(const char* name, char (&old)[kSwapSize], int& n) {
+  n = 0;
+  bool ascii = true;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p != 0;) {
+    char32_t u = 0;
+    const int len = CharacterAt(p, u);
+    if (len == 0) return false;
+    if (len > 1) ascii = false;
+    const int b = catread::Windows1252Byte(u);
+    if (b < 0 || n == kSwapSize - 1) return false;
+    old[n++] = static_cast<char>(b);
+    p += len;
+  }
+  return !ascii;
+}
+
 }  // namespace
 
 int FieldCut(const char* s, int len, int max) {
@@ -240,26 +275,7 @@ bool LoadMatchingCats(const char* selText) {
 bool OldShortCatName(const char* displayName, char* out) {
   char old[kSwapSize];
   int n = 0;
-  bool ascii = true;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(displayName); *p != 0;) {
-    char32_t u = *p;
-    int len = 1;
-    if (u >= 0x80) {
-      ascii = false;
-      len = u >= 0xF0 ? 4 : u >= 0xE0 ? 3 : u >= 0xC0 ? 2 : 0;
-      if (len == 0) return false;
-      u &= 0x3F >> (len - 1);
-      for (int k = 1; k < len; ++k) {
-        if ((p[k] & 0xC0) != 0x80) return false;
-        u = (u << 6) | (p[k] & 0x3F);
-      }
-    }
-    const int b = catread::Windows1252Byte(u);
-    if (b < 0 || n == kSwapSize - 1) return false;
-    old[n++] = static_cast<char>(b);
-    p += len;
-  }
-  if (ascii) return false;
+  if (!ToWindows1252(displayName, old, n)) return false;
   // ShortenCatName by bytes: Windows-1252 has one byte per character.
   for (int i = 0; i < n && i < kShortNameMax; ++i)
     if (old[i] == ' ') old[i] = '_';
