@@ -25,72 +25,125 @@ bool IsOtherBreak(char16_t u) { return u == 0x2029 || u == 0xFDD0 || u == 0xFDD1
 // the last difference then all count as edited. It bounds the time and memory of a save.
 constexpr int kMaxEdits = 1000;
 
+// Matches the lines that was and now begin with alike; returns how many.
+int MatchCommonStart(const QStringList& was, const QStringList& now, std::vector<int>& match) {
+  const int n = static_cast<int>(was.size());
+  const int m = static_cast<int>(now.size());
+  int head = 0;
+  while (head < n && head < m && was[head] == now[head]) {
+    match[static_cast<size_t>(head)] = head;
+    ++head;
+  }
+  return head;
+}
+
+// Matches the lines that was and now end with alike, not reaching into the first head lines;
+// returns how many.
+int MatchCommonEnd(const QStringList& was, const QStringList& now, int head,
+                   std::vector<int>& match) {
+  const int n = static_cast<int>(was.size());
+  const int m = static_cast<int>(now.size());
+  int tail = 0;
+  while (tail < n - head && tail < m - head && was[n - 1 - tail] == now[m - 1 - tail]) {
+    match[static_cast<size_t>(m - 1 - tail)] = n - 1 - tail;
+    ++tail;
+  }
+  return tail;
+}
+
+// The lines of was and now between their common start and end: n and m lines from line
+// `from` on, compared by their hashes first.
+struct MiddleLines {
+  MiddleLines(const QStringList& was, const QStringList& now, int from, int n, int m)
+      : was(was), now(now), from(from), n(n), m(m) {
+    ha.reserve(static_cast<size_t>(n));
+    hb.reserve(static_cast<size_t>(m));
+    for (int i = 0; i < n; ++i) ha.push_back(qHash(was[from + i]));
+    for (int j = 0; j < m; ++j) hb.push_back(qHash(now[from + j]));
+  }
+  bool Same(int x, int y) const {
+    return ha[static_cast<size_t>(x)] == hb[static_cast<size_t>(y)] &&
+           was[from + x] == now[from + y];
+  }
+
+  const QStringList& was;
+  const QStringList& now;
+  const int from;
+  const int n;
+  const int m;
+  std::vector<size_t> ha;
+  std::vector<size_t> hb;
+};
+
+// Whether the path of d edits on diagonal k comes down from diagonal k + 1 (a line of now
+// inserted) rather than across from k - 1 (a line of was deleted), given how far the paths of
+// d - 1 edits on those diagonals reach.
+bool FromAbove(int k, int d, int reachBelow, int reachAbove) {
+  return k == -d || (k != d && reachBelow < reachAbove);
+}
+
+// Myers' forward pass: for d = 0, 1, ... the furthest reach of a path of d edits on each
+// diagonal. Keeps the reaches as they were before each step, for the diagonals -d-1..d+1, in
+// trace. Returns the edits of the shortest script, or -1 when it takes more than kMaxEdits.
+int ShortestEdits(const MiddleLines& mid, std::vector<std::vector<int>>& trace) {
+  const int maxD = std::min(mid.n + mid.m, kMaxEdits);
+  const int off = maxD + 1;
+  std::vector<int> v(static_cast<size_t>(2 * maxD + 3), 0);
+  for (int d = 0; d <= maxD; ++d) {
+    trace.emplace_back(v.begin() + (off - d - 1), v.begin() + (off + d + 2));
+    for (int k = -d; k <= d; k += 2) {
+      int x = FromAbove(k, d, v[off + k - 1], v[off + k + 1]) ? v[off + k + 1] : v[off + k - 1] + 1;
+      int y = x - k;
+      while (x < mid.n && y < mid.m && mid.Same(x, y)) ++x, ++y;
+      v[off + k] = x;
+      if (x >= mid.n && y >= mid.m) return d;
+    }
+  }
+  return -1;
+}
+
+// Matches the lines of the run of equal lines that ends at (x, y) and begins at (x0, y0) or
+// where one of them is reached.
+void MatchRun(const MiddleLines& mid, int x, int y, int x0, int y0, std::vector<int>& match) {
+  while (x > x0 && y > y0) {
+    --x, --y;
+    match[static_cast<size_t>(mid.from + y)] = mid.from + x;
+  }
+}
+
+// Walks the shortest script of edits back from the end, matching the lines of each run of
+// equal lines it passes.
+void MatchAlongScript(const MiddleLines& mid, const std::vector<std::vector<int>>& trace,
+                      int edits, std::vector<int>& match) {
+  int x = mid.n, y = mid.m;
+  for (int d = edits; d > 0; --d) {
+    const std::vector<int>& pv = trace[static_cast<size_t>(d)];
+    auto at = [&](int k) { return pv[static_cast<size_t>(k + d + 1)]; };
+    const int k = x - y;
+    const int pk = FromAbove(k, d, at(k - 1), at(k + 1)) ? k + 1 : k - 1;
+    const int px = at(pk);
+    const int py = px - pk;
+    MatchRun(mid, x, y, px, py, match);
+    x = px, y = py;
+  }
+  MatchRun(mid, x, y, 0, 0, match);
+}
+
 // For each line of `now`, whether it is an unchanged line of `was` and which one: the longest
 // common subsequence of the two (Myers' O(ND) algorithm, after the common start and end).
 std::vector<int> MatchLines(const QStringList& was, const QStringList& now) {
   const int n = static_cast<int>(was.size());
   const int m = static_cast<int>(now.size());
   std::vector<int> match(static_cast<size_t>(m), -1);
-  int head = 0;
-  while (head < n && head < m && was[head] == now[head]) {
-    match[static_cast<size_t>(head)] = head;
-    ++head;
-  }
-  int tail = 0;
-  while (tail < n - head && tail < m - head && was[n - 1 - tail] == now[m - 1 - tail]) {
-    match[static_cast<size_t>(m - 1 - tail)] = n - 1 - tail;
-    ++tail;
-  }
-  const int a0 = head, b0 = head;
-  const int N = n - head - tail, M = m - head - tail;
-  if (N == 0 || M == 0) return match;
+  const int head = MatchCommonStart(was, now, match);
+  const int tail = MatchCommonEnd(was, now, head, match);
+  if (n - head - tail == 0 || m - head - tail == 0) return match;
 
-  std::vector<size_t> ha(static_cast<size_t>(N)), hb(static_cast<size_t>(M));
-  for (int i = 0; i < N; ++i) ha[static_cast<size_t>(i)] = qHash(was[a0 + i]);
-  for (int j = 0; j < M; ++j) hb[static_cast<size_t>(j)] = qHash(now[b0 + j]);
-  auto same = [&](int x, int y) {
-    return ha[static_cast<size_t>(x)] == hb[static_cast<size_t>(y)] && was[a0 + x] == now[b0 + y];
-  };
-
-  const int maxD = std::min(N + M, kMaxEdits);
-  const int off = maxD + 1;
-  std::vector<int> v(static_cast<size_t>(2 * maxD + 3), 0);
-  std::vector<std::vector<int>> trace;  // v as it was before step d, for -d-1..d+1
-  int found = -1;
-  for (int d = 0; d <= maxD && found < 0; ++d) {
-    trace.emplace_back(v.begin() + (off - d - 1), v.begin() + (off + d + 2));
-    for (int k = -d; k <= d; k += 2) {
-      int x = (k == -d || (k != d && v[off + k - 1] < v[off + k + 1])) ? v[off + k + 1]
-                                                                       : v[off + k - 1] + 1;
-      int y = x - k;
-      while (x < N && y < M && same(x, y)) ++x, ++y;
-      v[off + k] = x;
-      if (x >= N && y >= M) {
-        found = d;
-        break;
-      }
-    }
-  }
-  if (found < 0) return match;  // too many edits: the middle counts as edited
-
-  int x = N, y = M;
-  for (int d = found; d > 0; --d) {
-    const std::vector<int>& pv = trace[static_cast<size_t>(d)];
-    auto at = [&](int k) { return pv[static_cast<size_t>(k + d + 1)]; };
-    const int k = x - y;
-    const int pk = (k == -d || (k != d && at(k - 1) < at(k + 1))) ? k + 1 : k - 1;
-    const int px = at(pk);
-    const int py = px - pk;
-    while (x > px && y > py) {
-      --x, --y;
-      match[static_cast<size_t>(b0 + y)] = a0 + x;
-    }
-    x = px, y = py;
-  }
-  while (x > 0 && y > 0) {
-    --x, --y;
-    match[static_cast<size_t>(b0 + y)] = a0 + x;
-  }
+  const MiddleLines mid(was, now, head, n - head - tail, m - head - tail);
+  std::vector<std::vector<int>> trace;
+  const int edits = ShortestEdits(mid, trace);
+  // With too many edits the middle counts as edited.
+  if (edits >= 0) MatchAlongScript(mid, trace, edits, match);
   return match;
 }
 
