@@ -60,6 +60,53 @@ bool ResolveWriteTarget(const std::string& path, std::string& target, std::strin
   return Fail(reason, ELOOP);
 }
 
+namespace {
+
+// Gives the new file (fd) the owner and permissions of the file it replaces (old, when it
+// exists), or those of a new file under the umask. False with errno's number in err when the
+// permissions cannot be set.
+bool TakeOwnerAndMode(int fd, bool exists, const struct stat& old, int& err) {
+  if (exists) {
+    // fchown first: changing the owner may clear set-id bits, which fchmod then restores.
+    // Only root (or the owner, for the group) may do it; where it is refused the new file
+    // simply belongs to us, as any saved file would.
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+      (void)!::fchown(fd, old.st_uid, old.st_gid);
+    if (::fchmod(fd, old.st_mode & 07777) == 0) return true;
+    err = errno;
+    return false;
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  if (::fchmod(fd, 0666 & ~mask) == 0) return true;
+  err = errno;
+  return false;
+}
+
+// Writes bytes to the temporary file fd, gives it the target's owner and mode, puts it on disk
+// and closes it, then renames it (temp) over target. False with errno's number in err at the
+// first step that fails; fd is closed in any case.
+bool WriteAndRename(int fd, const std::string& temp, const std::string& target,
+                    std::string_view bytes, bool exists, const struct stat& old, int& err) {
+  bool ok = WriteAll(fd, bytes, err) && TakeOwnerAndMode(fd, exists, old, err);
+  if (ok && ::fsync(fd) != 0) ok = false, err = errno;
+  if (::close(fd) != 0 && ok) ok = false, err = errno;
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false, err = errno;
+  return ok;
+}
+
+// The rename is durable once the folder's entry is on disk; a folder that cannot be synced
+// (some file systems refuse) still holds the new file, so this step is not a failure.
+void SyncFolder(const std::string& folder) {
+  const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    (void)::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& reason) {
   std::string target;
   if (!ResolveWriteTarget(path, target, reason)) return false;
@@ -84,34 +131,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   if (fd < 0) return Fail(reason, errno);
 
   int err = 0;
-  bool ok = WriteAll(fd, bytes, err);
-  if (ok) {
-    if (exists) {
-      // fchown first: changing the owner may clear set-id bits, which fchmod then restores.
-      // Only root (or the owner, for the group) may do it; where it is refused the new file
-      // simply belongs to us, as any saved file would.
-      if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-        (void)!::fchown(fd, old.st_uid, old.st_gid);
-      if (::fchmod(fd, old.st_mode & 07777) != 0) ok = false, err = errno;
-    } else {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      if (::fchmod(fd, 0666 & ~mask) != 0) ok = false, err = errno;
-    }
-  }
-  if (ok && ::fsync(fd) != 0) ok = false, err = errno;
-  if (::close(fd) != 0 && ok) ok = false, err = errno;
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false, err = errno;
-  if (!ok) {
+  if (!WriteAndRename(fd, temp, target, bytes, exists, old, err)) {
     ::unlink(temp.c_str());
     return Fail(reason, err);
   }
-  // The rename is durable once the folder's entry is on disk; a folder that cannot be synced
-  // (some file systems refuse) still holds the new file, so this step is not a failure.
-  const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    (void)::fsync(dfd);
-    ::close(dfd);
-  }
+  SyncFolder(folder);
   return true;
 }
