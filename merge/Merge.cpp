@@ -76,6 +76,7 @@ bool CopiesExist(const TTestWindow& window) {
   return window.CopyLines[0] > 0 && window.Editor->GetLineIndex(window.CopyLines[0] - 1) >= 0;
 }
 
+// Every refusal of Merge is a warning of the main window, without a caption.
 void Warn(TTestWindow& window, const char* text) { MessageBox(&window, text, "", kWarning); }
 
 // The first sentence as a first merge reads it: the lines every copy is made of.
@@ -91,7 +92,7 @@ struct SearchText {
   int tail = 0;
 };
 
-// A run of bytes of a line, from up to (not including) to.
+// A run of a line's bytes: from `from` up to, not including, `to`.
 struct ByteRange {
   int from;
   int to;
@@ -320,8 +321,8 @@ void TTestWindow::CMMerge() {
   // Every change from here on is taken back by one Undo.
   TEdit::EditGroup group(Editor);
 
-  // The copies go behind the first sentence (MergeEnd lies past the end of the text, which
-  // the editor takes as the end).
+  // The caret goes to where the copies begin: in a first merge MergeEnd lies past the end of
+  // the text, which the editor takes as the end, so the copies follow the first sentence.
   Editor->SetSelection(MergeEnd, MergeEnd);
   if (!repeat) AppendCopies(*this, sentence);
 

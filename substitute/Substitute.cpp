@@ -93,17 +93,20 @@ struct LineScan {
 // What the scan does after a word was looked up.
 enum class ScanGoesOn { Yes, No };
 
+// Reads line n whole into the scan.
 void ReadScanLine(TEdit* editor, int n, LineScan& scan) {
   scan.line = ReadLine(editor, n, scan.longLine);
   scan.length = static_cast<int>(std::strlen(scan.line));
 }
 
+// Forgets the word collected: the next byte that is no delimiter begins a new one.
 void StartWord(LineScan& scan) {
   FindWord[0] = '\0';
   scan.wordLen = 0;
   scan.wordChars = 0;
 }
 
+// Adds byte c, which adds units editor characters, to the word; FindWord keeps what it holds.
 void CollectWordByte(LineScan& scan, char c, int units) {
   if (scan.wordLen < static_cast<int>(sizeof FindWord) - 1) FindWord[scan.wordLen] = c;
   ++scan.wordLen;
