@@ -54,8 +54,9 @@ int MatchCommonEnd(const QStringList& was, const QStringList& now, int head,
 // The lines of was and now between their common start and end: n and m lines from line
 // `from` on, compared by their hashes first.
 struct MiddleLines {
-  MiddleLines(const QStringList& was, const QStringList& now, int from, int n, int m)
-      : was(was), now(now), from(from), n(n), m(m) {
+  MiddleLines(const QStringList& wasLines, const QStringList& nowLines, int start, int wasCount,
+              int nowCount)
+      : was(wasLines), now(nowLines), from(start), n(wasCount), m(nowCount) {
     ha.reserve(static_cast<size_t>(n));
     hb.reserve(static_cast<size_t>(m));
     for (int i = 0; i < n; ++i) ha.push_back(qHash(was[from + i]));
