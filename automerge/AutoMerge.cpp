@@ -144,13 +144,86 @@ void PutWord(SentenceCopy& copy, int p, const char* word) {
 }
 
 // Loads the words of CatArray row index into words, through SwapCat as every reader does.
-void LoadCategory(int index, WordList& words) {
+void LoadCategory(const CategoryDirectoryHandle& directory, int index, WordList& words) {
   if (index < 0 || index >= kCatCount) {
     std::memset(words, 0, sizeof(WordList));
     return;
   }
   CopyText(SwapCat, kSwapSize, CatArray[index]);
-  GetWordsFromCat(SwapCat, words, Directory);
+  GetWordsFromCat(SwapCat, words, directory);
+}
+
+// The number of chosen words a generator takes, at most n: WordsSelectedInd up to its first -1.
+int ChosenWords(int n) {
+  int i = 0;
+  while (i < n && WordsSelectedInd[i] != -1) ++i;
+  return i;
+}
+
+// The number of categories chosen for chosen word i, at most n: its row of
+// CatsSelectedPerWord up to the first -1.
+int ChosenCategories(int i, int n) {
+  int c = 0;
+  while (c < n && CatsSelectedPerWord[i][c] != -1) ++c;
+  return c;
+}
+
+// What one generator run works with: the output (through the window's WriteOneSentence), the
+// category directory, held open for the run's many loads, and the run's one word list.
+struct Generator {
+  TTestWindow& window;
+  const CategoryDirectoryHandle directory{Directory};
+  WordList words{};
+
+  void Write(const SentenceCopy& sentence) { window.WriteOneSentence(window.MergeFile, sentence); }
+  void Load(int category) { LoadCategory(directory, category, words); }
+
+  // The sentence as it stands, into copy, written: the first record of every output.
+  void WriteUnchangedSentence(SentenceCopy& copy) {
+    CopySentence(copy, SentArray);
+    Write(copy);
+  }
+
+  // One record for each word of the word list, put in slot p of copy.
+  void WriteEachWordIn(SentenceCopy& copy, int p) {
+    for (int w = 0; w < kWordsPerCat && words[w][0] != '\0'; ++w) {
+      PutWord(copy, p, words[w]);
+      Write(copy);
+    }
+  }
+};
+
+// Complex Auto Merge's combinations with one replacement of the chosen word in slot p (it
+// stands in `second` already): every replacement of a chosen word later in the sentence, each
+// of that word's categories loaded into the one word list in turn. Only the first chosen word
+// has a later one, since WordsSelectedInd is in the order of the sentence.
+void WriteLaterReplacements(Generator& run, SentenceCopy& second, int p) {
+  for (int l = 0, words = ChosenWords(kComplexMax); l < words; ++l) {
+    const int q = WordsSelectedInd[l];
+    if (q <= p) continue;
+    for (int d = 0, cats = ChosenCategories(l, kComplexMax); d < cats; ++d) {
+      run.Load(CatsSelectedPerWord[l][d]);
+      run.WriteEachWordIn(second, q);
+    }
+  }
+}
+
+// Complex Auto Merge for one category of the chosen word in slot p: each of its words in that
+// slot, written, then followed by its combinations with the later words' replacements.
+void WriteCategoryWithCombinations(Generator& run, int category, int p, SentenceCopy& first,
+                                   SentenceCopy& second) {
+  // A fresh copy undoes the replacement made for the previous category or word.
+  CopySentence(first, SentArray);
+  run.Load(category);
+  for (int w = 0; w < kWordsPerCat && run.words[w][0] != '\0'; ++w) {
+    PutWord(first, p, run.words[w]);
+    run.Write(first);
+    CopyWhole(second, first);
+    WriteLaterReplacements(run, second, p);
+    // The later words' categories took the one word list: this category is read from its
+    // file again before its next word, as the generator has always read it.
+    run.Load(category);
+  }
 }
 
 // The number of editor characters of a UTF-8 text (a character beyond the Basic Multilingual
@@ -210,15 +283,9 @@ void ReportWriteFailure(TTestWindow& window, const std::string& name, const std:
   MessageBox(&window, text.c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
-// Makes ready to write the output file into MergeFile: the window's file, or "MERGE.TXT"
-// (which becomes the window's file once it is written) when it has none. An output that is a
-// folder or no regular file (a FIFO, a device) is refused with a message. An existing file that
-// no Auto Merge of this run wrote (a link whose target is missing counts as one) is replaced
-// only when the user agrees; on No nothing is changed. Otherwise, when the editor's text is
-// modified and unsaved, the user is asked before the output replaces it. The default button of
-// both questions keeps what the user has. False when nothing is to be written.
-bool OpenMergeFile(TTestWindow& window) {
-  const std::string name = MergeFileName(window);
+// Whether the output file name can take a file: its target (behind any links) is a regular
+// file or does not exist yet. Otherwise tells why not.
+bool OutputCanBeWritten(TTestWindow& window, const std::string& name) {
   std::string target, reason;
   if (!ResolveWriteTarget(name, target, reason)) {
     ReportWriteFailure(window, name, reason);
@@ -230,19 +297,37 @@ bool OpenMergeFile(TTestWindow& window) {
                        S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
     return false;
   }
+  return true;
+}
+
+// Whether the user lets the output go ahead: an existing file that no Auto Merge of this run
+// wrote is the user's and is replaced only on a Yes; otherwise, since the editor shows the
+// output, a modified and unsaved text is replaced only on an OK. The default button of both
+// questions keeps what the user has.
+bool UserAgreesToWrite(TTestWindow& window, const std::string& name) {
+  struct stat st {};
   const bool exists = ::lstat(name.c_str(), &st) == 0;
   if (exists && MergeFilesWritten.count(AbsolutePath(name.c_str())) == 0) {
     const std::string question = "Auto Merge will replace the contents of \"" + name +
                                  "\" with the merged sentences.  Continue?";
-    if (MessageBox(&window, question.c_str(), kCaption,
-                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
-      return false;
-  } else if (window.Editor->IsModified() &&
-             MessageBox(&window, kUnsavedText, kCaption,
-                        MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK) {
-    // The output is shown in the editor: the user's unsaved text would be gone.
-    return false;
+    return MessageBox(&window, question.c_str(), kCaption,
+                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
   }
+  return !window.Editor->IsModified() ||
+         MessageBox(&window, kUnsavedText, kCaption,
+                    MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDOK;
+}
+
+// Makes ready to write the output file into MergeFile: the window's file, or "MERGE.TXT"
+// (which becomes the window's file once it is written) when it has none. An output that is a
+// folder or no regular file (a FIFO, a device) is refused with a message. An existing file that
+// no Auto Merge of this run wrote (a link whose target is missing counts as one) is replaced
+// only when the user agrees; on No nothing is changed. Otherwise, when the editor's text is
+// modified and unsaved, the user is asked before the output replaces it. The default button of
+// both questions keeps what the user has. False when nothing is to be written.
+bool OpenMergeFile(TTestWindow& window) {
+  const std::string name = MergeFileName(window);
+  if (!OutputCanBeWritten(window, name) || !UserAgreesToWrite(window, name)) return false;
   window.MergeFile = ::open_memstream(&Output.data, &Output.size);
   if (window.MergeFile == nullptr) {
     ReportWriteFailure(window, name, std::strerror(errno));
@@ -278,30 +363,20 @@ bool CloseMergeFile(TTestWindow& window, size_t& size) {
 
 enum class Kind { Simple, Complex };
 
-// The steps both commands share, up to the written output file, whose length `size` gets.
-// False when the command ended before the file was written.
-bool RunAutoMerge(TTestWindow& window, Kind kind, size_t& size) {
-  const int n = kind == Kind::Simple ? kSimpleMax : kComplexMax;
-
-  // 1. Reset.
+// Empties the choices of the previous Auto Merge and the sentence table, so that the
+// dialogs start from nothing and LoadSentence fills the table from slot 0.
+void ResetChoices() {
   for (int16& entry : WordsSelectedInd) entry = -1;
   for (int slot = 0; slot < kSentSlots; ++slot) {
     std::memset(SentArray[slot], 0, kSentWordSize);
     for (int16& entry : CatsSelectedPerWord[slot]) entry = -1;
   }
+}
 
-  // 2. The sentence, when it fits the table.
-  if (!SentenceFits(window)) return false;
-  window.LoadSentence();
-
-  // 3. The words.
+// The categories of each chosen word, one dialog per word in the order of the sentence (each
+// shows the sentence word in SwapWord). False when one of them was cancelled.
+bool ChooseCategories(TTestWindow& window, int n, Kind kind) {
   TModule* module = window.GetApplication();
-  if (module->ExecDialog(new TDialog2(&window, "DIALOG_2", n)) == IDCANCEL) return false;
-
-  // 4. All categories of the directory, also when no word was chosen.
-  LoadAllCats();
-
-  // 5. The categories of each chosen word.
   const TSentenceCount count =
       kind == Kind::Simple ? TSentenceCount::Simple : TSentenceCount::Complex;
   for (int r = 0; r < kIndexListSize && WordsSelectedInd[r] != -1; ++r) {
@@ -310,11 +385,30 @@ bool RunAutoMerge(TTestWindow& window, Kind kind, size_t& size) {
     if (module->ExecDialog(new TDialog6(&window, "DIALOG_6", r, n, count)) == IDCANCEL)
       return false;
   }
+  return true;
+}
 
-  // 6. Nothing chosen, nothing written.
-  if (WordsSelectedInd[0] == -1) return false;
+// The dialogs of both commands, up to the last category chosen: the sentence (refused when it
+// does not fit the table), its words, the directory's categories (loaded also when no word was
+// chosen) and each word's categories. False when the command ends here: a sentence that does
+// not fit, a dialog cancelled, or no word chosen.
+bool ChooseWordsAndCategories(TTestWindow& window, Kind kind) {
+  const int n = kind == Kind::Simple ? kSimpleMax : kComplexMax;
+  ResetChoices();
+  if (!SentenceFits(window)) return false;
+  window.LoadSentence();
+  if (window.GetApplication()->ExecDialog(new TDialog2(&window, "DIALOG_2", n)) == IDCANCEL)
+    return false;
+  LoadAllCats();
+  if (!ChooseCategories(window, n, kind)) return false;
+  return WordsSelectedInd[0] != -1;
+}
 
-  // 7.-9. The output file, the generator, closing.
+// Both commands up to the written output file, whose length `size` gets: the choices, then
+// the generator's records, which reach the file only when all of them are written. False when
+// the command ended before the file was written.
+bool RunAutoMerge(TTestWindow& window, Kind kind, size_t& size) {
+  if (!ChooseWordsAndCategories(window, kind)) return false;
   if (!OpenMergeFile(window)) return false;
   if (kind == Kind::Simple) window.DoAutoMerge();
   else window.DoComplexAutoMerge();
@@ -387,63 +481,29 @@ void TTestWindow::WriteOneSentence(FILE* file, const SentenceCopy& sentence) {
 }
 
 void TTestWindow::DoAutoMerge() {
-  WordList words;
+  Generator run{*this};
   SentenceCopy copy;
-  std::memset(words, 0, sizeof words);
-
-  // The unchanged sentence is always the first record.
-  CopySentence(copy, SentArray);
-  WriteOneSentence(MergeFile, copy);
-
-  for (int i = 0; i < kSimpleMax && WordsSelectedInd[i] != -1; ++i) {
+  run.WriteUnchangedSentence(copy);
+  // Every other record differs from the sentence in exactly one word.
+  for (int i = 0, chosen = ChosenWords(kSimpleMax); i < chosen; ++i) {
     const int p = WordsSelectedInd[i];
-    for (int c = 0; c < kSimpleMax && CatsSelectedPerWord[i][c] != -1; ++c) {
+    for (int c = 0, cats = ChosenCategories(i, kSimpleMax); c < cats; ++c) {
       // A fresh copy undoes the replacement made for the previous category or word.
       CopySentence(copy, SentArray);
-      LoadCategory(CatsSelectedPerWord[i][c], words);
-      for (int w = 0; w < kWordsPerCat && words[w][0] != '\0'; ++w) {
-        PutWord(copy, p, words[w]);
-        WriteOneSentence(MergeFile, copy);
-      }
+      run.Load(CatsSelectedPerWord[i][c]);
+      run.WriteEachWordIn(copy, p);
     }
   }
 }
 
 void TTestWindow::DoComplexAutoMerge() {
-  WordList words;
+  Generator run{*this};
   SentenceCopy first;   // the first replacement
   SentenceCopy second;  // both replacements
-  std::memset(words, 0, sizeof words);
-
-  CopySentence(first, SentArray);
-  WriteOneSentence(MergeFile, first);
-
-  for (int i = 0; i < kComplexMax && WordsSelectedInd[i] != -1; ++i) {
+  run.WriteUnchangedSentence(first);
+  for (int i = 0, chosen = ChosenWords(kComplexMax); i < chosen; ++i) {
     const int p = WordsSelectedInd[i];
-    for (int c = 0; c < kComplexMax && CatsSelectedPerWord[i][c] != -1; ++c) {
-      const int category = CatsSelectedPerWord[i][c];
-      CopySentence(first, SentArray);
-      LoadCategory(category, words);
-      for (int w = 0; w < kWordsPerCat && words[w][0] != '\0'; ++w) {
-        PutWord(first, p, words[w]);
-        WriteOneSentence(MergeFile, first);
-        CopyWhole(second, first);
-        // Every replacement of a chosen word later in the sentence, with this one.
-        for (int l = 0; l < kComplexMax && WordsSelectedInd[l] != -1; ++l) {
-          const int q = WordsSelectedInd[l];
-          if (q <= p) continue;
-          for (int d = 0; d < kComplexMax && CatsSelectedPerWord[l][d] != -1; ++d) {
-            // The one word list now holds the later word's category...
-            LoadCategory(CatsSelectedPerWord[l][d], words);
-            for (int v = 0; v < kWordsPerCat && words[v][0] != '\0'; ++v) {
-              PutWord(second, q, words[v]);
-              WriteOneSentence(MergeFile, second);
-            }
-          }
-        }
-        // ...so this word's category is read again before its next word.
-        LoadCategory(category, words);
-      }
-    }
+    for (int c = 0, cats = ChosenCategories(i, kComplexMax); c < cats; ++c)
+      WriteCategoryWithCombinations(run, CatsSelectedPerWord[i][c], p, first, second);
   }
 }

@@ -109,7 +109,20 @@ int Windows1252Byte(char32_t u) {
 
 bool Source::Open(const char* path, Kind kind) {
   long long size = 0;
-  fd_ = OpenMappedForReading(path, &size);
+  const int fd = OpenMappedForReading(path, &size);
+  return Adopt(fd, size, kind);
+}
+
+bool Source::Open(const OpenDirectory& dir, const char* name, const char* path, Kind kind) {
+  long long size = 0;
+  const int fd = OpenMappedForReading(dir, name, path, &size);
+  return Adopt(fd, size, kind);
+}
+
+// Takes over a descriptor of a regular file of the given size (or -1, errno set, for a failed
+// open) and reads its first bytes; a category file is read whole and closed at once.
+bool Source::Adopt(int fd, long long size, Kind kind) {
+  fd_ = fd;
   if (fd_ < 0) return false;
   const long long most = kind == Kind::CategoryIndex ? kIndexReadMax
                          : kind == Kind::CategoryFile ? kCatFileReadMax

@@ -33,6 +33,8 @@
 #include <cstring>
 #include <memory>
 
+class OpenDirectory;
+
 namespace catread {
 
 // CATEGORY.NDX: 500 entries of 127 bytes and their bars, twice over for carriage returns.
@@ -59,6 +61,8 @@ class Source {
   // Opens a program path (mapped) as a file of the given kind. False, with errno set, when it
   // cannot be opened or read: kNotRegularFile, EISDIR, EFBIG for too large a word index.
   bool Open(const char* path, Kind kind);
+  // The same for a path that is dir's directory, "\" and name (see OpenDirectory).
+  bool Open(const OpenDirectory& dir, const char* name, const char* path, Kind kind);
 
   // The bytes available before the next refill (none at the end of the file).
   int Peek(const unsigned char*& bytes) {
@@ -83,6 +87,7 @@ class Source {
   bool Decoded() const { return decoded_; }
 
  private:
+  bool Adopt(int fd, long long size, Kind kind);
   bool Fill();
   bool ReadWhole(long long size);
 

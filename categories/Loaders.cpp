@@ -73,6 +73,17 @@ bool OpenIndexedFile(Source& file, const char* path, const char* name) {
   return file.Open(path, Kind::CategoryFile);
 }
 
+// The same, with the file looked up in dir, the directory of path: path ends in fileName, the
+// file's name in dir (the entry and its ".CAT").
+bool OpenIndexedFile(Source& file, const OpenDirectory& dir, const char* path,
+                     const char* fileName, const char* name) {
+  if (IsUnsafeFileName(name)) {
+    errno = ENOENT;
+    return false;
+  }
+  return file.Open(dir, fileName, path, Kind::CategoryFile);
+}
+
 // Reads a category file's display name (up to '|', a byte 0xFF or the end) into name.
 void ReadDisplayName(Source& file, char* name) {
   ReadField<catread::ReadDisplayName>(file, name, kCatNameSize);
@@ -181,11 +192,13 @@ bool IsUnsafeFileName(const char* name) {
 void LoadAllCats() {
   for (auto& entry : CatArray) entry[0] = '\0';
   const int dirLen = DirLength(Directory);
+  // The index and up to 500 category files are opened in the one directory.
+  const OpenDirectory dir(Directory, static_cast<size_t>(dirLen));
 
   char path[kDirectorySize + 16];
   std::snprintf(path, sizeof path, "%.*s\\CATEGORY.NDX", dirLen, Directory);
   Source in;
-  if (!in.Open(path, Kind::CategoryIndex)) {
+  if (!in.Open(dir, path + dirLen + 1, path, Kind::CategoryIndex)) {
     char msg[100];
     FormatOpenFailure(msg, sizeof msg, "Couldn't Open Category Index!", errno);
     MessageBox(nullptr, msg, path, kMessageStyle);
@@ -204,7 +217,7 @@ void LoadAllCats() {
     bool opened = false;
     int err = ENOENT;
     if (pathLen <= kCatPathMax) {
-      opened = OpenIndexedFile(cat, catPath, entry);
+      opened = OpenIndexedFile(cat, dir, catPath, catPath + dirLen + 1, entry);
       if (!opened) err = errno;
     } else {
       // Too long a path is a file that cannot be opened; the caption shows it cut.
@@ -286,23 +299,33 @@ bool OldShortCatName(const char* displayName, char* out) {
   return true;
 }
 
-void GetWordsFromCat(char* name, WordList& words, const char* directory) {
+namespace {
+
+// GetWordsFromCat, with the files looked up in dir when it is given (it is then the open
+// directory, cut to DirLength, of directory).
+void LoadWords(char* name, WordList& words, const char* directory, const OpenDirectory* dir) {
   std::memset(words, 0, sizeof(WordList));
   char display[kSwapSize];
   CopyText(display, sizeof display, name);
   ShortenCatName(name);
 
+  // The file's own name, "NAME.CAT", ends the path: the open in dir takes it from there.
+  const int nameAt = DirLength(directory) + 1;
+  auto openFile = [&](Source& in, const char* path, const char* base) {
+    return dir != nullptr ? OpenIndexedFile(in, *dir, path, path + nameAt, base)
+                          : OpenIndexedFile(in, path, base);
+  };
   char path[kDirectorySize + kShortNameMax + 8];
   CategoryPath(path, directory, name);
   Source in;
-  bool opened = OpenIndexedFile(in, path, name);
+  bool opened = openFile(in, path, name);
   if (!opened && (errno == ENOENT || errno == ENOTDIR)) {
     // An old directory's file of a name that is not ASCII.
     char old[kSwapSize];
     if (OldShortCatName(display, old)) {
       char oldPath[kDirectorySize + kShortNameMax + 8];
-      std::snprintf(oldPath, sizeof oldPath, "%.*s\\%s.CAT", DirLength(directory), directory, old);
-      opened = OpenIndexedFile(in, oldPath, old);
+      CategoryPath(oldPath, directory, old);
+      opened = openFile(in, oldPath, old);
     }
   }
   if (!opened) {
@@ -324,4 +347,22 @@ void GetWordsFromCat(char* name, WordList& words, const char* directory) {
       }
     }
   }
+}
+
+}  // namespace
+
+void GetWordsFromCat(char* name, WordList& words, const char* directory) {
+  LoadWords(name, words, directory, nullptr);
+}
+
+CategoryDirectoryHandle::CategoryDirectoryHandle(const char* directory)
+    : OpenDirectory(directory, static_cast<size_t>(DirLength(directory))) {
+  // The bytes the directory was opened with, as every path of the loads begins.
+  const int n = DirLength(directory);
+  std::memcpy(directory_, directory, static_cast<size_t>(n));
+  directory_[n] = '\0';
+}
+
+void GetWordsFromCat(char* name, WordList& words, const CategoryDirectoryHandle& directory) {
+  LoadWords(name, words, directory.Name(), &directory);
 }

@@ -35,6 +35,7 @@
 //   and its names and words are stored as UTF-8, cut to their byte limits.
 #pragma once
 
+#include "platform/core/Paths.h"
 #include "state/ProgramState.h"
 
 // Limits of the files' fields, in bytes (a cut never splits a UTF-8 character).
@@ -66,6 +67,21 @@ bool LoadMatchingCats(const char* selText);
 // name's Windows-1252 form (OldShortCatName) that an old directory holds. On failure "Could
 // not open <name>" is shown with an empty caption and the list stays empty.
 void GetWordsFromCat(char* name, WordList& words, const char* directory);
+
+// A category directory held open while one command loads many of its categories (an Auto
+// Merge generator loads up to 188): every load still opens, reads and closes its file, but
+// looks its name up in the directory alone (see OpenDirectory).
+class CategoryDirectoryHandle : public OpenDirectory {
+ public:
+  explicit CategoryDirectoryHandle(const char* directory);
+  const char* Name() const { return directory_; }
+
+ private:
+  char directory_[kDirectorySize];
+};
+
+// GetWordsFromCat(name, words, directory.Name()), the file opened in the held directory.
+void GetWordsFromCat(char* name, WordList& words, const CategoryDirectoryHandle& directory);
 
 // The base name of a category file from its display name, in place: every space among the
 // first eight bytes becomes '_', the '-' characters at the end are removed, and the name is

@@ -181,27 +181,34 @@ FILE* OpenMapped(const char* path, const char* mode) {
   return f;
 }
 
-int OpenMappedForReading(const char* path, long long* size) {
-  // The path as written, on the stack: the loaders open hundreds of files per command.
-  char direct[4096];
+namespace {
+
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+
+// The program path as written, with "/" for "\", into out (room for size bytes).
+bool DirectPath(const char* path, char* out, size_t size) {
   const size_t len = std::strlen(path);
-  if (len >= sizeof direct) {
+  if (len >= size) {
     errno = ENAMETOOLONG;
+    return false;
+  }
+  for (size_t i = 0; i <= len; ++i) out[i] = path[i] == '\\' ? '/' : path[i];
+  return true;
+}
+
+// The open of a path that was not found as written: its mapped form, when that differs.
+int OpenMappedForm(const char* path, const char* direct) {
+  const std::string mapped = MapPath(path);
+  if (mapped == direct) {
+    errno = ENOENT;
     return -1;
   }
-  for (size_t i = 0; i <= len; ++i) direct[i] = path[i] == '\\' ? '/' : path[i];
-  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
-  int fd = ::open(direct, kFlags);
-  if (fd < 0) {
-    if (errno != ENOENT && errno != ENOTDIR) return -1;
-    const std::string mapped = MapPath(path);
-    if (mapped == direct) {
-      errno = ENOENT;
-      return -1;
-    }
-    fd = ::open(mapped.c_str(), kFlags);
-    if (fd < 0) return -1;
-  }
+  return ::open(mapped.c_str(), kReadFlags);
+}
+
+// Keeps fd only when it is a regular file (closing it otherwise), with its size in *size.
+int RegularFileOnly(int fd, long long* size) {
+  if (fd < 0) return -1;
   struct stat st;
   int err = 0;
   if (::fstat(fd, &st) != 0) err = errno != 0 ? errno : EIO;
@@ -214,6 +221,48 @@ int OpenMappedForReading(const char* path, long long* size) {
   }
   if (size != nullptr) *size = static_cast<long long>(st.st_size);
   return fd;
+}
+
+}  // namespace
+
+int OpenMappedForReading(const char* path, long long* size) {
+  // The path as written, on the stack: the loaders open hundreds of files per command.
+  char direct[4096];
+  if (!DirectPath(path, direct, sizeof direct)) return -1;
+  int fd = ::open(direct, kReadFlags);
+  if (fd < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) return -1;
+    fd = OpenMappedForm(path, direct);
+  }
+  return RegularFileOnly(fd, size);
+}
+
+OpenDirectory::OpenDirectory(const char* directory, size_t length) {
+  // An empty directory stands for the root ("\" + name), which the paths reach as they are.
+  char direct[4096];
+  if (length == 0 || length >= sizeof direct) return;
+  for (size_t i = 0; i < length; ++i) direct[i] = directory[i] == '\\' ? '/' : directory[i];
+  direct[length] = '\0';
+  // O_PATH: a directory that may be searched but not listed serves as well as the path does.
+  fd_ = ::open(direct, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+OpenDirectory::~OpenDirectory() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int OpenMappedForReading(const OpenDirectory& dir, const char* name, const char* path,
+                         long long* size) {
+  if (dir.fd() < 0 || name[0] == '\0' || std::strpbrk(name, "/\\") != nullptr)
+    return OpenMappedForReading(path, size);
+  int fd = ::openat(dir.fd(), name, kReadFlags);
+  if (fd < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) return -1;
+    char direct[4096];
+    if (!DirectPath(path, direct, sizeof direct)) return -1;
+    fd = OpenMappedForm(path, direct);
+  }
+  return RegularFileOnly(fd, size);
 }
 
 const char* OpenErrorText(int err) {

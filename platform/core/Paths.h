@@ -39,6 +39,29 @@ FILE* OpenMapped(const char* path, const char* mode);
 // size is given, or -1 with errno set.
 int OpenMappedForReading(const char* path, long long* size = nullptr);
 
+// A directory held open while a command opens many files in it: a name is then looked up in
+// the directory alone rather than along the whole path. Each file is still opened at every
+// use; only the directory is kept, for the one command. A directory that cannot be opened as
+// written (a mapped or missing one) leaves every open to its path.
+class OpenDirectory {
+ public:
+  // The first length bytes of a program directory ("\" or "/" between components).
+  OpenDirectory(const char* directory, size_t length);
+  OpenDirectory(const OpenDirectory&) = delete;
+  OpenDirectory& operator=(const OpenDirectory&) = delete;
+  ~OpenDirectory();
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+// OpenMappedForReading(path) for a path that is dir's directory, "\" and name: the same file,
+// the same checks and errors, with name opened in dir (path is mapped when the name is not
+// there as written).
+int OpenMappedForReading(const OpenDirectory& dir, const char* name, const char* path,
+                         long long* size = nullptr);
+
 // The errno value OpenMappedForReading leaves for a file that is not a regular file; it lies
 // outside the system's error numbers.
 constexpr int kNotRegularFile = 0x4E52;
