@@ -137,10 +137,14 @@ void CopyWhole(SentenceCopy& copy, const SentenceCopy& other) {
   std::memcpy(copy, other, sizeof(SentenceCopy));
 }
 
-// Puts a category word into slot p of a copy; a slot outside the table is left alone.
-void PutWord(SentenceCopy& copy, int p, const char* word) {
+// Puts a category word into slot p of a copy; a slot outside the table is left alone. The word
+// list's slot is copied at its width, a few moves (the generators put a word for every record):
+// a word of the list ends within its slot, and a copy's slot is read up to its terminator.
+void PutWord(SentenceCopy& copy, int p, const char (&word)[kWordSize]) {
+  static_assert(kWordSize <= kCopyWordSize, "a copy's slot holds every category word");
   if (p < 0 || p >= kSentSlots) return;
-  CopyText(copy[p], kCopyWordSize, word);
+  std::memcpy(copy[p], word, kWordSize);
+  copy[p][kWordSize - 1] = '\0';
 }
 
 // Loads the words of CatArray row index into words, through SwapCat as every reader does.
