@@ -202,7 +202,7 @@ struct Generator {
 // of that word's categories loaded into the one word list in turn. Only the first chosen word
 // has a later one, since WordsSelectedInd is in the order of the sentence.
 void WriteLaterReplacements(Generator& run, SentenceCopy& second, int p) {
-  for (int l = 0, words = ChosenWords(kComplexMax); l < words; ++l) {
+  for (int l = 0, chosen = ChosenWords(kComplexMax); l < chosen; ++l) {
     const int q = WordsSelectedInd[l];
     if (q <= p) continue;
     for (int d = 0, cats = ChosenCategories(l, kComplexMax); d < cats; ++d) {
@@ -224,8 +224,8 @@ void WriteCategoryWithCombinations(Generator& run, int category, int p, Sentence
     run.Write(first);
     CopyWhole(second, first);
     WriteLaterReplacements(run, second, p);
-    // The later words' categories took the one word list: this category is read from its
-    // file again before its next word, as the generator has always read it.
+    // The run has one word list, which the later words' categories took: this category is
+    // read from its file again before its next word.
     run.Load(category);
   }
 }

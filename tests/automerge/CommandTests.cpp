@@ -15,7 +15,8 @@ namespace {
 
 const std::string kLong32(32, 'L');
 
-// The category directory of the worked example, plus one category with a 32-character word.
+// A small category directory: Size (two words) for the first word of "big dog runs", Motion
+// and Sound (one word each) for the last, and Long, whose one word has 32 characters.
 class AutoMerge : public AutoMergeTest {
  protected:
   void SetUp() override {
@@ -53,9 +54,9 @@ struct MergeCase {
 
 void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.what; }
 
-class WorkedExample : public AutoMerge, public testing::WithParamInterface<MergeCase> {};
+class GeneratedRecords : public AutoMerge, public testing::WithParamInterface<MergeCase> {};
 
-TEST_P(WorkedExample, WritesEveryRecordInOrderAndShowsTheFile) {
+TEST_P(GeneratedRecords, WritesEveryRecordInOrderAndShowsTheFile) {
   const MergeCase& c = GetParam();
   SetText("big dog runs");
   ChooseWords(c.words);
@@ -77,7 +78,7 @@ TEST_P(WorkedExample, WritesEveryRecordInOrderAndShowsTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Records, WorkedExample,
+    Records, GeneratedRecords,
     testing::Values(
         MergeCase{"Simple",
                   CM_SIMPLEAUTOMERGE,
@@ -168,17 +169,17 @@ TEST_F(AutoMerge, SimpleWritesAtMost576Records) {
 // processor and the editor keeps its text. With the sentence "a b" and one category for each
 // word, of S1 = 23 and S2 = 22 words, the file holds 24 x 23 records "x y  \r\n", that is
 // 23 (1 + X) + 24 (1 + Y) + 5 x 24 x 23 bytes for word lengths summing to X and Y.
-struct EdgeCase {
+struct OutputSizeCase {
   int firstLong;   // X = 22 x 4 + firstLong
   int secondLong;  // Y = 20 x 3 + 8 + secondLong
   long size;
   bool inEditor;
 };
 
-class ComplexOutputSize : public AutoMerge, public testing::WithParamInterface<EdgeCase> {};
+class ComplexOutputSize : public AutoMerge, public testing::WithParamInterface<OutputSizeCase> {};
 
 TEST_P(ComplexOutputSize, DecidesWhereTheOutputIsShown) {
-  const EdgeCase& c = GetParam();
+  const OutputSizeCase& c = GetParam();
   std::vector<std::string> first, second;
   for (int i = 10; i < 32; ++i) first.push_back("x0" + std::to_string(i));
   first.push_back(std::string(static_cast<size_t>(c.firstLong), 'p'));
@@ -215,8 +216,9 @@ TEST_P(ComplexOutputSize, DecidesWhereTheOutputIsShown) {
   EXPECT_TRUE(Boxes().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Edge, ComplexOutputSize,
-                         testing::Values(EdgeCase{15, 8, 7000, true}, EdgeCase{14, 9, 7001, false}));
+INSTANTIATE_TEST_SUITE_P(AtTheEditorLimit, ComplexOutputSize,
+                         testing::Values(OutputSizeCase{15, 8, 7000, true},
+                                         OutputSizeCase{14, 9, 7001, false}));
 
 // Commands that end before writing: no file, the editor and its file name as they were.
 struct EndCase {

@@ -1,6 +1,8 @@
 // The three loaders on directories written byte for byte: what each offers, which messages
 // it shows, and that every path closes what it opened.
 #include <cstring>
+#include <filesystem>
+#include <tuple>
 #include <ostream>
 #include <map>
 #include <string>
@@ -417,6 +419,70 @@ TEST_F(CategoryDirectory, MissingCategoryFileEmptiesTheList) {
     EXPECT_EQ(Words(words), Strings{});
     ASSERT_EQ(Captions(), Strings{""});
     EXPECT_EQ(testhooks::MessageBoxes()[0].text, "Could not open "s + name);
+  }
+}
+
+// A command that loads many categories holds the directory open (CategoryDirectoryHandle): it
+// finds the same file as the path does in every case, with the same words, short name and
+// message, opens every file anew at each load, and closes what it opened.
+TEST_F(CategoryDirectory, HeldDirectoryReadsWhatThePathReads) {
+  const struct {
+    const char* what;
+    Files files;          // the category directory's files
+    const char* display;  // the name asked for
+    const char* directory = nullptr;  // the program's directory when not the test's own
+  } cases[] = {
+      {"the file as named", {{"SEA_BIRD.CAT", "SEA BIRDS|gull|tern|"}}, "SEA BIRDS"},
+      {"a file named in other letter case", {{"sea_bird.cat", "SEA BIRDS|gull|"}}, "SEA BIRDS"},
+      {"a missing file", {}, "SEA BIRDS"},
+      {"a name leading out of the directory", {{"../OUT.CAT", "OUT|secret|"}}, "../OUT"},
+      {"a folder in place of the file", {{"SEA_BIRD.CAT/x", ""}}, "SEA BIRDS"},
+      {"an old directory's Windows-1252 file name",
+       {{"CAF\xC9.CAT", "CAF\xC9|caf\xE9|"}}, "CAF\xC3\x89"},
+      {"a directory given in other letter case", {{"SEA_BIRD.CAT", "SEA BIRDS|gull|"}},
+       "SEA BIRDS", "CATS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteAll(c.files);
+    if (c.directory != nullptr) std::strcpy(Directory, (root_ + "/" + c.directory).c_str());
+    const int fds = cattest::OpenFds();
+    auto load = [&](auto&& directory) {
+      testhooks::ClearMessageBoxes();
+      char name[kSwapSize];
+      std::strcpy(name, c.display);
+      WordList words;
+      std::memset(words, 'z', sizeof words);
+      GetWordsFromCat(name, words, directory);
+      Strings texts;
+      for (const auto& box : testhooks::MessageBoxes()) texts.push_back(box.text);
+      return std::make_tuple(Words(words), std::string(name), texts);
+    };
+    const auto byPath = load(static_cast<const char*>(Directory));
+    {
+      const CategoryDirectoryHandle held(Directory);
+      EXPECT_EQ(load(held), byPath);
+    }
+    EXPECT_EQ(cattest::OpenFds(), fds);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directory(dir_);
+    std::strcpy(Directory, dir_.c_str());
+  }
+}
+
+TEST_F(CategoryDirectory, HeldDirectoryReadsEachFileAsItIsNow) {
+  const struct {
+    const char* file;
+    Strings words;
+  } versions[] = {{"SEA BIRDS|gull|", {"gull"}}, {"SEA BIRDS|tern|puffin|", {"tern", "puffin"}}};
+  Write("SEA_BIRD.CAT", versions[0].file);
+  const CategoryDirectoryHandle held(Directory);
+  for (const auto& v : versions) {
+    Write("SEA_BIRD.CAT", v.file);
+    char name[kSwapSize] = "SEA BIRDS";
+    WordList words;
+    GetWordsFromCat(name, words, held);
+    EXPECT_EQ(Words(words), v.words);
   }
 }
 
