@@ -11,13 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "automerge/AutoMergeDialogs.h"
+#include "automerge/MergeOutput.h"
 #include "categories/Loaders.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
@@ -267,15 +267,6 @@ bool SentenceFits(TTestWindow& window) {
   return true;
 }
 
-// The sentences are written to memory first and reach the file in one atomic write: a
-// failure at any point leaves the file as it was, and nothing half-written is shown. The
-// largest output (a Complex Auto Merge of 47 × 47 records) is a few megabytes.
-struct MergeBuffer {
-  char* data = nullptr;
-  size_t size = 0;
-};
-MergeBuffer Output;
-
 // The output file: the window's file, or "MERGE.TXT" when it has none.
 std::string MergeFileName(TTestWindow& window) {
   return window.GetFileName()[0] != '\0' ? std::string(window.GetFileName()) : kDefaultMergeFile;
@@ -332,7 +323,7 @@ bool UserAgreesToWrite(TTestWindow& window, const std::string& name) {
 bool OpenMergeFile(TTestWindow& window) {
   const std::string name = MergeFileName(window);
   if (!OutputCanBeWritten(window, name) || !UserAgreesToWrite(window, name)) return false;
-  window.MergeFile = ::open_memstream(&Output.data, &Output.size);
+  window.MergeFile = OpenMergeOutput();
   if (window.MergeFile == nullptr) {
     ReportWriteFailure(window, name, std::strerror(errno));
     return false;
@@ -345,23 +336,22 @@ bool OpenMergeFile(TTestWindow& window) {
 // leaves the file, the editor and the caption as they were. `size` is the output's length.
 bool CloseMergeFile(TTestWindow& window, size_t& size) {
   const std::string name = MergeFileName(window);
-  const bool complete = std::fflush(window.MergeFile) == 0 && std::ferror(window.MergeFile) == 0;
-  const int err = errno;
-  std::fclose(window.MergeFile);
+  std::string_view bytes;
+  int err = 0;
+  const bool complete = CloseMergeOutput(window.MergeFile, bytes, err);
   window.MergeFile = nullptr;
-  // The records are written from the stream's own buffer, which is freed on every path.
-  const std::unique_ptr<char, decltype(&std::free)> data(Output.data, &std::free);
-  const std::string_view bytes(Output.data != nullptr ? Output.data : "", Output.size);
-  Output = {};
   std::string reason;
-  if (!complete) reason = std::strerror(err != 0 ? err : ENOMEM);
-  if (!complete || !WriteFileAtomically(name, bytes, reason)) {
+  if (!complete) reason = std::strerror(err);
+  const bool written = complete && WriteFileAtomically(name, bytes, reason);
+  const size_t length = bytes.size();
+  ReleaseMergeOutput();
+  if (!written) {
     ReportWriteFailure(window, name, reason);
     return false;
   }
   if (window.GetFileName()[0] == '\0') window.SetFileName(kDefaultMergeFile);
   MergeFilesWritten.insert(AbsolutePath(name.c_str()));
-  size = bytes.size();
+  size = length;
   return true;
 }
 

@@ -1,11 +1,11 @@
 // The largest Auto Merge runs, from the generator call to the written output file: Simple with
 // 5 words of 5 full categories each (576 records) and Complex with 2 words of 2 full categories
-// each (47 x 47 = 2,209 records). The output is built in memory and written as the command
-// writes it, through the atomic-write helper (a temporary file, flushed to disk, renamed over
-// the output). Each runs beside a baseline that makes every read the generator makes (each
-// category file opened, read to its end and closed as many times as the generator loads it)
-// and writes the same bytes through the same helper. Prints each generator's time as a ratio
-// to its baseline.
+// each (47 x 47 = 2,209 records). The output is built in the command's own output stream and
+// written as the command writes it, through the atomic-write helper (a temporary file, flushed
+// to disk, renamed over the output). Each runs beside a baseline that makes every read the
+// generator makes (each category file opened, read to its end and closed as many times as the
+// generator loads it) and writes the same bytes through the same helper. Prints each
+// generator's time as a ratio to its baseline.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "automerge/MergeOutput.h"
 #include "bench/BenchFixtures.h"
 #include "bench/RatioReporter.h"
 #include "categories/Loaders.h"
@@ -132,20 +133,21 @@ std::vector<std::string> ComplexReads(const Fixture& f) {
 
 TTestWindow* window = nullptr;
 
-// One run of a generator as the command makes it: the records into memory, then one atomic
-// write of them from the stream's buffer. Returns the bytes written.
+// One run of a generator as the command makes it: the records into the command's output
+// stream, then one atomic write of its bytes. Returns the bytes written.
 size_t RunGenerator(bool complex, const Fixture& f) {
-  char* data = nullptr;
-  size_t size = 0;
-  window->MergeFile = ::open_memstream(&data, &size);
+  window->MergeFile = OpenMergeOutput();
   if (window->MergeFile == nullptr) std::abort();
   if (complex) window->DoComplexAutoMerge();
   else window->DoAutoMerge();
-  std::fclose(window->MergeFile);
+  std::string_view bytes;
+  int err = 0;
+  if (!CloseMergeOutput(window->MergeFile, bytes, err)) std::abort();
   window->MergeFile = nullptr;
   std::string reason;
-  if (!WriteFileAtomically(f.output, std::string_view(data, size), reason)) std::abort();
-  std::free(data);
+  if (!WriteFileAtomically(f.output, bytes, reason)) std::abort();
+  const size_t size = bytes.size();
+  ReleaseMergeOutput();
   return size;
 }
 
