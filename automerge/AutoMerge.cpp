@@ -314,12 +314,10 @@ bool UserAgreesToWrite(TTestWindow& window, const std::string& name) {
 }
 
 // Makes ready to write the output file into MergeFile: the window's file, or "MERGE.TXT"
-// (which becomes the window's file once it is written) when it has none. An output that is a
-// folder or no regular file (a FIFO, a device) is refused with a message. An existing file that
-// no Auto Merge of this run wrote (a link whose target is missing counts as one) is replaced
-// only when the user agrees; on No nothing is changed. Otherwise, when the editor's text is
-// modified and unsaved, the user is asked before the output replaces it. The default button of
-// both questions keeps what the user has. False when nothing is to be written.
+// (which becomes the window's file once it is written) when it has none. The output must be
+// able to take a file, and the user must let it replace what it replaces (a link whose target
+// is missing counts as an existing file); on No or Cancel nothing is changed. False when
+// nothing is to be written.
 bool OpenMergeFile(TTestWindow& window) {
   const std::string name = MergeFileName(window);
   if (!OutputCanBeWritten(window, name) || !UserAgreesToWrite(window, name)) return false;
