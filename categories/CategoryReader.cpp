@@ -119,6 +119,11 @@ bool Source::Open(const OpenDirectory& dir, const char* name, const char* path, 
   return Adopt(fd, size, kind);
 }
 
+bool Source::OpenAsWritten(const char* path, Kind kind, struct stat& st) {
+  const int fd = OpenForReading(path, &st);
+  return Adopt(fd, fd >= 0 ? static_cast<long long>(st.st_size) : 0, kind);
+}
+
 // Takes over a descriptor of a regular file of the given size (or -1, errno set, for a failed
 // open) and reads its first bytes; a category file is read whole and closed at once.
 bool Source::Adopt(int fd, long long size, Kind kind) {

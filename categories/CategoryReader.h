@@ -1,6 +1,7 @@
-// The reading of the three files of a category directory, shared by the loaders and by
-// tessarin-cats: one source of bytes per file and one reader per field of each format, so that
-// every program that reads a category directory sees the same fields.
+// The reading of the three files of a category directory, shared by the loaders, the word
+// marks, the category editor's store and tessarin-cats: one source of bytes per file and one
+// reader per field of each format, so that every program that reads a category directory sees
+// the same fields.
 //
 // Every file is read the way the program's text-mode reads have always seen it: a carriage
 // return is skipped wherever it stands, a byte 0x1A is the end of the file (for good), a byte
@@ -26,6 +27,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,6 +65,10 @@ class Source {
   bool Open(const char* path, Kind kind);
   // The same for a path that is dir's directory, "\" and name (see OpenDirectory).
   bool Open(const OpenDirectory& dir, const char* name, const char* path, Kind kind);
+  // Opens a path on disk exactly as written (no matching of names), as Open opens a file, and
+  // gives the opened file's status in st: for the programs that edit a directory, which must
+  // know which file they read and what it was.
+  bool OpenAsWritten(const char* path, Kind kind, struct stat& st);
 
   // The bytes available before the next refill (none at the end of the file).
   int Peek(const unsigned char*& bytes) {

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <initializer_list>
 #include <set>
 
 #include "categories/CategoryReader.h"
@@ -37,25 +36,16 @@ FileStamp StampOf(const std::string& name, const struct stat* st) {
   return s;
 }
 
-// Reads a regular file whole. False with errno's number in err when it cannot be opened or
-// read (a directory is no file). The stamp is taken from the open file.
-bool ReadRaw(const std::string& path, std::string& bytes, int& err, struct stat* st = nullptr) {
+// Reads a regular file whole, as it is on disk: the save keeps a file's old bytes to put
+// them back if a later step fails (and to see whether a write would change it), so this is
+// no reading of the formats and has no bound. False with errno's number in err when it cannot
+// be opened or read.
+bool ReadRaw(const std::string& path, std::string& bytes, int& err) {
   bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat s;
+  const int fd = OpenForReading(path.c_str(), &s);
   if (fd < 0) {
     err = errno;
-    return false;
-  }
-  struct stat local;
-  struct stat& s = st != nullptr ? *st : local;
-  if (::fstat(fd, &s) != 0) {
-    err = errno;
-    ::close(fd);
-    return false;
-  }
-  if (!S_ISREG(s.st_mode)) {
-    err = S_ISDIR(s.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
     return false;
   }
   // A small file (every category file) is read into a buffer on the stack; one byte more than
@@ -91,27 +81,6 @@ bool ReadRaw(const std::string& path, std::string& bytes, int& err, struct stat*
   return true;
 }
 
-// The position of the first of the bytes in stops at or after pos, or npos. (A plain loop:
-// std::string::find_first_of looks each byte up in the set with a call of its own.)
-size_t FindAny(const std::string& s, size_t pos, std::initializer_list<char> stops) {
-  for (size_t i = pos; i < s.size(); ++i)
-    for (const char c : stops)
-      if (s[i] == c) return i;
-  return std::string::npos;
-}
-
-// A file's bytes as the loaders see them: carriage returns dropped, the end at a byte 0x1A.
-std::string AsLoaded(std::string raw) {
-  if (raw.find('\r') == std::string::npos && raw.find('\x1A') == std::string::npos) return raw;
-  std::string out;
-  out.reserve(raw.size());
-  for (char c : raw) {
-    if (c == '\x1A') break;
-    if (c != '\r') out += c;
-  }
-  return out;
-}
-
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
 bool IsBlank(char c) { return c == ' '; }
@@ -125,27 +94,16 @@ bool IsValidUtf8(const std::string& bytes) {
 }
 
 std::string DecodeWindows1252(const std::string& bytes) {
-  // 0x80..0x9F; the unassigned 0x81, 0x8D, 0x8F, 0x90 and 0x9D keep their own number.
-  static const uint16_t high[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  // The files' decoder leaves a byte 0xFF as it is, because it ends fields there; a name
+  // shown as text takes it for the 'ÿ' it stands for.
+  std::string decoded(bytes.size() * 3, '\0');
+  decoded.resize(catread::DecodeWindows1252(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                            bytes.size(),
+                                            reinterpret_cast<unsigned char*>(decoded.data())));
+  if (decoded.find('\xFF') == std::string::npos) return decoded;
   std::string out;
-  out.reserve(bytes.size() + bytes.size() / 4);
-  for (const char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    const uint32_t cp = c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c;
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
+  out.reserve(decoded.size() + 8);
+  for (const char c : decoded) out += c == '\xFF' ? std::string("\xC3\xBF") : std::string(1, c);
   return out;
 }
 
@@ -153,19 +111,52 @@ std::string DecodeWindows1252(const std::string& bytes) {
 
 namespace {
 
+using catread::Field;
+using catread::Kind;
+using catread::Source;
+using catread::Stop;
+
+// The fields of one file, each read whole however long it is (the save's checks refuse what
+// is too long; nothing is cut silently). The file is in memory whole (Source::ReadRest, or a
+// category file as opened), so no field is longer than what is left of it.
+class WholeFields {
+ public:
+  explicit WholeFields(Source& in) : in_(in) {
+    const unsigned char* bytes;
+    scratch_.resize(static_cast<size_t>(in_.Peek(bytes)));
+  }
+
+  // Reads one field with a reader of CategoryReader.h into text.
+  Field Read(Field (*read)(Source&, char*, int, int&), std::string& text) {
+    int kept = 0;
+    const Field f = read(in_, scratch_.data(), static_cast<int>(scratch_.size()), kept);
+    text.assign(scratch_.data(), static_cast<size_t>(kept));
+    return f;
+  }
+
+ private:
+  Source& in_;
+  std::string scratch_;
+};
+
+// The note for a file read only as far as the editor reads it.
+std::string CutNote(const std::string& file, long long most) {
+  return file + " is longer than the " + std::to_string(most) +
+         " bytes the editor reads; the rest is never read and is not kept.";
+}
+
 // The entries of CATEGORY.NDX as LoadAllCats reads them: ended by '|' or 0xFF, the first
-// empty one ends the index, a NUL cuts the entry.
-std::vector<std::string> IndexEntries(const std::string& index) {
+// empty one ends the index, a NUL cuts the entry. Unlike the loader, every entry is read,
+// and whole.
+std::vector<std::string> IndexEntries(Source& index) {
+  index.ReadRest();
+  WholeFields fields(index);
   std::vector<std::string> entries;
-  size_t pos = 0;
-  while (pos < index.size()) {
-    const size_t end = FindAny(index, pos, {'|', '\xFF'});
-    std::string entry = index.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-    entry = entry.substr(0, entry.find('\0'));
+  for (;;) {
+    std::string entry;
+    fields.Read(catread::ReadIndexEntry, entry);
     if (entry.empty()) break;
-    entries.push_back(entry);
-    if (end == std::string::npos) break;
-    pos = end + 1;
+    entries.push_back(std::move(entry));
   }
   return entries;
 }
@@ -186,54 +177,42 @@ bool EntryIsKept(const std::string& entry, std::vector<std::string>& notes) {
   return true;
 }
 
-// The display name of a category file's text: up to the first bar (the category list also
-// stops at 0xFF and a NUL).
-std::string DisplayNameOf(const std::string& text, size_t bar) {
-  std::string name = text.substr(0, bar);
-  name.resize(std::min(name.size(), FindAny(name, 0, {'\0', '\xFF'})));
-  return name;
-}
-
 // Reads the words behind the bar after the display name into cat.words: each ended by a
 // bar; a NUL, a 0xFF or the end ends the list, an empty word ends it too, and at most 23 are
 // kept. Returns how many more there were.
-int ReadWordsInto(Category& cat, const std::string& text, size_t bar) {
-  size_t p = bar + 1;
+int ReadWordsInto(Category& cat, WholeFields& fields) {
   int lost = 0;
-  while (p < text.size()) {
-    // The bar that ends the word, unless a NUL or 0xFF comes first.
-    const size_t stop = text.find('|', p);
-    if (stop == std::string::npos) break;
-    if (std::memchr(text.data() + p, '\0', stop - p) != nullptr ||
-        std::memchr(text.data() + p, '\xFF', stop - p) != nullptr)
-      break;
-    if (stop == p) break;
+  for (;;) {
+    std::string word;
+    if (!catread::WordComplete(fields.Read(catread::ReadWord, word)) || word.empty()) break;
     if (static_cast<int>(cat.words.size()) >= kWordsMax) ++lost;
-    else if (cat.legacy) cat.words.push_back(DecodeWindows1252(text.substr(p, stop - p)));
-    else cat.words.emplace_back(text, p, stop - p);
-    p = stop + 1;
+    else cat.words.push_back(std::move(word));
   }
   return lost;
 }
 
-// The category a file's text (as loaded) holds. A file that is not UTF-8 is an old one in
-// Windows-1252: its name and words are decoded, and it is saved as UTF-8.
-Category ParseCategory(const std::string& file, const std::string& onDisk,
-                       const std::string& text, std::vector<std::string>& notes) {
+// The category a category file holds: the display name as the category list reads it, the
+// words as GetWordsFromCat reads them behind the first bar. A file that is not UTF-8 is an
+// old one in Windows-1252: it was decoded when it was opened, and it is saved as UTF-8.
+Category ReadCategory(Source& in, const std::string& file, const std::string& onDisk,
+                      std::vector<std::string>& notes) {
   Category cat;
   cat.file = onDisk;
-  cat.legacy = !IsValidUtf8(text);
-  const size_t bar = text.find('|');
-  std::string name = DisplayNameOf(text, bar);
-  cat.name = cat.legacy ? DecodeWindows1252(name) : std::move(name);
+  cat.legacy = in.Decoded();
+  WholeFields fields(in);
+  const Field name = fields.Read(catread::ReadDisplayName, cat.name);
   cat.loadedName = cat.name;
+  // The words start behind the first bar, which a 0xFF in the name does not end.
+  const bool hasWords = name.stop == Stop::Separator ||
+                        (name.stop == Stop::Byte0xFF && catread::SkipDisplayName(in));
   cat.words.reserve(kWordsMax);
-  if (bar != std::string::npos) {
-    const int lost = ReadWordsInto(cat, text, bar);
+  if (hasWords) {
+    const int lost = ReadWordsInto(cat, fields);
     if (lost > 0)
       notes.push_back(file + ": " + std::to_string(lost) +
                       " word(s) after the 23rd are never offered; they are not kept.");
   }
+  if (in.CutAtLimit()) notes.push_back(CutNote(file, catread::kCatFileReadMax));
   if (cat.legacy) notes.push_back(file + " was read as Windows-1252; it is saved as UTF-8.");
   return cat;
 }
@@ -244,42 +223,42 @@ void ReadCategoryOfEntry(const std::string& prefix, const std::string& entry,
                          std::set<std::string>& seen, ReadResult& out) {
   const std::string file = entry + ".CAT";
   std::string disk = prefix + file;
-  std::string bytes;
-  int err = 0;
   struct stat st;
-  bool read = ReadRaw(disk, bytes, err, &st);
-  if (!read && err == ENOENT) {
+  Source in;
+  bool read = in.OpenAsWritten(disk.c_str(), Kind::CategoryFile, st);
+  if (!read && errno == ENOENT) {
     disk = MapPath(disk.c_str());
-    read = ReadRaw(disk, bytes, err, &st);
+    read = in.OpenAsWritten(disk.c_str(), Kind::CategoryFile, st);
   }
+  const int err = errno;
   const std::string onDisk = disk.substr(disk.rfind('/') + 1);
   if (read && !seen.insert(onDisk).second) {
     out.notes.push_back("CATEGORY.NDX names " + Quote(file) + " twice; it is kept once.");
     return;
   }
   if (!read) {
-    out.notes.push_back(file + " cannot be read (" + std::strerror(err) +
+    out.notes.push_back(file + " cannot be read (" + OpenErrorText(err) +
                         "); the editor stops at it. It is left out.");
     return;
   }
   out.stamps.push_back(StampOf(onDisk, &st));
-  out.cats.push_back(ParseCategory(file, onDisk, AsLoaded(std::move(bytes)), out.notes));
+  out.cats.push_back(ReadCategory(in, file, onDisk, out.notes));
 }
 
 }  // namespace
 
 bool ReadCategoryDirectory(const std::string& dir, ReadResult& out, std::string& error) {
   out = ReadResult{};
-  std::string raw;
-  int err = 0;
   struct stat st;
   const std::string indexPath = Join(dir, "CATEGORY.NDX");
-  if (!ReadRaw(indexPath, raw, err, &st)) {
+  Source index;
+  if (!index.OpenAsWritten(indexPath.c_str(), Kind::CategoryIndex, st)) {
+    const int err = errno;
     if (err == ENOENT || err == ENOTDIR) {
       out.stamps.push_back(StampOf("CATEGORY.NDX", nullptr));
       return true;
     }
-    error = indexPath + ": " + std::strerror(err);
+    error = indexPath + ": " + OpenErrorText(err);
     return false;
   }
   out.hasIndex = true;
@@ -290,7 +269,8 @@ bool ReadCategoryDirectory(const std::string& dir, ReadResult& out, std::string&
     out.stamps.push_back(StampOf("WORD.NDX", has ? &ws : nullptr));
   }
 
-  const std::vector<std::string> entries = IndexEntries(AsLoaded(std::move(raw)));
+  const std::vector<std::string> entries = IndexEntries(index);
+  if (index.CutAtLimit()) out.notes.push_back(CutNote("CATEGORY.NDX", catread::kIndexReadMax));
   const std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
   std::set<std::string> seen;  // the files read, as named on disk
   out.cats.reserve(entries.size());

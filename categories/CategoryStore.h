@@ -48,7 +48,8 @@ struct ReadResult {
 // Reads the directory at dir (a path on disk) the way the editor's loaders read it, but whole:
 // every category the index names, each with the words the editor offers (at most 23), names
 // and words not cut to their limits (the save checks refuse what is too long, nothing is cut
-// silently). A category file that is missing or unreadable is left out with a note, and the
+// silently). Each file is read through CategoryReader.h, as far as the editor reads it (a
+// note tells of a file longer than that), and decoded as the editor decodes it. A category file that is missing or unreadable is left out with a note, and the
 // categories after it are still read. A missing directory or index reads as an empty
 // directory. Returns false, with error, only when the index exists but cannot be read.
 bool ReadCategoryDirectory(const std::string& dir, ReadResult& out, std::string& error);
@@ -59,7 +60,7 @@ std::vector<FileStamp> StampFiles(const std::string& dir, const std::vector<std:
 bool DirectoryChanged(const std::string& dir, const std::vector<FileStamp>& stamps);
 
 // Windows-1252 bytes as UTF-8 (the five unassigned bytes stand for the control characters of
-// the same number). Kept small and local until one decoder serves the loaders and the editor.
+// the same number), with the decoder the loaders read old category files with.
 std::string DecodeWindows1252(const std::string& bytes);
 bool IsValidUtf8(const std::string& bytes);
 

@@ -206,10 +206,12 @@ int OpenMappedForm(const char* path, const char* direct) {
   return ::open(mapped.c_str(), kReadFlags);
 }
 
-// Keeps fd only when it is a regular file (closing it otherwise), with its size in *size.
-int RegularFileOnly(int fd, long long* size) {
+// Keeps fd only when it is a regular file (closing it otherwise), with its size in *size and
+// its status in *status.
+int RegularFileOnly(int fd, long long* size, struct stat* status = nullptr) {
   if (fd < 0) return -1;
-  struct stat st;
+  struct stat local;
+  struct stat& st = status != nullptr ? *status : local;
   int err = 0;
   if (::fstat(fd, &st) != 0) err = errno != 0 ? errno : EIO;
   else if (S_ISDIR(st.st_mode)) err = EISDIR;
@@ -235,6 +237,10 @@ int OpenMappedForReading(const char* path, long long* size) {
     fd = OpenMappedForm(path, direct);
   }
   return RegularFileOnly(fd, size);
+}
+
+int OpenForReading(const char* path, struct stat* st) {
+  return RegularFileOnly(::open(path, kReadFlags), nullptr, st);
 }
 
 OpenDirectory::OpenDirectory(const char* directory, size_t length) {

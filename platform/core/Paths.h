@@ -39,6 +39,13 @@ FILE* OpenMapped(const char* path, const char* mode);
 // size is given, or -1 with errno set.
 int OpenMappedForReading(const char* path, long long* size = nullptr);
 
+struct stat;
+
+// Opens a path on disk exactly as written (no "\" and no matching of names) for reading, as
+// OpenMappedForReading opens a file: without blocking, and only a regular file. The opened
+// file's status goes to *st when st is given. Returns the descriptor, or -1 with errno set.
+int OpenForReading(const char* path, struct stat* st = nullptr);
+
 // A directory held open while a command opens many files in it: a name is then looked up in
 // the directory alone rather than along the whole path. Each file is still opened at every
 // use; only the directory is kept, for the one command. A directory that cannot be opened as

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include "categories/CategoryReader.h"
 #include "categories/CategoryStore.h"
 #include "categories/Loaders.h"
 #include "platform/TestHooks.h"
@@ -731,6 +732,21 @@ TEST(CategoryStoreRead, KeepsWhatTheLoadersOfferAndNotesTheRest) {
        {{"CATEGORY.NDX", "A|"}, {"A.CAT", "CAF\xC9|caf\xE9|"}},
        {{"CAFÉ", {"café"}}},
        {"A.CAT was read as Windows-1252; it is saved as UTF-8."}},
+      // The editor tells the encoding from the file's bytes as they are, those behind a 0x1A
+      // too, and so shows "CAFÃ‰" where UTF-8 would read "CAFÉ".
+      {"the encoding is told from every byte of the file, as the editor tells it",
+       {{"CATEGORY.NDX", "A|"}, {"A.CAT", "CAF\xC3\x89|th\xC3\xA9|\x1A\xE9"}},
+       {{"CAFÃ‰", {"thÃ©"}}},
+       {"A.CAT was read as Windows-1252; it is saved as UTF-8."}},
+      {"a file is read as far as the editor reads it",
+       {{"CATEGORY.NDX", "A|" + std::string(catread::kIndexReadMax, '\r') + "B|"},
+        {"A.CAT", "A|a|" + std::string(catread::kCatFileReadMax, 'x') + "|b|"},
+        {"B.CAT", "B|b|"}},
+       {{"A", {"a"}}},
+       {"CATEGORY.NDX is longer than the 262144 bytes the editor reads; the rest is never read "
+        "and is not kept.",
+        "A.CAT is longer than the 65536 bytes the editor reads; the rest is never read and is "
+        "not kept."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -748,6 +764,29 @@ TEST(CategoryStoreRead, KeepsWhatTheLoadersOfferAndNotesTheRest) {
     EXPECT_EQ(Contents(read.cats), c.cats);
     EXPECT_EQ(read.notes, c.notes);
   }
+}
+
+// A file that is there but is no regular file (a FIFO here) is never read, and the reason
+// says so.
+TEST(CategoryStoreRead, RefusesFilesThatAreNotRegularFiles) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const std::string dir = tmp.path().toStdString();
+  std::ofstream(dir + "/CATEGORY.NDX", std::ios::binary) << "A|B|";
+  std::ofstream(dir + "/A.CAT", std::ios::binary) << "A|a|";
+  ASSERT_EQ(::mkfifo((dir + "/B.CAT").c_str(), 0644), 0);
+  catstore::ReadResult read;
+  std::string error;
+  ASSERT_TRUE(catstore::ReadCategoryDirectory(dir, read, error)) << error;
+  EXPECT_EQ(Contents(read.cats), (Cats{{"A", {"a"}}}));
+  EXPECT_EQ(read.notes, (std::vector<std::string>{
+                            "B.CAT cannot be read (not a regular file); the editor stops at it. "
+                            "It is left out."}));
+
+  ASSERT_EQ(::unlink((dir + "/CATEGORY.NDX").c_str()), 0);
+  ASSERT_EQ(::mkfifo((dir + "/CATEGORY.NDX").c_str(), 0644), 0);
+  EXPECT_FALSE(catstore::ReadCategoryDirectory(dir, read, error));
+  EXPECT_EQ(error, dir + "/CATEGORY.NDX: not a regular file");
 }
 
 }  // namespace
