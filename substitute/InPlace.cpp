@@ -6,18 +6,16 @@
 // in place of the word as one undo step, its capitals kept.
 #include "substitute/InPlace.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "categories/CategoryReader.h"
 #include "categories/Loaders.h"
 #include "platform/core/Paths.h"
 #include "platform/Windows.h"
@@ -94,23 +92,6 @@ std::uint64_t KeyOf(const char* s, int len) {
   return key | static_cast<std::uint64_t>(n) << 32;
 }
 
-// Reads a whole regular file opened for reading, at most what its size was at open.
-bool ReadAll(int fd, std::string& bytes) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  constexpr off_t kMaxIndex = 64 << 20;
-  bytes.resize(static_cast<size_t>(std::min(st.st_size, kMaxIndex)));
-  size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  bytes.resize(got);
-  return true;
-}
-
 // What GetMatchingCats finds in a category file that the word index names: whether it opens,
 // and whether its display name is not empty.
 struct CategoryFileState {
@@ -123,92 +104,33 @@ CategoryFileState StateOf(const char* file, int dirLen) {
   if (IsUnsafeFileName(file)) return state;
   char path[200];
   std::snprintf(path, sizeof path, "%.*s\\%s", dirLen, Directory, file);
-  const int fd = OpenMappedForReading(path);
-  if (fd < 0) return state;
-  char block[512];
-  for (;;) {
-    const ssize_t n = ::read(fd, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;  // a directory, say: the loader cannot read it either
-    state.opens = true;
-    if (n == 0) break;
-    int i = 0;
-    while (i < n && block[i] == '\r') ++i;  // carriage returns are skipped wherever they stand
-    if (i == n) continue;
-    const unsigned char c = static_cast<unsigned char>(block[i]);
-    state.named = c != '|' && c != 0xFF && c != 0x00 && c != 0x1A;
-    break;
-  }
-  ::close(fd);
+  catread::Source in;
+  if (!in.Open(path, catread::Kind::CategoryFile)) return state;
+  state.opens = true;
+  // Whether the name has a first byte is all that counts.
+  char first = 0;
+  int kept = 0;
+  catread::ReadDisplayName(in, &first, 1, kept);
+  state.named = kept > 0;
   return state;
 }
 
-// WORD.NDX as the lookup's reads see it: carriage returns are skipped, and a byte 0x1A or the
-// end of the file ends it.
-class IndexBytes {
- public:
-  explicit IndexBytes(const std::string& bytes) : bytes_(bytes) {}
-
-  // The next byte the reads see; false at the end.
-  bool Next(unsigned char& c) {
-    const size_t n = bytes_.size();
-    while (i_ < n && bytes_[i_] == '\r') ++i_;
-    if (i_ >= n || static_cast<unsigned char>(bytes_[i_]) == 0x1A) {
-      ended_ = true;
-      return false;
-    }
-    c = static_cast<unsigned char>(bytes_[i_++]);
-    return true;
-  }
-  bool Ended() const { return ended_; }
-
- private:
-  const std::string& bytes_;
-  size_t i_ = 0;
-  bool ended_ = false;
-};
-
-// Reads a key up to its '@'; the first four bytes before any byte 0x00 go to key. False when
-// the end of the file or a byte 0xFF ends the key, and with it the index.
-bool ReadKey(IndexBytes& in, char (&key)[4], int& keyLen) {
-  bool nul = false;
-  unsigned char c = 0;
-  while (in.Next(c)) {
-    if (c == 0xFF) return false;
-    if (c == '@') return true;
-    if (c == 0x00) nul = true;
-    else if (!nul && keyLen < 4) key[keyLen++] = static_cast<char>(c);
-  }
-  return false;
-}
-
-// Reads a file name up to its '|', a byte 0xFF or the end of the file, as the lookup keeps it
-// (a byte 0x00 ends it, and it is cut to its limit).
-std::string ReadFileName(IndexBytes& in) {
-  char file[kMatchFileMax + 2];
-  int fileLen = 0;
-  bool nul = false;
-  unsigned char c = 0;
-  while (in.Next(c)) {
-    if (c == '|' || c == 0xFF) break;
-    if (c == 0x00) nul = true;
-    else if (!nul && fileLen < kMatchFileMax + 1) file[fileLen++] = static_cast<char>(c);
-  }
-  return std::string(file, static_cast<size_t>(FieldCut(file, fileLen, kMatchFileMax)));
-}
-
 // For each key of the word index, the files of the entries the lookup reaches, in order: the
-// lookup stops after 500 matches.
-std::unordered_map<std::uint64_t, std::vector<std::string>> ReadKeyFiles(const std::string& bytes) {
+// lookup stops after 500 matches. The keys and file names are read as the lookup reads them
+// (CategoryReader.h): the first four bytes of a key take part, and a file name is cut to its
+// limit.
+std::unordered_map<std::uint64_t, std::vector<std::string>> ReadKeyFiles(catread::Source& in) {
   std::unordered_map<std::uint64_t, std::vector<std::string>> entries;
-  IndexBytes in(bytes);
-  while (!in.Ended()) {
+  for (;;) {
     char key[4];
     int keyLen = 0;
-    if (!ReadKey(in, key, keyLen)) break;
-    std::string file = ReadFileName(in);
+    if (catread::KeyEndsIndex(catread::ReadKey(in, key, sizeof key, keyLen))) break;
+    char file[kMatchFileMax + 1];
+    int fileLen = 0;
+    catread::ReadFileName(in, file, sizeof file, fileLen);
     std::vector<std::string>& files = entries[KeyOf(key, keyLen)];
-    if (static_cast<int>(files.size()) < kCatCount) files.push_back(std::move(file));
+    if (static_cast<int>(files.size()) < kCatCount)
+      files.emplace_back(file, static_cast<size_t>(FieldCut(file, fileLen, kMatchFileMax)));
   }
   return entries;
 }
@@ -338,15 +260,11 @@ bool TCategoryWordMarks::BeginMarking() {
 // (the category listed first) and the file of every entry the lookup reaches opens (one that
 // does not makes the lookup fail, and nothing is offered).
 void TCategoryWordMarks::Build(const char* programPath) {
-  const int fd = OpenMappedForReading(programPath);
-  if (fd < 0) return;
-  std::string bytes;
-  const bool read = ReadAll(fd, bytes);
-  ::close(fd);
-  if (!read) return;
-
+  // A word index that the lookup cannot open (one too large, say) offers nothing.
+  catread::Source in;
+  if (!in.Open(programPath, catread::Kind::WordIndex)) return;
   CategoryFileStates states;
-  for (const auto& [key, files] : ReadKeyFiles(bytes))
+  for (const auto& [key, files] : ReadKeyFiles(in))
     if (states.Offered(files)) keys_.insert(key);
 }
 

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "categories/CategoryReader.h"
 #include "state/ProgramState.h"
 #include "tests/substitute/SubstituteFixture.h"
 
@@ -519,6 +520,32 @@ TEST_F(InPlace, AnIndexEntryWhoseFileCannotBeOpenedMarksNothing) {
     CloseMenus();
     EXPECT_EQ(entries.front() != kNone, col == 4) << col;
   }
+}
+
+// A word index larger than the most the lookup reads is refused by the lookup, so none of its
+// words is marked; one of exactly that size is read to its end.
+TEST_F(InPlace, AWordIndexTooLargeForTheLookupMarksNothing) {
+  CategoryDir dir;
+  dir.File("CATEGORY.NDX", "BIRDS|");
+  dir.File("BIRDS.CAT", "BIRDS|owl|emu|");
+  const std::string first = "owl@BIRDS.CAT|", last = "emu@BIRDS.CAT|";
+  const std::string index =
+      first + std::string(catread::kWordIndexMax - first.size() - last.size(), '\r') + last;
+  dir.File("WORD.NDX", index);
+  dir.Use();
+  SetText("owl emu");
+  Window().Command(CM_SHOWCATWORDS);
+  EXPECT_EQ(Marks(), (std::vector<std::pair<int, int>>{{0, 3}, {4, 7}}));
+  dir.File("WORD.NDX", index + "\r");
+  Editor().RefreshMarks();
+  EXPECT_TRUE(Marks().empty());
+  EXPECT_TRUE(Boxes().empty());  // the marks tell nothing
+  // The word menu agrees: its lookup refuses the file (and says so).
+  const std::vector<std::string> entries = Entries(RightClick(0, 0));
+  CloseMenus();
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries.front(), kNone);
+  EXPECT_FALSE(Boxes().empty());
 }
 
 // The marks read the word index byte for byte as the lookup does, and the word menu agrees.
