@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <set>
+#include <string_view>
 
 #include "categories/CategoryReader.h"
 #include "categories/Loaders.h"
@@ -126,11 +127,12 @@ class WholeFields {
     scratch_.resize(static_cast<size_t>(in_.Peek(bytes)));
   }
 
-  // Reads one field with a reader of CategoryReader.h into text.
-  Field Read(Field (*read)(Source&, char*, int, int&), std::string& text) {
+  // Reads one field with a reader of CategoryReader.h; text holds it until the next read.
+  template <Field (*ReadField)(Source&, char*, int, int&)>
+  Field Read(std::string_view& text) {
     int kept = 0;
-    const Field f = read(in_, scratch_.data(), static_cast<int>(scratch_.size()), kept);
-    text.assign(scratch_.data(), static_cast<size_t>(kept));
+    const Field f = ReadField(in_, scratch_.data(), static_cast<int>(scratch_.size()), kept);
+    text = std::string_view(scratch_.data(), static_cast<size_t>(kept));
     return f;
   }
 
@@ -153,10 +155,10 @@ std::vector<std::string> IndexEntries(Source& index) {
   WholeFields fields(index);
   std::vector<std::string> entries;
   for (;;) {
-    std::string entry;
-    fields.Read(catread::ReadIndexEntry, entry);
+    std::string_view entry;
+    fields.Read<catread::ReadIndexEntry>(entry);
     if (entry.empty()) break;
-    entries.push_back(std::move(entry));
+    entries.emplace_back(entry);
   }
   return entries;
 }
@@ -183,10 +185,10 @@ bool EntryIsKept(const std::string& entry, std::vector<std::string>& notes) {
 int ReadWordsInto(Category& cat, WholeFields& fields) {
   int lost = 0;
   for (;;) {
-    std::string word;
-    if (!catread::WordComplete(fields.Read(catread::ReadWord, word)) || word.empty()) break;
+    std::string_view word;
+    if (!catread::WordComplete(fields.Read<catread::ReadWord>(word)) || word.empty()) break;
     if (static_cast<int>(cat.words.size()) >= kWordsMax) ++lost;
-    else cat.words.push_back(std::move(word));
+    else cat.words.emplace_back(word);
   }
   return lost;
 }
@@ -200,11 +202,13 @@ Category ReadCategory(Source& in, const std::string& file, const std::string& on
   cat.file = onDisk;
   cat.legacy = in.Decoded();
   WholeFields fields(in);
-  const Field name = fields.Read(catread::ReadDisplayName, cat.name);
+  std::string_view name;
+  const Field nameField = fields.Read<catread::ReadDisplayName>(name);
+  cat.name = name;
   cat.loadedName = cat.name;
   // The words start behind the first bar, which a 0xFF in the name does not end.
-  const bool hasWords = name.stop == Stop::Separator ||
-                        (name.stop == Stop::Byte0xFF && catread::SkipDisplayName(in));
+  const bool hasWords = nameField.stop == Stop::Separator ||
+                        (nameField.stop == Stop::Byte0xFF && catread::SkipDisplayName(in));
   cat.words.reserve(kWordsMax);
   if (hasWords) {
     const int lost = ReadWordsInto(cat, fields);
