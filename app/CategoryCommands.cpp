@@ -3,10 +3,11 @@
 #include "categories/dialogs/CategoryDialogs.h"
 #include "categories/Loaders.h"
 #include "platform/Application.h"
+#include "resources/Ids.h"
 #include "window/TestWindow.h"
 
 bool TTestWindow::GetMatchingCats() { return LoadMatchingCats(SelText); }
 
 // Runs the Category Type dialog. Nothing is reloaded: the next category command reads the new
 // Directory.
-void TTestWindow::CMDirectory() { GetApplication()->ExecDialog(new TDialog5(this, "DIALOG_5")); }
+void TTestWindow::CMDirectory() { GetApplication()->ExecDialog(new TDialog5(this, DLG_CATEGORYTYPE)); }

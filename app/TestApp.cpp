@@ -1,5 +1,6 @@
 #include "app/TestApp.h"
 
+#include "resources/Ids.h"
 #include "resources/Resources.h"
 #include "window/TestWindow.h"
 
@@ -11,7 +12,7 @@ TTestApp::TTestApp(const char* name, HINSTANCE instance, HINSTANCE prevInstance,
 
 void TTestApp::InitInstance() {
   TApplication::InitInstance();
-  HAccTable = LoadAccelerators(hInstance, "FILECOMMANDS");
+  HAccTable = LoadAccelerators(hInstance, MENU_FILECOMMANDS);
   // A file named on the command line opens as File Open would open it; one that cannot be
   // read leaves its message and the untitled window.
   if (Status == 0 && MainWindow != nullptr && !lpCmdLine.empty())

@@ -5,6 +5,7 @@
 
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "resources/Ids.h"
 #include "substitute/InPlace.h"
 
 TTestWindow::TTestWindow(TWindow* parent, const char* title, const char* fileName)

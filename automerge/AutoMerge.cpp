@@ -23,6 +23,7 @@
 #include "platform/Controls.h"
 #include "platform/core/AtomicWrite.h"
 #include "platform/Windows.h"
+#include "resources/Ids.h"
 #include "window/TestWindow.h"
 
 namespace {
@@ -374,7 +375,7 @@ bool ChooseCategories(TTestWindow& window, int n, Kind kind) {
   for (int r = 0; r < kIndexListSize && WordsSelectedInd[r] != -1; ++r) {
     const int slot = WordsSelectedInd[r];
     if (slot >= 0 && slot < kSentSlots) CopyText(SwapWord, kSwapSize, SentArray[slot]);
-    if (module->ExecDialog(new TDialog6(&window, "DIALOG_6", r, n, count)) == IDCANCEL)
+    if (module->ExecDialog(new TDialog6(&window, DLG_AUTOMERGECATEGORIES, r, n, count)) == IDCANCEL)
       return false;
   }
   return true;
@@ -389,7 +390,7 @@ bool ChooseWordsAndCategories(TTestWindow& window, Kind kind) {
   ResetChoices();
   if (!SentenceFits(window)) return false;
   window.LoadSentence();
-  if (window.GetApplication()->ExecDialog(new TDialog2(&window, "DIALOG_2", n)) == IDCANCEL)
+  if (window.GetApplication()->ExecDialog(new TDialog2(&window, DLG_AUTOMERGEWORDS, n)) == IDCANCEL)
     return false;
   LoadAllCats();
   if (!ChooseCategories(window, n, kind)) return false;

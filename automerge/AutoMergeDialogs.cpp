@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "categories/Loaders.h"
+#include "resources/Ids.h"
 #include "state/ProgramState.h"
 
 namespace {
@@ -53,8 +54,8 @@ long RowWords(int row) {
 // ----- The word dialog -----
 
 TDialog2::TDialog2(TWindow* parent, const char* name, int maxWords) : TDialog(parent, name) {
-  SentListBox = new TListBox(this, ID_AMLIST);
-  PromptText = new TStatic(this, ID_AMTEXT);
+  SentListBox = new TListBox(this, ID_SENTLISTBOX);
+  PromptText = new TStatic(this, ID_PROMPTTEXT);
   MaxWords = maxWords;
 }
 
@@ -85,16 +86,16 @@ void TDialog2::Ok(TMessage& msg) {
 TDialog6::TDialog6(TWindow* parent, const char* name, int wordRow, int maxCats,
                    TSentenceCount count)
     : TDialog(parent, name) {
-  CatListBox = new TListBox(this, ID_AMLIST);
-  WordListBox = new TListBox(this, ID_AMWORDS);
-  ChosenListBox = new TListBox(this, ID_AMCHOSEN);
-  AddBtn = new TButton(this, ID_AMADD);
-  RemoveBtn = new TButton(this, ID_AMREMOVE);
-  WordText = new TStatic(this, ID_AMTEXT);
-  DoubleSpaceBox = new TCheckBox(this, ID_AMDOUBLESPACE);
+  CatListBox = new TListBox(this, ID_CATLISTBOX);
+  WordListBox = new TListBox(this, ID_WORDLISTBOX);
+  ChosenListBox = new TListBox(this, ID_CHOSENLISTBOX);
+  AddBtn = new TButton(this, ID_ADDBTN);
+  RemoveBtn = new TButton(this, ID_REMOVEBTN);
+  WordText = new TStatic(this, ID_WORDTEXT);
+  DoubleSpaceBox = new TCheckBox(this, ID_DOUBLESPACEBOX);
   WordRow = wordRow;
   MaxCats = maxCats < kMaxIndexes ? maxCats : kMaxIndexes;
-  CountText = new TStatic(this, ID_AMCOUNT);
+  CountText = new TStatic(this, ID_COUNTTEXT);
   Count = count;
   if (HasRow()) {
     for (int16& entry : CatsSelectedPerWord[WordRow]) entry = -1;
@@ -118,11 +119,11 @@ void TDialog6::SetupWindow() {
 void TDialog6::ChildNotify(const TMessage& msg) {
   TMessage m = msg;
   switch (msg.Id) {
-    case ID_AMLIST: FillWordListBox(m); return;
-    case ID_AMADD:
+    case ID_CATLISTBOX: FillWordListBox(m); return;
+    case ID_ADDBTN:
       if (msg.NotifyCode == BN_CLICKED) AddButton(m);
       return;
-    case ID_AMREMOVE:
+    case ID_REMOVEBTN:
       if (msg.NotifyCode == BN_CLICKED) RemoveButton(m);
       return;
     default: TDialog::ChildNotify(msg); return;

@@ -7,24 +7,14 @@
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 
-// Control ids of the two dialogs.
-constexpr int ID_AMLIST = 230;        // DIALOG_2: the sentence words; DIALOG_6: the categories
-constexpr int ID_AMWORDS = 231;       // DIALOG_6: the words of the category pointed at
-constexpr int ID_AMCHOSEN = 232;      // DIALOG_6: the chosen categories
-constexpr int ID_AMADD = 250;
-constexpr int ID_AMREMOVE = 251;
-constexpr int ID_AMTEXT = 269;        // DIALOG_2: the prompt; DIALOG_6: the word to substitute
-constexpr int ID_AMDOUBLESPACE = 225;
-constexpr int ID_AMCOUNT = 270;       // DIALOG_6: how many sentences the command will write
-
 // The word dialog.
 class TDialog2 : public TDialog {
  public:
   // maxWords is N: 5 for Simple Auto Merge, 2 for Complex.
   TDialog2(TWindow* parent, const char* name, int maxWords);
 
-  TListBox* SentListBox;  // 230: the words of SentArray, several may be selected
-  TStatic* PromptText;    // 269
+  TListBox* SentListBox;  // the words of SentArray, several may be selected
+  TStatic* PromptText;
   int MaxWords;
 
   // Shows the prompt with N and lists the sentence words; nothing is selected.
@@ -47,20 +37,20 @@ class TDialog6 : public TDialog {
   TDialog6(TWindow* parent, const char* name, int wordRow, int maxCats,
            TSentenceCount count = TSentenceCount::Simple);
 
-  TListBox* CatListBox;       // 230: the categories of CatArray
-  TListBox* WordListBox;      // 231: the words of the category pointed at (shown only)
-  TListBox* ChosenListBox;    // 232: the categories of the row, in the order added
-  TButton* AddBtn;            // 250
-  TButton* RemoveBtn;         // 251
-  TStatic* WordText;          // 269: SwapWord
-  TCheckBox* DoubleSpaceBox;  // 225
+  TListBox* CatListBox;       // the categories of CatArray
+  TListBox* WordListBox;      // the words of the category pointed at (shown only)
+  TListBox* ChosenListBox;    // the categories of the row, in the order added
+  TButton* AddBtn;
+  TButton* RemoveBtn;
+  TStatic* WordText;          // SwapWord
+  TCheckBox* DoubleSpaceBox;
   int WordRow;
   int MaxCats;
 
   void SetupWindow() override;
   // Sets DoubleSpace from the check box and ends the dialog with 1.
   void Ok(TMessage& msg) override;
-  // On a selection change of list 230: loads the category's words and shows them.
+  // On a selection change of the category list: loads the category's words and shows them.
   void FillWordListBox(TMessage& msg);
   // Adds the selected category to the row, unless the row is full or already holds it.
   void AddButton(TMessage& msg);
@@ -70,10 +60,10 @@ class TDialog6 : public TDialog {
   void ChildNotify(const TMessage& msg) override;
 
  private:
-  TStatic* CountText;  // 270
+  TStatic* CountText;
   TSentenceCount Count;
 
   bool HasRow() const;
-  void ShowChosen();          // rebuilds list 232 from the row
-  void ShowSentenceCount();   // "Sentences to write: n" in 270
+  void ShowChosen();          // rebuilds the chosen list from the row
+  void ShowSentenceCount();   // "Sentences to write: n" in CountText
 };

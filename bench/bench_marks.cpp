@@ -25,6 +25,7 @@
 #include "platform/Controls.h"
 #include "platform/core/Paths.h"
 #include "platform/TestHooks.h"
+#include "resources/Ids.h"
 #include "state/ProgramState.h"
 #include "window/TestWindow.h"
 

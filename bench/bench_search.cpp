@@ -19,6 +19,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/TestHooks.h"
+#include "resources/Ids.h"
 #include "window/TestWindow.h"
 
 namespace {
@@ -39,11 +40,11 @@ std::string Text(int bytes) {
 
 // The Replace dialog as a user fills it in: find, replace with, no prompt, replace all, OK.
 void QueueReplaceAll(const char* find, const char* with) {
-  testhooks::QueueDialogScript("SEARCH_REPLACE", [find, with](TDialog& d) {
-    qobject_cast<QLineEdit*>(d.ControlWidget(101))->setText(QString::fromUtf8(find));
-    qobject_cast<QLineEdit*>(d.ControlWidget(103))->setText(QString::fromUtf8(with));
-    qobject_cast<QCheckBox*>(d.ControlWidget(104))->setChecked(false);
-    qobject_cast<QCheckBox*>(d.ControlWidget(105))->setChecked(true);
+  testhooks::QueueDialogScript(DLG_REPLACE, [find, with](TDialog& d) {
+    qobject_cast<QLineEdit*>(d.ControlWidget(ID_FINDEDIT))->setText(QString::fromUtf8(find));
+    qobject_cast<QLineEdit*>(d.ControlWidget(ID_REPLACEEDIT))->setText(QString::fromUtf8(with));
+    qobject_cast<QCheckBox*>(d.ControlWidget(ID_PROMPTBOX))->setChecked(false);
+    qobject_cast<QCheckBox*>(d.ControlWidget(ID_REPLACEALLBOX))->setChecked(true);
     qobject_cast<QAbstractButton*>(d.ControlWidget(IDOK))->click();
   });
 }

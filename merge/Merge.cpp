@@ -7,6 +7,7 @@
 #include "categories/Loaders.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "resources/Ids.h"
 #include "substitute/CategoriesDialog.h"
 #include "window/TestWindow.h"
 
@@ -194,7 +195,7 @@ bool OfferCategories(TTestWindow& window) {
 // holds just that one. False on Cancel, or when no category was ever chosen.
 bool ChooseCategory(TTestWindow& window) {
   if (!OfferCategories(window)) return false;
-  window.GetApplication()->ExecDialog(new TDialog1(&window, "DIALOG_1"));
+  window.GetApplication()->ExecDialog(new TDialog1(&window, DLG_CATEGORIES));
   std::memset(CatArray, 0, sizeof CatArray);
   CopyText(CatArray[0], kCatNameSize, SwapCat);
   return CatArray[0][0] != '\0';

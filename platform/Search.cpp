@@ -17,15 +17,15 @@ class SearchDialog : public TDialog {
  public:
   SearchDialog(TWindow* parent, bool replace, std::string& find, std::string& with,
                bool& caseSensitive, bool& prompt, bool& all)
-      : TDialog(parent, replace ? "SEARCH_REPLACE" : "SEARCH_FIND"),
+      : TDialog(parent, replace ? DLG_REPLACE : DLG_FIND),
         replace_(replace), find_(find), with_(with), case_(caseSensitive), prompt_(prompt),
         all_(all) {
-    findEdit_ = new TEdit(this, 101, kTextSize);
-    caseBox_ = new TCheckBox(this, 102);
+    findEdit_ = new TEdit(this, ID_FINDEDIT, kTextSize);
+    caseBox_ = new TCheckBox(this, ID_CASEBOX);
     if (replace_) {
-      withEdit_ = new TEdit(this, 103, kTextSize);
-      promptBox_ = new TCheckBox(this, 104);
-      allBox_ = new TCheckBox(this, 105);
+      withEdit_ = new TEdit(this, ID_REPLACEEDIT, kTextSize);
+      promptBox_ = new TCheckBox(this, ID_PROMPTBOX);
+      allBox_ = new TCheckBox(this, ID_REPLACEALLBOX);
     }
   }
   void SetupWindow() override {

@@ -32,6 +32,16 @@ constexpr int CM_FILESAVE = 24333;
 constexpr int CM_FILESAVEAS = 24334;
 constexpr int CM_EXIT = 24340;
 
+// The edit window's search dialogs (Find, Replace) and their controls. The templates are with
+// the program's others, in resources/.
+constexpr const char* DLG_FIND = "SEARCH_FIND";
+constexpr const char* DLG_REPLACE = "SEARCH_REPLACE";
+constexpr int ID_FINDEDIT = 101;       // "Find what"
+constexpr int ID_CASEBOX = 102;        // "Case sensitive"
+constexpr int ID_REPLACEEDIT = 103;    // "Replace with" (Replace only)
+constexpr int ID_PROMPTBOX = 104;      // "Prompt on replace" (Replace only)
+constexpr int ID_REPLACEALLBOX = 105;  // "Replace all" (Replace only)
+
 // What GetWindowClass fills before the window is made.
 struct TWindowClass {
   HICON hIcon = nullptr;

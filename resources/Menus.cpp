@@ -1,86 +1,87 @@
 // The main menu and the accelerator table "FILECOMMANDS". A shortcut text follows the
 // character with code 8 in an item text.
+#include "resources/Ids.h"
 #include "resources/Resources.h"
 
 namespace {
 
 const MenuTemplate kMainMenu = {
-    "FILECOMMANDS",
+    MENU_FILECOMMANDS,
     {
         {"&File", 0,
          {
-             {"&New", 24329, {}},
-             {"&Open...", 24330, {}},
-             {"&Save", 24333, {}},
-             {"Save &As...", 24334, {}},
+             {"&New", CM_FILENEW, {}},
+             {"&Open...", CM_FILEOPEN, {}},
+             {"&Save", CM_FILESAVE, {}},
+             {"Save &As...", CM_FILESAVEAS, {}},
              {nullptr, 0, {}},
-             {"E&xit", 24340, {}},
+             {"E&xit", CM_EXIT, {}},
          }},
         {"&Edit", 0,
          {
-             {"&Undo\bAlt+BkSp", 24325, {}},
+             {"&Undo\bAlt+BkSp", CM_EDITUNDO, {}},
              {nullptr, 0, {}},
-             {"&Cut\bShift+Del", 24320, {}},
-             {"C&opy\bCtrl+Ins", 24321, {}},
-             {"&Paste\bShift+Ins", 24322, {}},
-             {"&Delete\bDel", 24323, {}},
-             {"C&lear All\bCtrl+Del", 24324, {}},
+             {"&Cut\bShift+Del", CM_EDITCUT, {}},
+             {"C&opy\bCtrl+Ins", CM_EDITCOPY, {}},
+             {"&Paste\bShift+Ins", CM_EDITPASTE, {}},
+             {"&Delete\bDel", CM_EDITDELETE, {}},
+             {"C&lear All\bCtrl+Del", CM_EDITCLEAR, {}},
          }},
         {"&Search", 0,
          {
-             {"&Find...", 24326, {}},
-             {"&Replace...", 24327, {}},
-             {"&Next\bF3", 24328, {}},
+             {"&Find...", CM_EDITFIND, {}},
+             {"&Replace...", CM_EDITREPLACE, {}},
+             {"&Next\bF3", CM_EDITFINDNEXT, {}},
          }},
         {"&Create", 0,
          {
-             {"&Merge...\bCtrl+Shift+M", 208, {}},
+             {"&Merge...\bCtrl+Shift+M", CM_MERGE, {}},
              {"&Auto Merge", 0,
               {
-                  {"&Simple...\bCtrl+Shift+J", 214, {}},
-                  {"&Complex...\bCtrl+Shift+X", 215, {}},
+                  {"&Simple...\bCtrl+Shift+J", CM_SIMPLEAUTOMERGE, {}},
+                  {"&Complex...\bCtrl+Shift+X", CM_COMPLEXAUTOMERGE, {}},
               }},
              {nullptr, 0, {}},
-             {"&Substitute Highlighted Word...\bCtrl+Shift+R", 202, {}},
-             {"&Find Word to Substitute...\bCtrl+Shift+I", 201, {}},
+             {"&Substitute Highlighted Word...\bCtrl+Shift+R", CM_SUBHIWD, {}},
+             {"&Find Word to Substitute...\bCtrl+Shift+I", CM_FINDWDTOSUB, {}},
              {nullptr, 0, {}},
-             {"&Replace by Category", 207, {}, true},
+             {"&Replace by Category", CM_REPBYCAT, {}, true},
              {nullptr, 0, {}},
-             {"&Category Type...\bCtrl+Shift+Y", 204, {}},
-             {"&Edit Categories...", 205, {}},
+             {"&Category Type...\bCtrl+Shift+Y", CM_DIRECTORY, {}},
+             {"&Edit Categories...", CM_EDITWDS, {}},
              {nullptr, 0, {}},
-             {"Show Category &Words", 216, {}, true},
+             {"Show Category &Words", CM_SHOWCATWORDS, {}, true},
          }},
         {"&Help", 0,
          {
-             {"&Read Me", 209, {}},
-             {"&Getting Started", 210, {}},
-             {"General &Functions", 213, {}},
-             {"&Tessarin Theory", 212, {}},
-             {"&Ordering", 211, {}},
+             {"&Read Me", CM_READ_ME, {}},
+             {"&Getting Started", CM_GETSTARTED, {}},
+             {"General &Functions", CM_GENERAL, {}},
+             {"&Tessarin Theory", CM_THEORY, {}},
+             {"&Ordering", CM_ORDER, {}},
              {nullptr, 0, {}},
-             {"&About", 206, {}},
+             {"&About", CM_ABOUT, {}},
          }},
     }};
 
 // Delete has no entry: it is the editor's own key.
 const AccelTemplate kAccelerators = {
-    "FILECOMMANDS",
+    MENU_FILECOMMANDS,
     {
-        {FVIRTKEY | FSHIFT, VK_DELETE, 24320},
-        {FVIRTKEY | FCONTROL, VK_INSERT, 24321},
-        {FVIRTKEY | FSHIFT, VK_INSERT, 24322},
-        {FVIRTKEY | FCONTROL, VK_DELETE, 24324},
-        {FVIRTKEY | FALT, VK_BACK, 24325},
-        {FVIRTKEY, VK_F3, 24328},
+        {FVIRTKEY | FSHIFT, VK_DELETE, CM_EDITCUT},
+        {FVIRTKEY | FCONTROL, VK_INSERT, CM_EDITCOPY},
+        {FVIRTKEY | FSHIFT, VK_INSERT, CM_EDITPASTE},
+        {FVIRTKEY | FCONTROL, VK_DELETE, CM_EDITCLEAR},
+        {FVIRTKEY | FALT, VK_BACK, CM_EDITUNDO},
+        {FVIRTKEY, VK_F3, CM_EDITFINDNEXT},
         // The Create commands: Ctrl+Shift with a letter that no usual Linux editor key, input
         // method key (Ctrl+Shift+U, Ctrl+Shift+E) or terminal key takes.
-        {FVIRTKEY | FCONTROL | FSHIFT, 'R', 202},
-        {FVIRTKEY | FCONTROL | FSHIFT, 'I', 201},
-        {FVIRTKEY | FCONTROL | FSHIFT, 'M', 208},
-        {FVIRTKEY | FCONTROL | FSHIFT, 'J', 214},
-        {FVIRTKEY | FCONTROL | FSHIFT, 'X', 215},
-        {FVIRTKEY | FCONTROL | FSHIFT, 'Y', 204},
+        {FVIRTKEY | FCONTROL | FSHIFT, 'R', CM_SUBHIWD},
+        {FVIRTKEY | FCONTROL | FSHIFT, 'I', CM_FINDWDTOSUB},
+        {FVIRTKEY | FCONTROL | FSHIFT, 'M', CM_MERGE},
+        {FVIRTKEY | FCONTROL | FSHIFT, 'J', CM_SIMPLEAUTOMERGE},
+        {FVIRTKEY | FCONTROL | FSHIFT, 'X', CM_COMPLEXAUTOMERGE},
+        {FVIRTKEY | FCONTROL | FSHIFT, 'Y', CM_DIRECTORY},
     }};
 
 }  // namespace

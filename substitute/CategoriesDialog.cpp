@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "categories/Loaders.h"
+#include "resources/Ids.h"
 #include "state/ProgramState.h"
 
 namespace {
@@ -10,18 +11,13 @@ namespace {
 // The words of the category pointed at last.
 WordList Dialog1Words;
 
-constexpr int kCategoryList = 230;
-constexpr int kWordList = 231;
-constexpr int kDoubleSpaceBox = 225;
-constexpr int kOkButton = 250;
-
 }  // namespace
 
 TDialog1::TDialog1(TWindow* parent, const char* name) : TDialog(parent, name) {
   SwapWord[0] = '\0';
-  CatListBox = new TListBox(this, kCategoryList);
-  WordListBox = new TListBox(this, kWordList);
-  DoubleSpaceBox = new TCheckBox(this, kDoubleSpaceBox);
+  CatListBox = new TListBox(this, ID_CATLISTBOX);
+  WordListBox = new TListBox(this, ID_WORDLISTBOX);
+  DoubleSpaceBox = new TCheckBox(this, ID_DOUBLESPACEBOX);
 }
 
 TDialog1::~TDialog1() {
@@ -49,9 +45,9 @@ void TDialog1::OfferFor(const char* word, const TEdit* editor) {
 void TDialog1::ChildNotify(const TMessage& msg) {
   TMessage m = msg;
   switch (msg.Id) {
-    case kCategoryList: HandleListBoxAMsg(msg); break;
-    case kWordList: HandleListBoxBMsg(msg); break;
-    case kOkButton:
+    case ID_CATLISTBOX: HandleListBoxAMsg(msg); break;
+    case ID_WORDLISTBOX: HandleListBoxBMsg(msg); break;
+    case ID_CATSOK:
       if (msg.NotifyCode == BN_CLICKED) HandleOKButton();
       break;
     case IDCANCEL:

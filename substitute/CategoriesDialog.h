@@ -13,9 +13,9 @@ class TDialog1 : public TDialog {
   TDialog1(TWindow* parent, const char* name);
   ~TDialog1() override;
 
-  TListBox* CatListBox;      // 230: the categories of CatArray
-  TListBox* WordListBox;     // 231: the words of the category pointed at
-  TCheckBox* DoubleSpaceBox; // 225: "Double Space Merge"
+  TListBox* CatListBox;      // the categories of CatArray
+  TListBox* WordListBox;     // the words of the category pointed at
+  TCheckBox* DoubleSpaceBox; // "Double Space Merge"
 
   void SetupWindow() override;
   void ChildNotify(const TMessage& msg) override;
@@ -23,7 +23,7 @@ class TDialog1 : public TDialog {
   void HandleListBoxAMsg(const TMessage& msg);  // category list: selection change
   void HandleListBoxBMsg(const TMessage& msg);  // word list: double click
   void Cancel(TMessage& msg) override;          // Cancel, Esc, closing the dialog
-  void HandleOKButton();                        // OK (id 250)
+  void HandleOKButton();                        // OK (ID_CATSOK)
 
   // The dialog offers categories for word, which editor shows selected: its caption names the
   // word ("Categories - lion") and it is placed so as not to cover it.

@@ -19,6 +19,7 @@
 #include "categories/Loaders.h"
 #include "platform/core/Paths.h"
 #include "platform/Windows.h"
+#include "resources/Ids.h"
 #include "substitute/WordRules.h"
 #include "window/TestWindow.h"
 

@@ -12,6 +12,7 @@
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Windows.h"
+#include "resources/Ids.h"
 #include "substitute/CategoriesDialog.h"
 #include "substitute/WordRules.h"
 #include "window/TestWindow.h"
@@ -49,7 +50,7 @@ void ReplaceSelection(TEdit* editor, const char* text) {
 // named in the caption, and not covered by the dialog.
 TDialog1* OfferDialog(TTestWindow* window) {
   window->Editor->ScrollToSelection();
-  auto* dialog = new TDialog1(window, "DIALOG_1");
+  auto* dialog = new TDialog1(window, DLG_CATEGORIES);
   dialog->OfferFor(window->SelText, window->Editor);
   return dialog;
 }
@@ -197,7 +198,7 @@ void TTestWindow::CMSubHiWd() {
     return;
   }
 
-  GetApplication()->ExecDialog(new TDialog1(this, "DIALOG_1"));
+  GetApplication()->ExecDialog(new TDialog1(this, DLG_CATEGORIES));
   if (WordChosen()) ReplaceByChosenWord(*this);
 }
 

@@ -11,23 +11,6 @@
 #include "platform/Window.h"
 #include "state/ProgramState.h"
 
-// Command numbers of the program's own commands.
-constexpr int CM_FINDWDTOSUB = 201;
-constexpr int CM_SUBHIWD = 202;
-constexpr int CM_DIRECTORY = 204;
-constexpr int CM_EDITWDS = 205;
-constexpr int CM_ABOUT = 206;
-constexpr int CM_REPBYCAT = 207;
-constexpr int CM_MERGE = 208;
-constexpr int CM_READ_ME = 209;
-constexpr int CM_GETSTARTED = 210;
-constexpr int CM_ORDER = 211;
-constexpr int CM_THEORY = 212;
-constexpr int CM_GENERAL = 213;
-constexpr int CM_SIMPLEAUTOMERGE = 214;
-constexpr int CM_COMPLEXAUTOMERGE = 215;
-constexpr int CM_SHOWCATWORDS = 216;
-
 class TCategoryWordMarks;
 class TContextMenu;
 

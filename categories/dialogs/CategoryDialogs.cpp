@@ -4,6 +4,7 @@
 
 #include "platform/Application.h"
 #include "platform/core/Paths.h"
+#include "resources/Ids.h"
 #include "state/ProgramState.h"
 
 TDialog5::TDialog5(TWindow* parent, const char* templateName)
@@ -42,7 +43,7 @@ void TDialog5::SetupWindow() {
 }
 
 void TDialog5::Ok(TMessage& msg) {
-  if (OtherSelected != 0) GetApplication()->ExecDialog(new TDialog3(this, "DIALOG_3"));
+  if (OtherSelected != 0) GetApplication()->ExecDialog(new TDialog3(this, DLG_DIRECTORIES));
   TDialog::Ok(msg);
 }
 

@@ -6,20 +6,6 @@
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 
-// Button ids of the Category Type dialog. "All" (268) stands above "Other" (267).
-constexpr int ID_TYPEGROUP = 260;
-constexpr int ID_RBGEN1 = 261;
-constexpr int ID_RBGEN2 = 262;
-constexpr int ID_RBGEN3 = 263;
-constexpr int ID_RBBUSINESS = 264;
-constexpr int ID_RBSCIENCE = 265;
-constexpr int ID_RBHOME = 266;
-constexpr int ID_RBOTHER = 267;
-constexpr int ID_RBALL = 268;
-// Controls of the Directories dialog.
-constexpr int ID_DIREDIT = 220;
-constexpr int ID_DIROK = 254;
-
 class TDialog5 : public TDialog {
  public:
   TDialog5(TWindow* parent, const char* templateName);

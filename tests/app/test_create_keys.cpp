@@ -1,6 +1,7 @@
 // The keys of the Create commands, pressed on the editor as a user presses them: each opens
 // its command's first dialog, and the menu shows it beside the item.
 #include "automerge/AutoMergeDialogs.h"
+#include "resources/Ids.h"
 #include "tests/app/ShellSupport.h"
 #include "tests/support/DialogDriver.h"
 
@@ -18,13 +19,13 @@ struct CreateKey {
 
 const CreateKey kCreateKeys[] = {
     {"SubstituteHighlightedWord", Qt::Key_R, "&Substitute Highlighted Word...", "",
-     "Ctrl+Shift+R", "DIALOG_1", 0},
+     "Ctrl+Shift+R", DLG_CATEGORIES, 0},
     {"FindWordToSubstitute", Qt::Key_I, "&Find Word to Substitute...", "", "Ctrl+Shift+I",
-     "DIALOG_1", 0},
-    {"Merge", Qt::Key_M, "&Merge...", "", "Ctrl+Shift+M", "DIALOG_1", 0},
-    {"SimpleAutoMerge", Qt::Key_J, "&Auto Merge", "&Simple...", "Ctrl+Shift+J", "DIALOG_2", 5},
-    {"ComplexAutoMerge", Qt::Key_X, "&Auto Merge", "&Complex...", "Ctrl+Shift+X", "DIALOG_2", 2},
-    {"CategoryType", Qt::Key_Y, "&Category Type...", "", "Ctrl+Shift+Y", "DIALOG_5", 0},
+     DLG_CATEGORIES, 0},
+    {"Merge", Qt::Key_M, "&Merge...", "", "Ctrl+Shift+M", DLG_CATEGORIES, 0},
+    {"SimpleAutoMerge", Qt::Key_J, "&Auto Merge", "&Simple...", "Ctrl+Shift+J", DLG_AUTOMERGEWORDS, 5},
+    {"ComplexAutoMerge", Qt::Key_X, "&Auto Merge", "&Complex...", "Ctrl+Shift+X", DLG_AUTOMERGEWORDS, 2},
+    {"CategoryType", Qt::Key_Y, "&Category Type...", "", "Ctrl+Shift+Y", DLG_CATEGORYTYPE, 0},
 };
 
 class CreateKeys : public AppFixture, public testing::WithParamInterface<CreateKey> {

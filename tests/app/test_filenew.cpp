@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/Windows.h"
+#include "resources/Ids.h"
 #include "state/ProgramState.h"
 #include "tests/app/ShellSupport.h"
 

@@ -4,6 +4,7 @@
 #include <QClipboard>
 
 #include "platform/Windows.h"
+#include "resources/Ids.h"
 #include "state/ProgramState.h"
 #include "tests/app/ShellSupport.h"
 #include "tests/support/DialogDriver.h"
@@ -86,9 +87,9 @@ TEST_F(Keys, AltBackspaceAndCtrlZUndoTyping) {
 TEST_F(Keys, CtrlFFindsAndF3FindsNext) {
   SetText("cat dog cat\r\ncat");
   Select(0, 0);
-  testhooks::QueueDialogScript("SEARCH_FIND", [](TDialog& d) {
+  testhooks::QueueDialogScript(DLG_FIND, [](TDialog& d) {
     DialogDriver drv(d);
-    drv.TypeText(101, "cat");
+    drv.TypeText(ID_FINDEDIT, "cat");
     drv.PressKey(Qt::Key_Return);
   });
   PressOnEditor(Window(), Qt::Key_F, Qt::ControlModifier);
@@ -103,9 +104,9 @@ TEST_F(Keys, CtrlFFindsAndF3FindsNext) {
 TEST_F(Keys, F3WithoutASearchAsksForOne) {
   SetText("a cat");
   Select(0, 0);
-  testhooks::QueueDialogScript("SEARCH_FIND", [](TDialog& d) {
+  testhooks::QueueDialogScript(DLG_FIND, [](TDialog& d) {
     DialogDriver drv(d);
-    drv.TypeText(101, "cat");
+    drv.TypeText(ID_FINDEDIT, "cat");
     drv.Click(1);
   });
   PressOnEditor(Window(), Qt::Key_F3);

@@ -7,6 +7,7 @@
 #include <QDir>
 
 #include "platform/Windows.h"
+#include "resources/Ids.h"
 #include "tests/app/ShellSupport.h"
 #include "tests/support/Tmpfs.h"
 

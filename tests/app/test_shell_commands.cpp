@@ -11,6 +11,7 @@
 
 #include "platform/core/Paths.h"
 #include "platform/Windows.h"
+#include "resources/Ids.h"
 #include "tests/app/ShellSupport.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/Application.h"
 #include "platform/Dialog.h"
 #include "platform/Windows.h"
+#include "resources/Ids.h"
 #include "state/ProgramState.h"
 #include "tests/app/ShellSupport.h"
 
@@ -117,7 +118,7 @@ TEST_F(StartUp, MenuItemsSendTheirCommands) {
   EXPECT_EQ(Boxes()[0].owner, nullptr);
 
   bool categoryType = false;
-  testhooks::QueueDialogScript("DIALOG_5", [&categoryType](TDialog& d) {
+  testhooks::QueueDialogScript(DLG_CATEGORYTYPE, [&categoryType](TDialog& d) {
     categoryType = true;
     d.Destroy(IDCANCEL);
   });

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "automerge/AutoMergeDialogs.h"
+#include "resources/Ids.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
 
@@ -47,9 +48,9 @@ inline std::string ReadFile(const std::string& path) {
 
 // The word dialog: clicks these items of the word list (a click toggles), then OK.
 inline void ChooseWords(std::vector<int> items) {
-  testhooks::QueueDialogScript("DIALOG_2", [items](TDialog& d) {
+  testhooks::QueueDialogScript(DLG_AUTOMERGEWORDS, [items](TDialog& d) {
     DialogDriver drv(d);
-    for (int i : items) drv.SelectItem(ID_AMLIST, i);
+    for (int i : items) drv.SelectItem(ID_SENTLISTBOX, i);
     drv.Click(IDOK);
   });
 }
@@ -58,14 +59,14 @@ inline void ChooseWords(std::vector<int> items) {
 // box, then OK. counts, when given, receives the sentence count shown after each Add.
 inline void ChooseCategories(std::vector<int> cats, bool doubleSpace = false,
                              std::shared_ptr<std::vector<std::string>> counts = nullptr) {
-  testhooks::QueueDialogScript("DIALOG_6", [cats, doubleSpace, counts](TDialog& d) {
+  testhooks::QueueDialogScript(DLG_AUTOMERGECATEGORIES, [cats, doubleSpace, counts](TDialog& d) {
     DialogDriver drv(d);
     for (int c : cats) {
-      drv.SelectItem(ID_AMLIST, c);
-      drv.Click(ID_AMADD);
-      if (counts) counts->push_back(drv.Text(ID_AMCOUNT));
+      drv.SelectItem(ID_CATLISTBOX, c);
+      drv.Click(ID_ADDBTN);
+      if (counts) counts->push_back(drv.Text(ID_COUNTTEXT));
     }
-    drv.SetCheck(ID_AMDOUBLESPACE, doubleSpace);
+    drv.SetCheck(ID_DOUBLESPACEBOX, doubleSpace);
     drv.Click(IDOK);
   });
 }

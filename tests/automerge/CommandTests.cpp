@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/Ids.h"
 #include "state/ProgramState.h"
 #include "tests/automerge/AutoMergeFixture.h"
 
@@ -251,7 +252,7 @@ TEST_P(EndsWithoutWriting, LeavesNoFileAndTheEditorUnchanged) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, EndsWithoutWriting,
     testing::Values(
-        EndCase{"Cancel in the word dialog", [] { CancelDialog("DIALOG_2"); },
+        EndCase{"Cancel in the word dialog", [] { CancelDialog(DLG_AUTOMERGEWORDS); },
                 nullptr, [] { EXPECT_EQ(CatArray[0][0], '\0'); }},
         EndCase{"no word chosen, after the categories are loaded",
                 [] { ChooseWords({}); }, nullptr,
@@ -260,11 +261,11 @@ INSTANTIATE_TEST_SUITE_P(
                 [] {
                   ChooseWords({0, 2, 3});
                   ChooseCategories({0});
-                  testhooks::QueueDialogScript("DIALOG_6", [](TDialog& d) {
+                  testhooks::QueueDialogScript(DLG_AUTOMERGECATEGORIES, [](TDialog& d) {
                     DialogDriver drv(d);
-                    EXPECT_EQ(drv.Text(ID_AMTEXT), "runs");
-                    drv.SelectItem(ID_AMLIST, 1);
-                    drv.Click(ID_AMADD);
+                    EXPECT_EQ(drv.Text(ID_WORDTEXT), "runs");
+                    drv.SelectItem(ID_CATLISTBOX, 1);
+                    drv.Click(ID_ADDBTN);
                     drv.Click(IDCANCEL);
                   });
                 },
@@ -465,9 +466,9 @@ TEST_F(AutoMerge, FiftyWordsOfNineteenCharactersAreTaken) {
   std::string longest;
   for (int i = 0; i < 19; ++i) longest += letter;
   SetText(ManyWords(49) + longest);
-  testhooks::QueueDialogScript("DIALOG_2", [&longest](TDialog& d) {
+  testhooks::QueueDialogScript(DLG_AUTOMERGEWORDS, [&longest](TDialog& d) {
     DialogDriver drv(d);
-    const std::vector<std::string> items = drv.Items(ID_AMLIST);
+    const std::vector<std::string> items = drv.Items(ID_SENTLISTBOX);
     ASSERT_EQ(items.size(), 50u);
     EXPECT_EQ(items.back(), longest);
     drv.Click(IDCANCEL);

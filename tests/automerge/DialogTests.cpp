@@ -7,6 +7,7 @@
 
 #include "categories/Loaders.h"
 #include "platform/Application.h"
+#include "resources/Ids.h"
 #include "state/ProgramState.h"
 #include "tests/automerge/AutoMergeFixture.h"
 
@@ -43,16 +44,16 @@ TEST_P(WordDialog, StoresTheFirstNSelectedSlotsAscending) {
   const WordCase& c = GetParam();
   FillSentence({"w0", "w1", "w2", "w3", "w4", "w5", "w6", "w7"});
   for (int16& e : WordsSelectedInd) e = -1;
-  testhooks::QueueDialogScript("DIALOG_2", [&c](TDialog& d) {
+  testhooks::QueueDialogScript(DLG_AUTOMERGEWORDS, [&c](TDialog& d) {
     DialogDriver drv(d);
-    EXPECT_EQ(drv.Text(ID_AMTEXT), "Select up to " + std::to_string(c.n) + " words to substitute");
-    EXPECT_EQ(drv.Items(ID_AMLIST),
+    EXPECT_EQ(drv.Text(ID_PROMPTTEXT), "Select up to " + std::to_string(c.n) + " words to substitute");
+    EXPECT_EQ(drv.Items(ID_SENTLISTBOX),
               (std::vector<std::string>{"w0", "w1", "w2", "w3", "w4", "w5", "w6", "w7"}));
-    EXPECT_TRUE(drv.SelectedRows(ID_AMLIST).empty());
-    for (int i : c.clicks) drv.SelectItem(ID_AMLIST, i);
+    EXPECT_TRUE(drv.SelectedRows(ID_SENTLISTBOX).empty());
+    for (int i : c.clicks) drv.SelectItem(ID_SENTLISTBOX, i);
     drv.Click(c.button);
   });
-  EXPECT_EQ(App().ExecDialog(new TDialog2(&Window(), "DIALOG_2", c.n)), c.button);
+  EXPECT_EQ(App().ExecDialog(new TDialog2(&Window(), DLG_AUTOMERGEWORDS, c.n)), c.button);
   EXPECT_EQ(Indexes(WordsSelectedInd), c.stored);
 }
 
@@ -85,11 +86,11 @@ class CategoryDialog : public AutoMergeTest {
 
   // Runs the category dialog for a row with the given N; the script gets the driver.
   int Run(int row, int n, Driver script, TSentenceCount count = TSentenceCount::Simple) {
-    testhooks::QueueDialogScript("DIALOG_6", [script](TDialog& d) {
+    testhooks::QueueDialogScript(DLG_AUTOMERGECATEGORIES, [script](TDialog& d) {
       DialogDriver drv(d);
       script(drv);
     });
-    return App().ExecDialog(new TDialog6(&Window(), "DIALOG_6", row, n, count));
+    return App().ExecDialog(new TDialog6(&Window(), DLG_AUTOMERGECATEGORIES, row, n, count));
   }
 
   CategoryDir cats_;
@@ -107,8 +108,8 @@ struct ChooseCase {
   int n;
   std::vector<Step> steps;
   std::vector<int> row;                // the row afterwards
-  std::vector<std::string> chosen;     // list 232 afterwards
-  std::string count;                   // text 270 afterwards
+  std::vector<std::string> chosen;     // the chosen list afterwards
+  std::string count;                   // the count text afterwards
 };
 
 void PrintTo(const ChooseCase& c, std::ostream* os) { *os << c.what; }
@@ -120,16 +121,16 @@ TEST_P(ChooseCategories, AddAndRemoveKeepTheRowAndTheList) {
   CatsSelectedPerWord[0][0] = 3;  // emptied by the dialog
   EXPECT_EQ(Run(0, c.n,
                 [&c](DialogDriver& drv) {
-                  EXPECT_TRUE(drv.Items(ID_AMCHOSEN).empty());
+                  EXPECT_TRUE(drv.Items(ID_CHOSENLISTBOX).empty());
                   for (const Step& s : c.steps) {
-                    if (s.op == Step::Add) drv.SelectItem(ID_AMLIST, s.index);
-                    if (s.op == Step::Remove) drv.SelectItem(ID_AMCHOSEN, s.index);
-                    if (s.op == Step::Add || s.op == Step::AddNone) drv.Click(ID_AMADD);
-                    else drv.Click(ID_AMREMOVE);
-                    EXPECT_TRUE(drv.SelectedRows(ID_AMCHOSEN).empty());
+                    if (s.op == Step::Add) drv.SelectItem(ID_CATLISTBOX, s.index);
+                    if (s.op == Step::Remove) drv.SelectItem(ID_CHOSENLISTBOX, s.index);
+                    if (s.op == Step::Add || s.op == Step::AddNone) drv.Click(ID_ADDBTN);
+                    else drv.Click(ID_REMOVEBTN);
+                    EXPECT_TRUE(drv.SelectedRows(ID_CHOSENLISTBOX).empty());
                   }
-                  EXPECT_EQ(drv.Items(ID_AMCHOSEN), c.chosen);
-                  EXPECT_EQ(drv.Text(ID_AMCOUNT), c.count);
+                  EXPECT_EQ(drv.Items(ID_CHOSENLISTBOX), c.chosen);
+                  EXPECT_EQ(drv.Text(ID_COUNTTEXT), c.count);
                   drv.Click(IDOK);
                 }),
             IDOK);
@@ -161,14 +162,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CategoryDialog, ShowsTheWordAndTheWordsOfTheCategoryPointedAt) {
   Run(0, 5, [](DialogDriver& drv) {
-    EXPECT_EQ(drv.Text(ID_AMTEXT), "runs");
-    EXPECT_EQ(drv.Items(ID_AMLIST), (std::vector<std::string>{"Alpha", "Beta", "Gamma", "Delta"}));
-    EXPECT_TRUE(drv.Items(ID_AMWORDS).empty());
-    EXPECT_EQ(drv.Text(ID_AMCOUNT), "Sentences to write: 1");
-    drv.SelectItem(ID_AMLIST, 3);
-    EXPECT_EQ(drv.Items(ID_AMWORDS), (std::vector<std::string>{"d1", "d2", "d3", "d4"}));
-    drv.SelectItem(ID_AMLIST, 1);
-    EXPECT_EQ(drv.Items(ID_AMWORDS), (std::vector<std::string>{"b1", "b2", "b3"}));
+    EXPECT_EQ(drv.Text(ID_WORDTEXT), "runs");
+    EXPECT_EQ(drv.Items(ID_CATLISTBOX), (std::vector<std::string>{"Alpha", "Beta", "Gamma", "Delta"}));
+    EXPECT_TRUE(drv.Items(ID_WORDLISTBOX).empty());
+    EXPECT_EQ(drv.Text(ID_COUNTTEXT), "Sentences to write: 1");
+    drv.SelectItem(ID_CATLISTBOX, 3);
+    EXPECT_EQ(drv.Items(ID_WORDLISTBOX), (std::vector<std::string>{"d1", "d2", "d3", "d4"}));
+    drv.SelectItem(ID_CATLISTBOX, 1);
+    EXPECT_EQ(drv.Items(ID_WORDLISTBOX), (std::vector<std::string>{"b1", "b2", "b3"}));
     drv.Click(IDOK);
   });
   EXPECT_STREQ(SwapCat, "Beta");
@@ -185,18 +186,18 @@ TEST_F(CategoryDialog, CountsTheSentencesOfEarlierWordsToo) {
   for (const Case& c : {Case{TSentenceCount::Simple, "Sentences to write: 10"},
                         Case{TSentenceCount::Complex, "Sentences to write: 28"}}) {
     Run(0, 2, [](DialogDriver& drv) {
-      drv.SelectItem(ID_AMLIST, 0);
-      drv.Click(ID_AMADD);
-      drv.SelectItem(ID_AMLIST, 2);
-      drv.Click(ID_AMADD);  // Alpha and Gamma: 3 words
+      drv.SelectItem(ID_CATLISTBOX, 0);
+      drv.Click(ID_ADDBTN);
+      drv.SelectItem(ID_CATLISTBOX, 2);
+      drv.Click(ID_ADDBTN);  // Alpha and Gamma: 3 words
       drv.Click(IDOK);
     }, c.count);
     Run(1, 2, [&c](DialogDriver& drv) {
-      drv.SelectItem(ID_AMLIST, 0);
-      drv.Click(ID_AMADD);  // Alpha again, for the second word
-      drv.SelectItem(ID_AMLIST, 3);
-      drv.Click(ID_AMADD);  // and Delta: 6 words
-      EXPECT_EQ(drv.Text(ID_AMCOUNT), c.text);
+      drv.SelectItem(ID_CATLISTBOX, 0);
+      drv.Click(ID_ADDBTN);  // Alpha again, for the second word
+      drv.SelectItem(ID_CATLISTBOX, 3);
+      drv.Click(ID_ADDBTN);  // and Delta: 6 words
+      EXPECT_EQ(drv.Text(ID_COUNTTEXT), c.text);
       drv.Click(IDOK);
     }, c.count);
   }
@@ -208,13 +209,13 @@ TEST_F(CategoryDialog, MissingCategoryFileIsReportedOnceAndCountsNoWords) {
   LoadAllCats();
   std::remove((cats_.Path() + "/Gone.CAT").c_str());
   Run(0, 5, [](DialogDriver& drv) {
-    drv.SelectItem(ID_AMLIST, 1);
-    EXPECT_TRUE(drv.Items(ID_AMWORDS).empty());
-    drv.Click(ID_AMADD);
-    drv.SelectItem(ID_AMLIST, 0);
-    drv.Click(ID_AMADD);
-    EXPECT_EQ(drv.Items(ID_AMCHOSEN), (std::vector<std::string>{"Gone", "Alpha"}));
-    EXPECT_EQ(drv.Text(ID_AMCOUNT), "Sentences to write: 3");
+    drv.SelectItem(ID_CATLISTBOX, 1);
+    EXPECT_TRUE(drv.Items(ID_WORDLISTBOX).empty());
+    drv.Click(ID_ADDBTN);
+    drv.SelectItem(ID_CATLISTBOX, 0);
+    drv.Click(ID_ADDBTN);
+    EXPECT_EQ(drv.Items(ID_CHOSENLISTBOX), (std::vector<std::string>{"Gone", "Alpha"}));
+    EXPECT_EQ(drv.Text(ID_COUNTTEXT), "Sentences to write: 3");
     drv.Click(IDOK);
   });
   ASSERT_EQ(Boxes().size(), 1u);
@@ -238,8 +239,8 @@ TEST_P(DoubleSpacing, IsSetOnOkOnly) {
   DoubleSpace = static_cast<int16>(c.before);
   EXPECT_EQ(Run(0, 5,
                 [&c](DialogDriver& drv) {
-                  EXPECT_EQ(drv.IsChecked(ID_AMDOUBLESPACE), c.before != 0);
-                  drv.SetCheck(ID_AMDOUBLESPACE, c.tick);
+                  EXPECT_EQ(drv.IsChecked(ID_DOUBLESPACEBOX), c.before != 0);
+                  drv.SetCheck(ID_DOUBLESPACEBOX, c.tick);
                   drv.Click(c.button);
                 }),
             c.button);

@@ -9,6 +9,7 @@
 
 #include <fstream>
 
+#include "resources/Ids.h"
 #include "tests/automerge/AutoMergeFixture.h"
 #include "tests/support/Tmpfs.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "categories/dialogs/CategoryDialogs.h"
+#include "resources/Ids.h"
 #include "state/ProgramState.h"
 #include "tests/categories/CatFixture.h"
 #include "tests/support/DialogDriver.h"
@@ -104,14 +105,14 @@ TEST_P(CategoryTypeDialog, ChoosesTheDirectory) {
   std::strcpy(Directory, c.start);
   bool typeRan = false;
   bool dirRan = false;
-  testhooks::QueueDialogScript("DIALOG_5", [&](TDialog& dialog) {
+  testhooks::QueueDialogScript(DLG_CATEGORYTYPE, [&](TDialog& dialog) {
     typeRan = true;
     DialogDriver d(dialog);
     EXPECT_EQ(dialog.Dialog()->windowTitle().toStdString(), "Category Type");
     EXPECT_EQ(Checked(d), std::vector<int>{c.openChecked});
     EXPECT_STREQ(Directory, c.atOpen);
     if (c.dirDialog) {
-      testhooks::QueueDialogScript("DIALOG_3", [&](TDialog& dirDialog) {
+      testhooks::QueueDialogScript(DLG_DIRECTORIES, [&](TDialog& dirDialog) {
         dirRan = true;
         DialogDriver dd(dirDialog);
         EXPECT_EQ(dirDialog.Dialog()->windowTitle().toStdString(), "Directories");
@@ -147,7 +148,7 @@ TEST_F(CategoryTypeButtons, ActAtOnce) {
                  {ID_RBSCIENCE, "SCI"}, {ID_RBHOME, "HOME"}, {ID_RBALL, "ALL"},
                  {ID_RBOTHER, "ALL"}, {ID_RBGEN1, "GEN1"}};
   std::strcpy(Directory, "GEN1");
-  testhooks::QueueDialogScript("DIALOG_5", [&](TDialog& dialog) {
+  testhooks::QueueDialogScript(DLG_CATEGORYTYPE, [&](TDialog& dialog) {
     DialogDriver d(dialog);
     auto& type = static_cast<TDialog5&>(dialog);
     for (const auto& b : buttons) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/Ids.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
 #include "window/TestWindow.h"
@@ -18,10 +19,6 @@ namespace {
 constexpr int kPets = 0;       // dog, horse, bird
 constexpr int kFurniture = 1;  // rug, sofa
 
-constexpr int kCategoryList = 230;
-constexpr int kWordList = 231;
-constexpr int kDoubleSpaceBox = 225;
-constexpr int kOkButton = 250;
 
 // Editor characters of a UTF-8 text (a line break counts two).
 int Units(const std::string& s) { return static_cast<int>(QString::fromStdString(s).size()); }
@@ -34,11 +31,11 @@ std::string Repeat(const std::string& s, int n) {
 
 // The user picks a category and presses OK without choosing a word.
 void PickCategory(int row, bool doubleSpace = false) {
-  testhooks::QueueDialogScript("DIALOG_1", [=](TDialog& d) {
+  testhooks::QueueDialogScript(DLG_CATEGORIES, [=](TDialog& d) {
     DialogDriver drv(d);
-    drv.SelectItem(kCategoryList, row);
-    drv.SetCheck(kDoubleSpaceBox, doubleSpace);
-    drv.Click(kOkButton);
+    drv.SelectItem(ID_CATLISTBOX, row);
+    drv.SetCheck(ID_DOUBLESPACEBOX, doubleSpace);
+    drv.Click(ID_CATSOK);
   });
 }
 
@@ -308,11 +305,11 @@ TEST_F(Merge, ReplaceByCategoryOffersOnlyTheWordsCategories) {
   Window().ReplaceByCat = 1;
   SetText("A rug lay there.");
   Select(2, 5);
-  testhooks::QueueDialogScript("DIALOG_1", [](TDialog& d) {
+  testhooks::QueueDialogScript(DLG_CATEGORIES, [](TDialog& d) {
     DialogDriver drv(d);
-    EXPECT_EQ(drv.Items(kCategoryList), std::vector<std::string>{"Furniture"});
-    drv.SelectItem(kCategoryList, 0);
-    drv.Click(kOkButton);
+    EXPECT_EQ(drv.Items(ID_CATLISTBOX), std::vector<std::string>{"Furniture"});
+    drv.SelectItem(ID_CATLISTBOX, 0);
+    drv.Click(ID_CATSOK);
   });
   RunMerge();
   ExpectCompleted();
@@ -323,9 +320,9 @@ TEST_F(Merge, ReplaceByCategoryOffersOnlyTheWordsCategories) {
 TEST_F(Merge, CancelChangesNothing) {
   SetText("The cat sat.");
   Select(4, 7);
-  testhooks::QueueDialogScript("DIALOG_1", [](TDialog& d) {
+  testhooks::QueueDialogScript(DLG_CATEGORIES, [](TDialog& d) {
     DialogDriver drv(d);
-    drv.SelectItem(kCategoryList, kPets);
+    drv.SelectItem(ID_CATLISTBOX, kPets);
     drv.Click(IDCANCEL);
   });
   RunMerge();
@@ -338,11 +335,11 @@ TEST_F(Merge, CancelChangesNothing) {
 TEST_F(Merge, ChosenWordDoesNotMatterOnlyTheCategory) {
   SetText("The cat sat.");
   Select(4, 7);
-  testhooks::QueueDialogScript("DIALOG_1", [](TDialog& d) {
+  testhooks::QueueDialogScript(DLG_CATEGORIES, [](TDialog& d) {
     DialogDriver drv(d);
-    drv.SelectItem(kCategoryList, kFurniture);
-    drv.SelectItem(kWordList, 1);
-    drv.Click(kOkButton);
+    drv.SelectItem(ID_CATLISTBOX, kFurniture);
+    drv.SelectItem(ID_WORDLISTBOX, 1);
+    drv.Click(ID_CATSOK);
   });
   RunMerge();
   ExpectCompleted();

@@ -12,6 +12,7 @@
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
+#include "resources/Ids.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
 
@@ -38,15 +39,15 @@ class ProbeDialog : public TDialog {
   bool* deleted_;
 };
 
-// DIALOG_6: single-selection lists 230 (notifies) and 231 (does not), check box 225,
-// static text 269.
+// The Auto Merge category dialog: single-selection lists ID_CATLISTBOX (notifies) and
+// ID_WORDLISTBOX (does not), check box ID_DOUBLESPACEBOX, static text ID_WORDTEXT.
 class ListDialog : public ProbeDialog {
  public:
-  explicit ListDialog(TWindow* parent) : ProbeDialog(parent, "DIALOG_6") {
-    cats = new TListBox(this, 230);
-    words = new TListBox(this, 231);
-    box = new TCheckBox(this, 225);
-    text = new TStatic(this, 269, 20);
+  explicit ListDialog(TWindow* parent) : ProbeDialog(parent, DLG_AUTOMERGECATEGORIES) {
+    cats = new TListBox(this, ID_CATLISTBOX);
+    words = new TListBox(this, ID_WORDLISTBOX);
+    box = new TCheckBox(this, ID_DOUBLESPACEBOX);
+    text = new TStatic(this, ID_WORDTEXT, 20);
   }
   TListBox* cats;
   TListBox* words;
@@ -56,7 +57,7 @@ class ListDialog : public ProbeDialog {
 
 TEST_F(Controls, ListBoxCopiesAndNotifications) {
   int result = 0;
-  testhooks::QueueDialogScript("DIALOG_6", [](TDialog& d) {
+  testhooks::QueueDialogScript(DLG_AUTOMERGECATEGORIES, [](TDialog& d) {
     auto& dlg = static_cast<ListDialog&>(d);
     DialogDriver drv(d);
     EXPECT_EQ(dlg.cats->AddString("apple"), 0);
@@ -75,9 +76,9 @@ TEST_F(Controls, ListBoxCopiesAndNotifications) {
     EXPECT_EQ(dlg.cats->GetSelIndex(), 2);
     EXPECT_TRUE(dlg.notes.empty());
 
-    drv.SelectItem(230, 1);  // the user's click
+    drv.SelectItem(ID_CATLISTBOX, 1);  // the user's click
     ASSERT_EQ(dlg.notes.size(), 1u);
-    EXPECT_EQ(dlg.notes[0].Id, 230);
+    EXPECT_EQ(dlg.notes[0].Id, ID_CATLISTBOX);
     EXPECT_EQ(dlg.notes[0].NotifyCode, LBN_SELCHANGE);
     EXPECT_EQ(dlg.cats->GetSelIndex(), 1);
     char small[5];  // room for 4 bytes: "caf" and not half of the two-byte character
@@ -94,7 +95,7 @@ TEST_F(Controls, ListBoxCopiesAndNotifications) {
 
     // A list without notifications tells nothing of a click.
     dlg.words->AddString("one");
-    drv.SelectItem(231, 0);
+    drv.SelectItem(ID_WORDLISTBOX, 0);
     EXPECT_EQ(dlg.words->GetSelIndex(), 0);
     EXPECT_EQ(dlg.notes.size(), 1u);
 
@@ -108,60 +109,60 @@ TEST_F(Controls, ListBoxCopiesAndNotifications) {
 // (and the list reports it); in a multiple-selection list the arrows only move and Space
 // toggles the item at the cursor.
 TEST_F(Controls, ListBoxKeys) {
-  testhooks::QueueDialogScript("DIALOG_6", [](TDialog& d) {
+  testhooks::QueueDialogScript(DLG_AUTOMERGECATEGORIES, [](TDialog& d) {
     auto& dlg = static_cast<ListDialog&>(d);
     DialogDriver drv(d);
     for (const char* w : {"one", "two", "three"}) dlg.cats->AddString(w);
     // Taking the focus makes Qt put its cursor on the first item without selecting it.
     QApplication::setActiveWindow(d.Dialog());
-    drv.Control(230)->setFocus();
-    drv.PressKey(Qt::Key_Down, 230);
+    drv.Control(ID_CATLISTBOX)->setFocus();
+    drv.PressKey(Qt::Key_Down, ID_CATLISTBOX);
     EXPECT_EQ(dlg.cats->GetSelIndex(), 0);
     ASSERT_EQ(dlg.notes.size(), 1u);
     EXPECT_EQ(dlg.notes[0].NotifyCode, LBN_SELCHANGE);
-    drv.PressKey(Qt::Key_Down, 230);
+    drv.PressKey(Qt::Key_Down, ID_CATLISTBOX);
     EXPECT_EQ(dlg.cats->GetSelIndex(), 1);
     drv.PressKey(Qt::Key_Escape);
   });
   App().ExecDialog(new ListDialog(&Window()));
 
-  testhooks::QueueDialogScript("DIALOG_2", [](TDialog& d) {
-    TListBox words(&d, 230);
-    words.Bind(d.ControlWidget(230));
+  testhooks::QueueDialogScript(DLG_AUTOMERGEWORDS, [](TDialog& d) {
+    TListBox words(&d, ID_SENTLISTBOX);
+    words.Bind(d.ControlWidget(ID_SENTLISTBOX));
     DialogDriver drv(d);
     for (const char* w : {"big", "dog", "runs"}) words.AddString(w);
-    drv.SelectItem(230, 0);  // the cursor on "big", and "big" chosen
-    drv.PressKey(Qt::Key_Down, 230);
-    drv.PressKey(Qt::Key_Down, 230);
-    EXPECT_EQ(drv.SelectedRows(230), std::vector<int>{0});
-    drv.PressKey(Qt::Key_Space, 230);
-    EXPECT_EQ(drv.SelectedRows(230), (std::vector<int>{0, 2}));
-    drv.PressKey(Qt::Key_Space, 230);
-    EXPECT_EQ(drv.SelectedRows(230), std::vector<int>{0});
+    drv.SelectItem(ID_SENTLISTBOX, 0);  // the cursor on "big", and "big" chosen
+    drv.PressKey(Qt::Key_Down, ID_SENTLISTBOX);
+    drv.PressKey(Qt::Key_Down, ID_SENTLISTBOX);
+    EXPECT_EQ(drv.SelectedRows(ID_SENTLISTBOX), std::vector<int>{0});
+    drv.PressKey(Qt::Key_Space, ID_SENTLISTBOX);
+    EXPECT_EQ(drv.SelectedRows(ID_SENTLISTBOX), (std::vector<int>{0, 2}));
+    drv.PressKey(Qt::Key_Space, ID_SENTLISTBOX);
+    EXPECT_EQ(drv.SelectedRows(ID_SENTLISTBOX), std::vector<int>{0});
     drv.PressKey(Qt::Key_Escape);
   });
-  App().ExecDialog(new ProbeDialog(&Window(), "DIALOG_2"));
+  App().ExecDialog(new ProbeDialog(&Window(), DLG_AUTOMERGEWORDS));
 }
 
 TEST_F(Controls, CheckBoxAndStaticText) {
-  testhooks::QueueDialogScript("DIALOG_6", [](TDialog& d) {
+  testhooks::QueueDialogScript(DLG_AUTOMERGECATEGORIES, [](TDialog& d) {
     auto& dlg = static_cast<ListDialog&>(d);
     DialogDriver drv(d);
     EXPECT_EQ(dlg.box->GetCheck(), 0);
     dlg.box->Check();
     EXPECT_EQ(dlg.box->GetCheck(), 1);
-    EXPECT_TRUE(drv.IsChecked(225));
+    EXPECT_TRUE(drv.IsChecked(ID_DOUBLESPACEBOX));
     dlg.box->Uncheck();
     EXPECT_EQ(dlg.box->GetCheck(), 0);
     EXPECT_TRUE(dlg.notes.empty());
-    drv.Click(225);
+    drv.Click(ID_DOUBLESPACEBOX);
     EXPECT_EQ(dlg.box->GetCheck(), 1);
     ASSERT_EQ(dlg.notes.size(), 1u);
-    EXPECT_EQ(dlg.notes[0].Id, 225);
+    EXPECT_EQ(dlg.notes[0].Id, ID_DOUBLESPACEBOX);
     EXPECT_EQ(dlg.notes[0].NotifyCode, BN_CLICKED);
 
     dlg.text->SetText("horse");
-    EXPECT_EQ(drv.Text(269), "horse");
+    EXPECT_EQ(drv.Text(ID_WORDTEXT), "horse");
     char buf[4];
     EXPECT_EQ(dlg.text->GetText(buf, sizeof buf), 3);
     EXPECT_STREQ(buf, "hor");
@@ -172,23 +173,23 @@ TEST_F(Controls, CheckBoxAndStaticText) {
 
 TEST_F(Controls, MultipleSelectionListGivesIndexesAscending) {
   struct MultiDialog : ProbeDialog {
-    explicit MultiDialog(TWindow* parent) : ProbeDialog(parent, "DIALOG_2") {
-      list = new TListBox(this, 230);
+    explicit MultiDialog(TWindow* parent) : ProbeDialog(parent, DLG_AUTOMERGEWORDS) {
+      list = new TListBox(this, ID_SENTLISTBOX);
     }
     TListBox* list;
   };
-  testhooks::QueueDialogScript("DIALOG_2", [](TDialog& d) {
+  testhooks::QueueDialogScript(DLG_AUTOMERGEWORDS, [](TDialog& d) {
     auto& dlg = static_cast<MultiDialog&>(d);
     DialogDriver drv(d);
     for (const char* w : {"a", "b", "c", "d", "e"}) dlg.list->AddString(w);
-    for (const int row : {4, 1, 3}) drv.SelectItem(230, row);
+    for (const int row : {4, 1, 3}) drv.SelectItem(ID_SENTLISTBOX, row);
     int got[6] = {-1, -1, -1, -1, -1, -1};
     EXPECT_EQ(dlg.list->GetSelIndexes(got, 6), 3);
     EXPECT_EQ(std::vector<int>(got, got + 6), (std::vector<int>{1, 3, 4, -1, -1, -1}));
     int two[4] = {-1, -1, -1, -1};
     EXPECT_EQ(dlg.list->GetSelIndexes(two, 2), 2);  // at most max; the rest untouched
     EXPECT_EQ(std::vector<int>(two, two + 4), (std::vector<int>{1, 3, -1, -1}));
-    drv.SelectItem(230, 3);  // a second click takes the item out again
+    drv.SelectItem(ID_SENTLISTBOX, 3);  // a second click takes the item out again
     EXPECT_EQ(dlg.list->GetSelIndexes(got, 6), 2);
     EXPECT_EQ(got[1], 4);
     drv.Click(2);
@@ -205,14 +206,14 @@ TEST_F(Controls, ExecDialogDeletesTheDialogAndReturnsItsResult) {
   };
   const Case cases[] = {
       {"no such template", "NO_SUCH_DIALOG", 0, IDCANCEL},
-      {"Destroy without a result", "DIALOG_6", 0, IDCANCEL},
-      {"Destroy(1)", "DIALOG_6", IDOK, IDOK},
+      {"Destroy without a result", DLG_AUTOMERGECATEGORIES, 0, IDCANCEL},
+      {"Destroy(1)", DLG_AUTOMERGECATEGORIES, IDOK, IDOK},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     bool deleted = false;
-    if (std::strcmp(c.templateName, "DIALOG_6") == 0) {
-      testhooks::QueueDialogScript("DIALOG_6", [&c](TDialog& d) {
+    if (std::strcmp(c.templateName, DLG_AUTOMERGECATEGORIES) == 0) {
+      testhooks::QueueDialogScript(DLG_AUTOMERGECATEGORIES, [&c](TDialog& d) {
         if (c.destroyWith == 0) d.Destroy();
         else d.Destroy(c.destroyWith);
       });

@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <QTextDocument>
 
+#include "resources/Ids.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
 
@@ -11,10 +12,10 @@ namespace {
 using Search = AppFixture;
 
 void QueueFind(const std::string& text, bool caseSensitive) {
-  testhooks::QueueDialogScript("SEARCH_FIND", [=](TDialog& d) {
+  testhooks::QueueDialogScript(DLG_FIND, [=](TDialog& d) {
     DialogDriver drv(d);
-    drv.TypeText(101, text);
-    drv.SetCheck(102, caseSensitive);
+    drv.TypeText(ID_FINDEDIT, text);
+    drv.SetCheck(ID_CASEBOX, caseSensitive);
     drv.PressKey(Qt::Key_Return);
   });
 }
@@ -46,12 +47,12 @@ TEST_F(Search, NotFoundShowsAtMostSixtyCharacters) {
 }
 
 void QueueReplace(const std::string& find, const std::string& with, bool prompt, bool all) {
-  testhooks::QueueDialogScript("SEARCH_REPLACE", [=](TDialog& d) {
+  testhooks::QueueDialogScript(DLG_REPLACE, [=](TDialog& d) {
     DialogDriver drv(d);
-    drv.TypeText(101, find);
-    drv.TypeText(103, with);
-    drv.SetCheck(104, prompt);
-    drv.SetCheck(105, all);
+    drv.TypeText(ID_FINDEDIT, find);
+    drv.TypeText(ID_REPLACEEDIT, with);
+    drv.SetCheck(ID_PROMPTBOX, prompt);
+    drv.SetCheck(ID_REPLACEALLBOX, all);
     drv.Click(1);
   });
 }
@@ -159,12 +160,12 @@ TEST_F(Search, ReplaceAllWithoutAMatchSaysSo) {
 TEST_F(Search, ReplaceWithPromptAnswersAndReplaceAll) {
   SetText("cat cat cat");
   Select(0, 0);
-  testhooks::QueueDialogScript("SEARCH_REPLACE", [](TDialog& d) {
+  testhooks::QueueDialogScript(DLG_REPLACE, [](TDialog& d) {
     DialogDriver drv(d);
-    drv.TypeText(101, "cat");
-    drv.TypeText(103, "dog");
-    drv.SetCheck(104, true);
-    drv.SetCheck(105, true);
+    drv.TypeText(ID_FINDEDIT, "cat");
+    drv.TypeText(ID_REPLACEEDIT, "dog");
+    drv.SetCheck(ID_PROMPTBOX, true);
+    drv.SetCheck(ID_REPLACEALLBOX, true);
     drv.Click(1);
   });
   testhooks::QueueMessageBoxAnswer(IDYES);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "categories/Loaders.h"
+#include "resources/Ids.h"
 #include "state/ProgramState.h"
 #include "substitute/CategoriesDialog.h"
 #include "tests/substitute/SubstituteFixture.h"
@@ -21,7 +22,7 @@ class CategoriesDialog : public subtest::SubstituteTest {
   int Run(Script script) {
     LoadAllCats();
     InDialog(std::move(script));
-    return App().ExecDialog(new TDialog1(&Window(), "DIALOG_1"));
+    return App().ExecDialog(new TDialog1(&Window(), DLG_CATEGORIES));
   }
 };
 
@@ -30,10 +31,10 @@ TEST_F(CategoriesDialog, OpensWithTheCategoriesAnEmptyWordListAndTheCheckBoxOfDo
     SCOPED_TRACE(doubleSpace);
     DoubleSpace = static_cast<int16>(doubleSpace);
     Run([&](DialogDriver& d) {
-      EXPECT_EQ(d.Items(230), FixtureCatNames());
-      EXPECT_TRUE(d.Items(231).empty());
-      EXPECT_TRUE(d.SelectedRows(230).empty());
-      EXPECT_EQ(d.IsChecked(225), doubleSpace != 0);
+      EXPECT_EQ(d.Items(ID_CATLISTBOX), FixtureCatNames());
+      EXPECT_TRUE(d.Items(ID_WORDLISTBOX).empty());
+      EXPECT_TRUE(d.SelectedRows(ID_CATLISTBOX).empty());
+      EXPECT_EQ(d.IsChecked(ID_DOUBLESPACEBOX), doubleSpace != 0);
       d.Click(2);
     });
   }
@@ -41,10 +42,10 @@ TEST_F(CategoriesDialog, OpensWithTheCategoriesAnEmptyWordListAndTheCheckBoxOfDo
 
 TEST_F(CategoriesDialog, EachCategoryShowsItsOwnWordsInFileOrder) {
   Run([](DialogDriver& d) {
-    d.SelectItem(230, 1);
-    EXPECT_EQ(d.Items(231), (std::vector<std::string>{"red", "green", "blue", "noir", "blanc"}));
-    d.SelectItem(230, 2);
-    EXPECT_EQ(d.Items(231), (std::vector<std::string>{"gull", "tern", "puffin"}));
+    d.SelectItem(ID_CATLISTBOX, 1);
+    EXPECT_EQ(d.Items(ID_WORDLISTBOX), (std::vector<std::string>{"red", "green", "blue", "noir", "blanc"}));
+    d.SelectItem(ID_CATLISTBOX, 2);
+    EXPECT_EQ(d.Items(ID_WORDLISTBOX), (std::vector<std::string>{"gull", "tern", "puffin"}));
     EXPECT_STREQ(SwapCat, "SEA_BIRD");  // the category file's base name
     d.Click(2);
   });
@@ -56,10 +57,10 @@ TEST_F(CategoriesDialog, AFullCategoryShowsAllTwentyThreeWords) {
   for (int i = 1; i <= 23; ++i) words.push_back("w" + std::to_string(i));
   cats_.Categories({{"FULL", words}});
   Run([&](DialogDriver& d) {
-    d.SelectItem(230, 0);
-    EXPECT_EQ(d.Items(231), words);
-    d.SelectItem(231, 22);
-    d.Click(250);
+    d.SelectItem(ID_CATLISTBOX, 0);
+    EXPECT_EQ(d.Items(ID_WORDLISTBOX), words);
+    d.SelectItem(ID_WORDLISTBOX, 22);
+    d.Click(ID_CATSOK);
   });
   EXPECT_STREQ(SwapWord, "w23");
 }
@@ -68,18 +69,18 @@ TEST_F(CategoriesDialog, AMissingCategoryFileIsToldAndShowsNoWords) {
   LoadAllCats();
   ASSERT_TRUE(QFile::remove(QString::fromStdString(cats_.Path() + "/PETS.CAT")));
   InDialog([](DialogDriver& d) {
-    d.SelectItem(230, 0);
-    ASSERT_FALSE(d.Items(231).empty());
-    d.SelectItem(230, 3);
-    EXPECT_TRUE(d.Items(231).empty());
+    d.SelectItem(ID_CATLISTBOX, 0);
+    ASSERT_FALSE(d.Items(ID_WORDLISTBOX).empty());
+    d.SelectItem(ID_CATLISTBOX, 3);
+    EXPECT_TRUE(d.Items(ID_WORDLISTBOX).empty());
     EXPECT_STREQ(SwapCat, "PETS");
     ASSERT_EQ(testhooks::MessageBoxes().size(), 1u);
     EXPECT_EQ(testhooks::MessageBoxes()[0].text, "Could not open PETS");
-    d.SelectItem(230, 1);  // another category can still be chosen
-    d.SelectItem(231, 2);
-    d.Click(250);
+    d.SelectItem(ID_CATLISTBOX, 1);  // another category can still be chosen
+    d.SelectItem(ID_WORDLISTBOX, 2);
+    d.Click(ID_CATSOK);
   });
-  EXPECT_EQ(App().ExecDialog(new TDialog1(&Window(), "DIALOG_1")), IDOK);
+  EXPECT_EQ(App().ExecDialog(new TDialog1(&Window(), DLG_CATEGORIES)), IDOK);
   EXPECT_STREQ(SwapWord, "blue");
   EXPECT_STREQ(SwapCat, "COLOURS");
 }
@@ -103,57 +104,57 @@ class DialogExits : public CategoriesDialog, public testing::WithParamInterface<
 const ExitCase kExits[] = {
     {"OK with a word and the box ticked",
      [](DialogDriver& d) {
-       d.SelectItem(230, 0);
-       d.SelectItem(231, 2);
-       d.SetCheck(225, true);
-       d.Click(250);
+       d.SelectItem(ID_CATLISTBOX, 0);
+       d.SelectItem(ID_WORDLISTBOX, 2);
+       d.SetCheck(ID_DOUBLESPACEBOX, true);
+       d.Click(ID_CATSOK);
      },
      IDOK, "tiger", "ANIMALS", 1, 1},
     {"Enter acts as OK",
      [](DialogDriver& d) {
-       d.SelectItem(230, 1);
-       d.SelectItem(231, 0);
+       d.SelectItem(ID_CATLISTBOX, 1);
+       d.SelectItem(ID_WORDLISTBOX, 0);
        d.PressKey(Qt::Key_Return);
      },
      IDOK, "red", "COLOURS", 1, 0},
     {"OK with a category and no word",
      [](DialogDriver& d) {
-       d.SelectItem(230, 2);
-       d.Click(250);
+       d.SelectItem(ID_CATLISTBOX, 2);
+       d.Click(ID_CATSOK);
      },
      IDOK, "", "SEA_BIRD", 0, 0},
     {"OK with nothing selected keeps the earlier category",
      [](DialogDriver& d) {
-       d.SetCheck(225, true);
-       d.Click(250);
+       d.SetCheck(ID_DOUBLESPACEBOX, true);
+       d.Click(ID_CATSOK);
      },
      IDOK, "", "VERBS", 0, 1},
     {"a double click ends at once and loses the box's change",
      [](DialogDriver& d) {
-       d.SelectItem(230, 3);
-       d.SetCheck(225, true);
-       d.DoubleClickItem(231, 1);
+       d.SelectItem(ID_CATLISTBOX, 3);
+       d.SetCheck(ID_DOUBLESPACEBOX, true);
+       d.DoubleClickItem(ID_WORDLISTBOX, 1);
        EXPECT_FALSE(d.IsOpen());
      },
      IDOK, "hamster", "PETS", 1, 0},
     {"Cancel after a word",
      [](DialogDriver& d) {
-       d.SelectItem(230, 0);
-       d.SelectItem(231, 1);
-       d.SetCheck(225, true);
+       d.SelectItem(ID_CATLISTBOX, 0);
+       d.SelectItem(ID_WORDLISTBOX, 1);
+       d.SetCheck(ID_DOUBLESPACEBOX, true);
        d.Click(2);
      },
      IDCANCEL, "", "", 0, 0},
     {"Esc",
      [](DialogDriver& d) {
-       d.SelectItem(230, 0);
-       d.SelectItem(231, 1);
+       d.SelectItem(ID_CATLISTBOX, 0);
+       d.SelectItem(ID_WORDLISTBOX, 1);
        d.PressKey(Qt::Key_Escape);
      },
      IDCANCEL, "", "", 0, 0},
     {"closing the window",
      [](DialogDriver& d) {
-       d.SelectItem(230, 0);
+       d.SelectItem(ID_CATLISTBOX, 0);
        d.Close();
      },
      IDCANCEL, "", "", 0, 0},
@@ -177,28 +178,28 @@ INSTANTIATE_TEST_SUITE_P(All, DialogExits, testing::ValuesIn(kExits));
 TEST_F(CategoriesDialog, DoubleSpaceStaysOnCancelAndDoubleClick) {
   DoubleSpace = 1;
   Run([](DialogDriver& d) {
-    d.SetCheck(225, false);
+    d.SetCheck(ID_DOUBLESPACEBOX, false);
     d.Click(2);
   });
   EXPECT_EQ(DoubleSpace, 1);
   Run([](DialogDriver& d) {
-    d.SetCheck(225, false);
-    d.SelectItem(230, 0);
-    d.DoubleClickItem(231, 0);
+    d.SetCheck(ID_DOUBLESPACEBOX, false);
+    d.SelectItem(ID_CATLISTBOX, 0);
+    d.DoubleClickItem(ID_WORDLISTBOX, 0);
   });
   EXPECT_EQ(DoubleSpace, 1);
 }
 
 TEST_F(CategoriesDialog, SecondRunWithoutASelectionKeepsTheFirstRunsCategory) {
   Run([](DialogDriver& d) {
-    d.SelectItem(230, 2);
-    d.SelectItem(231, 0);
-    d.Click(250);
+    d.SelectItem(ID_CATLISTBOX, 2);
+    d.SelectItem(ID_WORDLISTBOX, 0);
+    d.Click(ID_CATSOK);
   });
   EXPECT_STREQ(SwapWord, "gull");
   Run([](DialogDriver& d) {
-    EXPECT_TRUE(d.Items(231).empty());
-    d.Click(250);
+    EXPECT_TRUE(d.Items(ID_WORDLISTBOX).empty());
+    d.Click(ID_CATSOK);
   });
   EXPECT_STREQ(SwapCat, "SEA_BIRD");
   EXPECT_STREQ(SwapWord, "");

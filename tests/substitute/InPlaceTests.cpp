@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "categories/CategoryReader.h"
+#include "resources/Ids.h"
 #include "state/ProgramState.h"
 #include "tests/substitute/SubstituteFixture.h"
 
@@ -228,7 +229,7 @@ TEST_F(InPlace, CategoriesRunsTheDialogOnTheWord) {
   SetText("The cat sat.");
   InDialog([this](DialogDriver& d) {
     EXPECT_EQ(SelectedText(), "cat");
-    EXPECT_EQ(d.Items(230), subtest::FixtureCatNames());  // Replace by Category is off
+    EXPECT_EQ(d.Items(ID_CATLISTBOX), subtest::FixtureCatNames());  // Replace by Category is off
     Choose(0, 2)(d);
   });
   ClickEntry(RightClick(0, 6), kCategories);
@@ -344,8 +345,8 @@ TEST_F(InPlace, MergeWritesTheCategoryWordsAsTheyStand) {
   SetText("Red sky");
   Select(0, 3);
   InDialog([](DialogDriver& d) {
-    d.SelectItem(230, 1);  // COLOURS
-    d.Click(250);
+    d.SelectItem(ID_CATLISTBOX, 1);  // COLOURS
+    d.Click(ID_CATSOK);
   });
   Window().Command(CM_MERGE);
   const std::string text = Text();
@@ -438,14 +439,14 @@ TEST_F(InPlace, MarksFollowTheCategoryType) {
   SetText("oak cat");
   Window().Command(CM_SHOWCATWORDS);
   ASSERT_EQ(Marks(), (std::vector<std::pair<int, int>>{{4, 7}}));
-  testhooks::QueueDialogScript("DIALOG_5", [&](TDialog& dialog) {
-    testhooks::QueueDialogScript("DIALOG_3", [&](TDialog& dirDialog) {
+  testhooks::QueueDialogScript(DLG_CATEGORYTYPE, [&](TDialog& dialog) {
+    testhooks::QueueDialogScript(DLG_DIRECTORIES, [&](TDialog& dirDialog) {
       DialogDriver d(dirDialog);
-      d.TypeText(220, other.Path());
-      d.Click(254);
+      d.TypeText(ID_DIREDIT, other.Path());
+      d.Click(ID_DIROK);
     });
     DialogDriver d(dialog);
-    d.Click(267);  // Other
+    d.Click(ID_RBOTHER);  // Other
     d.Click(IDOK);
   });
   Window().Command(CM_DIRECTORY);

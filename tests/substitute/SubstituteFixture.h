@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/Ids.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
 
@@ -43,7 +44,7 @@ class SubstituteTest : public AppFixture {
 
   // The next Categories dialog runs script.
   static void InDialog(Script script) {
-    testhooks::QueueDialogScript("DIALOG_1", [script](TDialog& d) {
+    testhooks::QueueDialogScript(DLG_CATEGORIES, [script](TDialog& d) {
       DialogDriver drv(d);
       script(drv);
     });
@@ -63,9 +64,9 @@ class SubstituteTest : public AppFixture {
 // Selects category cat and its word word, then presses OK.
 inline Script Choose(int cat, int word) {
   return [cat, word](DialogDriver& d) {
-    d.SelectItem(230, cat);
-    d.SelectItem(231, word);
-    d.Click(250);
+    d.SelectItem(ID_CATLISTBOX, cat);
+    d.SelectItem(ID_WORDLISTBOX, word);
+    d.Click(ID_CATSOK);
   };
 }
 

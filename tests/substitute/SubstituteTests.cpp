@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "categories/Loaders.h"
+#include "resources/Ids.h"
 #include "state/ProgramState.h"
 #include "tests/substitute/SubstituteFixture.h"
 
@@ -65,14 +66,14 @@ const SubCase kSubCases[] = {
     {"nothing marked", "The cat sat.", 4, 4, false, nullptr, "", {}, {}, "The cat sat."},
     {"OK without a word", "The cat sat.", 4, 8, false,
      [](DialogDriver& d) {
-       d.SelectItem(230, 0);
-       d.Click(250);
+       d.SelectItem(ID_CATLISTBOX, 0);
+       d.Click(ID_CATSOK);
      },
      "cat", {4, 7}, FixtureCatNames(), "The cat sat."},
     {"Cancel after choosing a word", "The cat sat.", 4, 8, false,
      [](DialogDriver& d) {
-       d.SelectItem(230, 0);
-       d.SelectItem(231, 1);
+       d.SelectItem(ID_CATLISTBOX, 0);
+       d.SelectItem(ID_WORDLISTBOX, 1);
        d.Click(2);
      },
      "cat", {4, 7}, FixtureCatNames(), "The cat sat."},
@@ -96,7 +97,7 @@ TEST_P(SubHiWd, ReplacesTheMarkedText) {
     InDialog([&](DialogDriver& d) {
       EXPECT_EQ(std::string(Window().SelText), c.lookedUp);
       EXPECT_EQ(Selection(), c.selectionInDialog);
-      EXPECT_EQ(d.Items(230), c.offered);
+      EXPECT_EQ(d.Items(ID_CATLISTBOX), c.offered);
       c.user(d);
     });
   }
@@ -130,8 +131,8 @@ TEST_F(Substitute, DoubleClickChoosesTheWord) {
   SetText("blue sky");
   Select(0, 4);
   InDialog([](DialogDriver& d) {
-    d.SelectItem(230, 1);
-    d.DoubleClickItem(231, 3);
+    d.SelectItem(ID_CATLISTBOX, 1);
+    d.DoubleClickItem(ID_WORDLISTBOX, 3);
   });
   Window().Command(CM_SUBHIWD);
   EXPECT_EQ(Text(), "noir sky");
@@ -176,7 +177,7 @@ class FindWord : public Substitute {
   }
   // The next dialog records its offer; OK without a word; then "Continue Search?" gets Yes.
   void ExpectAndGoOn() {
-    Expect(Press(250));
+    Expect(Press(ID_CATSOK));
     testhooks::QueueMessageBoxAnswer(IDYES);
   }
   std::vector<std::string> Words() const {
@@ -340,13 +341,13 @@ TEST_F(FindWord, TheOfferedWordIsInViewBesideTheDialog) {
     SetText(c.before + "tiger");
     Select(0, 0);
     InDialog([&](DialogDriver& d) {
-      EXPECT_EQ(d.Control(230)->window()->windowTitle().toStdString(), "Categories - tiger");
+      EXPECT_EQ(d.Control(ID_CATLISTBOX)->window()->windowTitle().toStdString(), "Categories - tiger");
       QTextCursor from = edit->textCursor();
       from.setPosition(from.selectionStart());
       QRect word = edit->cursorRect(from).united(edit->cursorRect(edit->textCursor()));
       EXPECT_TRUE(edit->viewport()->rect().contains(word));
       word.moveTopLeft(edit->viewport()->mapToGlobal(word.topLeft()));
-      EXPECT_FALSE(d.Control(230)->window()->frameGeometry().intersects(word));
+      EXPECT_FALSE(d.Control(ID_CATLISTBOX)->window()->frameGeometry().intersects(word));
       d.Click(2);
     });
     Window().Command(CM_FINDWDTOSUB);
@@ -370,8 +371,8 @@ TEST_F(FindWord, LooksUpWordsOfNineteenCharacters) {
 TEST_F(FindWord, LooksUpByWordIndexWhateverTheSwitch) {
   SetText("cat");
   Expect([](DialogDriver& d) {
-    EXPECT_EQ(d.Items(230), (std::vector<std::string>{"ANIMALS", "PETS"}));
-    d.Click(250);
+    EXPECT_EQ(d.Items(ID_CATLISTBOX), (std::vector<std::string>{"ANIMALS", "PETS"}));
+    d.Click(ID_CATSOK);
   });
   Window().Command(CM_FINDWDTOSUB);
   EXPECT_EQ(Window().ReplaceByCat, 0);

@@ -17,15 +17,12 @@
 #include "platform/Application.h"
 #include "platform/Dialog.h"
 #include "platform/ResourceTypes.h"
+#include "resources/Ids.h"
 #include "state/ProgramState.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
-
-constexpr int kCategoryList = 230;
-constexpr int kWordList = 231;
-constexpr int kCategoriesOk = 250;
 
 // Tab until the control has the focus; false when it never gets it.
 bool TabTo(DialogDriver& d, int id) {
@@ -65,7 +62,7 @@ TEST_F(DialogKeys, TabToCancelAndEnterCancelsEveryDialog) {
 }
 
 TEST_F(DialogKeys, EnterPressesTheFocusedOkAndTheDefaultButtonElsewhere) {
-  for (const char* name : {"DIALOG_2", "DIALOG_5", "SEARCH_FIND", "SEARCH_REPLACE"}) {
+  for (const char* name : {DLG_AUTOMERGEWORDS, DLG_CATEGORYTYPE, DLG_FIND, DLG_REPLACE}) {
     SCOPED_TRACE(name);
     // OK focused by Tab.
     EXPECT_EQ(Run(name, [](DialogDriver& d) {
@@ -90,9 +87,9 @@ TEST_F(DialogKeys, EnterPressesTheFocusedOkAndTheDefaultButtonElsewhere) {
 TEST_F(DialogKeys, EnterOnCancelInTheCategoriesDialogMergesNothing) {
   SetText("The cat sat.");
   Select(4, 7);
-  testhooks::QueueDialogScript("DIALOG_1", [](TDialog& dlg) {
+  testhooks::QueueDialogScript(DLG_CATEGORIES, [](TDialog& dlg) {
     DialogDriver d(dlg);
-    d.SelectItem(kCategoryList, 0);
+    d.SelectItem(ID_CATLISTBOX, 0);
     ASSERT_TRUE(TabTo(d, IDCANCEL));
     d.Key(Qt::Key_Return);
   });
@@ -105,10 +102,10 @@ TEST_F(DialogKeys, EnterOnCancelInTheCategoriesDialogMergesNothing) {
 TEST_F(DialogKeys, EnterOnOkInTheCategoriesDialogMerges) {
   SetText("The cat sat.");
   Select(4, 7);
-  testhooks::QueueDialogScript("DIALOG_1", [](TDialog& dlg) {
+  testhooks::QueueDialogScript(DLG_CATEGORIES, [](TDialog& dlg) {
     DialogDriver d(dlg);
-    d.SelectItem(kCategoryList, 1);
-    ASSERT_TRUE(TabTo(d, kCategoriesOk));
+    d.SelectItem(ID_CATLISTBOX, 1);
+    ASSERT_TRUE(TabTo(d, ID_CATSOK));
     d.Key(Qt::Key_Return);
   });
   Window().Command(CM_MERGE);
@@ -120,17 +117,17 @@ TEST_F(DialogKeys, EnterOnOkInTheCategoriesDialogMerges) {
 TEST_F(DialogKeys, TheWordListIsATabStopAfterTheCategoriesAndEnterPicksAWord) {
   SetText("The cat sat.");
   Select(4, 7);
-  testhooks::QueueDialogScript("DIALOG_1", [](TDialog& dlg) {
+  testhooks::QueueDialogScript(DLG_CATEGORIES, [](TDialog& dlg) {
     DialogDriver d(dlg);
     d.Activate();
-    ASSERT_EQ(d.FocusedId(), kCategoryList);
+    ASSERT_EQ(d.FocusedId(), ID_CATLISTBOX);
     d.Key(Qt::Key_Down);
-    EXPECT_EQ(d.SelectedRows(kCategoryList), std::vector<int>{0});
+    EXPECT_EQ(d.SelectedRows(ID_CATLISTBOX), std::vector<int>{0});
     d.Key(Qt::Key_Tab);
-    ASSERT_EQ(d.FocusedId(), kWordList);
+    ASSERT_EQ(d.FocusedId(), ID_WORDLISTBOX);
     d.Key(Qt::Key_Down);
     d.Key(Qt::Key_Down);
-    EXPECT_EQ(d.SelectedRows(kWordList), std::vector<int>{1});
+    EXPECT_EQ(d.SelectedRows(ID_WORDLISTBOX), std::vector<int>{1});
     d.Key(Qt::Key_Return);
     EXPECT_FALSE(d.IsOpen());
   });
@@ -143,7 +140,7 @@ TEST_F(DialogKeys, TheWordListIsATabStopAfterTheCategoriesAndEnterPicksAWord) {
 TEST_F(DialogKeys, TheCategoriesDialogTabOrderFollowsTheTemplate) {
   SetText("The cat sat.");
   Select(4, 7);
-  testhooks::QueueDialogScript("DIALOG_1", [](TDialog& dlg) {
+  testhooks::QueueDialogScript(DLG_CATEGORIES, [](TDialog& dlg) {
     DialogDriver d(dlg);
     d.Activate();
     std::vector<int> order{d.FocusedId()};
@@ -151,8 +148,8 @@ TEST_F(DialogKeys, TheCategoriesDialogTabOrderFollowsTheTemplate) {
       d.Key(Qt::Key_Tab);
       order.push_back(d.FocusedId());
     }
-    EXPECT_EQ(order, (std::vector<int>{kCategoryList, kWordList, kCategoriesOk, IDCANCEL, 225,
-                                       kCategoryList}));
+    EXPECT_EQ(order, (std::vector<int>{ID_CATLISTBOX, ID_WORDLISTBOX, ID_CATSOK, IDCANCEL, ID_DOUBLESPACEBOX,
+                                       ID_CATLISTBOX}));
     d.Click(IDCANCEL);
   });
   Window().Command(CM_SUBHIWD);
@@ -162,10 +159,10 @@ TEST_F(DialogKeys, TheCategoriesDialogTabOrderFollowsTheTemplate) {
 TEST_F(DialogKeys, EnterOnTheWordListWithoutAWordPressesOk) {
   SetText("The cat sat.");
   Select(4, 7);
-  testhooks::QueueDialogScript("DIALOG_1", [](TDialog& dlg) {
+  testhooks::QueueDialogScript(DLG_CATEGORIES, [](TDialog& dlg) {
     DialogDriver d(dlg);
-    d.SelectItem(kCategoryList, 0);
-    ASSERT_TRUE(TabTo(d, kWordList));
+    d.SelectItem(ID_CATLISTBOX, 0);
+    ASSERT_TRUE(TabTo(d, ID_WORDLISTBOX));
     d.Key(Qt::Key_Return);
     EXPECT_FALSE(d.IsOpen());
   });
@@ -181,9 +178,9 @@ TEST_F(DialogKeys, LongCategoryNamesAreShownWhole) {
   cats_.Categories({{name, {"iguanodon", "diplodocus"}}, {"ANIMALS", {"cat"}}});
   SetText("The cat sat.");
   Select(4, 7);
-  testhooks::QueueDialogScript("DIALOG_1", [name](TDialog& dlg) {
+  testhooks::QueueDialogScript(DLG_CATEGORIES, [name](TDialog& dlg) {
     DialogDriver d(dlg);
-    auto* list = qobject_cast<QListWidget*>(d.Control(kCategoryList));
+    auto* list = qobject_cast<QListWidget*>(d.Control(ID_CATLISTBOX));
     ASSERT_NE(list, nullptr);
     QApplication::processEvents();
     ASSERT_EQ(list->item(0)->text().toStdString(), name);
@@ -199,44 +196,44 @@ TEST_F(DialogKeys, LongCategoryNamesAreShownWhole) {
 }
 
 QLabel* LabelWithText(DialogDriver& d, const char* text) {
-  for (QLabel* l : d.Control(101)->window()->findChildren<QLabel*>())
+  for (QLabel* l : d.Control(ID_FINDEDIT)->window()->findChildren<QLabel*>())
     if (l->text() == QString::fromUtf8(text)) return l;
   return nullptr;
 }
 
 TEST_F(DialogKeys, FindsStaticTextNamesItsEditAndAltNMovesThere) {
-  testhooks::QueueDialogScript("SEARCH_FIND", [](TDialog& dlg) {
+  testhooks::QueueDialogScript(DLG_FIND, [](TDialog& dlg) {
     DialogDriver d(dlg);
     QLabel* label = LabelWithText(d, "Fi&nd what:");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->buddy(), d.Control(101));  // the mnemonic shows underlined, not as '&'
-    ASSERT_TRUE(TabTo(d, 102));
+    EXPECT_EQ(label->buddy(), d.Control(ID_FINDEDIT));  // the mnemonic shows underlined, not as '&'
+    ASSERT_TRUE(TabTo(d, ID_CASEBOX));
     d.Key(Qt::Key_N, Qt::AltModifier);
-    EXPECT_EQ(d.FocusedId(), 101);
+    EXPECT_EQ(d.FocusedId(), ID_FINDEDIT);
     d.Click(IDCANCEL);
   });
   Window().Command(CM_EDITFIND);
 }
 
 TEST_F(DialogKeys, ReplacesStaticTextsNameTheirEditsAndFit) {
-  testhooks::QueueDialogScript("SEARCH_REPLACE", [](TDialog& dlg) {
+  testhooks::QueueDialogScript(DLG_REPLACE, [](TDialog& dlg) {
     DialogDriver d(dlg);
     QLabel* find = LabelWithText(d, "Fi&nd what:");
     QLabel* with = LabelWithText(d, "Re&place with:");
     ASSERT_NE(find, nullptr);
     ASSERT_NE(with, nullptr);
-    EXPECT_EQ(find->buddy(), d.Control(101));
-    EXPECT_EQ(with->buddy(), d.Control(103));
+    EXPECT_EQ(find->buddy(), d.Control(ID_FINDEDIT));
+    EXPECT_EQ(with->buddy(), d.Control(ID_REPLACEEDIT));
     for (QLabel* l : {find, with}) {
       const QSize need = l->fontMetrics().size(Qt::TextShowMnemonic, l->text());
       EXPECT_LE(need.width(), l->contentsRect().width()) << l->text().toStdString();
-      EXPECT_LE(l->geometry().right(), d.Control(101)->geometry().left());
+      EXPECT_LE(l->geometry().right(), d.Control(ID_FINDEDIT)->geometry().left());
     }
-    ASSERT_TRUE(TabTo(d, 104));
+    ASSERT_TRUE(TabTo(d, ID_PROMPTBOX));
     d.Key(Qt::Key_P, Qt::AltModifier);
-    EXPECT_EQ(d.FocusedId(), 103);
+    EXPECT_EQ(d.FocusedId(), ID_REPLACEEDIT);
     d.Key(Qt::Key_N, Qt::AltModifier);
-    EXPECT_EQ(d.FocusedId(), 101);
+    EXPECT_EQ(d.FocusedId(), ID_FINDEDIT);
     d.Click(IDCANCEL);
   });
   Window().Command(CM_EDITREPLACE);
@@ -246,19 +243,19 @@ TEST_F(DialogKeys, ReplacesStaticTextsNameTheirEditsAndFit) {
 TEST_F(DialogKeys, TheFindTextIsSelectedWhenTheDialogOpens) {
   SetText("one two three two");
   Select(0, 0);
-  testhooks::QueueDialogScript("SEARCH_FIND", [](TDialog& dlg) {
+  testhooks::QueueDialogScript(DLG_FIND, [](TDialog& dlg) {
     DialogDriver d(dlg);
-    d.TypeText(101, "three");
+    d.TypeText(ID_FINDEDIT, "three");
     d.Click(IDOK);
   });
   Window().Command(CM_EDITFIND);
-  testhooks::QueueDialogScript("SEARCH_FIND", [](TDialog& dlg) {
+  testhooks::QueueDialogScript(DLG_FIND, [](TDialog& dlg) {
     DialogDriver d(dlg);
     d.Activate();
-    ASSERT_EQ(d.FocusedId(), 101);
-    EXPECT_EQ(d.Text(101), "three");
-    QTest::keyClicks(d.Control(101), "two");
-    EXPECT_EQ(d.Text(101), "two");
+    ASSERT_EQ(d.FocusedId(), ID_FINDEDIT);
+    EXPECT_EQ(d.Text(ID_FINDEDIT), "three");
+    QTest::keyClicks(d.Control(ID_FINDEDIT), "two");
+    EXPECT_EQ(d.Text(ID_FINDEDIT), "two");
     d.Key(Qt::Key_Return);
   });
   Window().Command(CM_EDITFIND);

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QKeySequence>
 
+#include "resources/Ids.h"
 #include "tests/app/ShellSupport.h"
 #include "window/TestWindow.h"
 

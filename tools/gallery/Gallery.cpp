@@ -13,6 +13,7 @@
 #include "platform/MessageBoxWidget.h"
 #include "platform/ResourceTypes.h"
 #include "platform/Windows.h"
+#include "resources/Ids.h"
 
 namespace {
 
@@ -130,17 +131,20 @@ const std::vector<MessageSample>& MessageSamples() {
 // kListItems, a static or button keeps its template text.
 const std::vector<ControlSample>& ControlSamples() {
   static const std::vector<ControlSample> samples = {
-      {"DIALOG_1", 231, {"gross domestic product", "taking out the rubbish",
-                         "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"}},  // words: 32 characters
-      {"DIALOG_2", 269, {"Select up to 5 words to substitute"}},
-      {"DIALOG_2", 230, {"Counterrevolutions", "WWWWWWWWWWWWWWWWWWW"}},  // sentence words: 19
-      {"DIALOG_6", 269, {"WWWWWWWWWWWWWWWWWWW"}},  // a sentence word: 19 characters
-      {"DIALOG_6", 231, {"gross domestic product", "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"}},
-      {"DIALOG_6", 270, {"Sentences to write: 1234567"}},
-      {"DIALOG_3", 220, {kCatDir}},
-      {"SEARCH_FIND", 101, {kFindText}},
-      {"SEARCH_REPLACE", 101, {kFindText}},
-      {"SEARCH_REPLACE", 103, {kFindText}},
+      {DLG_CATEGORIES, ID_WORDLISTBOX,
+       {"gross domestic product", "taking out the rubbish",
+        "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"}},  // words: 32 characters
+      {DLG_AUTOMERGEWORDS, ID_PROMPTTEXT, {"Select up to 5 words to substitute"}},
+      {DLG_AUTOMERGEWORDS, ID_SENTLISTBOX,
+       {"Counterrevolutions", "WWWWWWWWWWWWWWWWWWW"}},  // sentence words: 19
+      {DLG_AUTOMERGECATEGORIES, ID_WORDTEXT, {"WWWWWWWWWWWWWWWWWWW"}},  // a sentence word: 19 characters
+      {DLG_AUTOMERGECATEGORIES, ID_WORDLISTBOX,
+       {"gross domestic product", "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"}},
+      {DLG_AUTOMERGECATEGORIES, ID_COUNTTEXT, {"Sentences to write: 1234567"}},
+      {DLG_DIRECTORIES, ID_DIREDIT, {kCatDir}},
+      {DLG_FIND, ID_FINDEDIT, {kFindText}},
+      {DLG_REPLACE, ID_FINDEDIT, {kFindText}},
+      {DLG_REPLACE, ID_REPLACEEDIT, {kFindText}},
   };
   return samples;
 }
