@@ -56,6 +56,7 @@ class TDialog : public TWindow {
   // Platform use.
   void AddControl(TControl* control);
   void RemoveControl(TControl* control);
+  const std::vector<TControl*>& Controls() const { return controls_; }  // in the order made
   bool Build();  // makes the Qt dialog from the template; false when there is none
   QDialog* Dialog() const { return dialog_; }
   QWidget* ControlWidget(int id) const;
