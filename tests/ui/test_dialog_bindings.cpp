@@ -64,16 +64,19 @@ TEST_F(DialogBindings, EveryDialogBindsControlsOfItsOwnTemplate) {
     ExpectBoundToItsTemplate(*dialog);
   }
   // The edit window's own search dialogs are made by their commands.
-  for (const int command : {CM_EDITFIND, CM_EDITREPLACE}) {
+  const struct {
+    int command;
+    const char* dialog;
+  } searches[] = {{CM_EDITFIND, DLG_FIND}, {CM_EDITREPLACE, DLG_REPLACE}};
+  for (const auto& s : searches) {
     bool ran = false;
-    testhooks::QueueDialogScript(command == CM_EDITFIND ? DLG_FIND : DLG_REPLACE,
-                                 [&ran](TDialog& d) {
-                                   ran = true;
-                                   ExpectBoundToItsTemplate(d);
-                                   DialogDriver(d).Click(IDCANCEL);
-                                 });
-    Window().Command(command);
-    EXPECT_TRUE(ran) << command;
+    testhooks::QueueDialogScript(s.dialog, [&ran](TDialog& d) {
+      ran = true;
+      ExpectBoundToItsTemplate(d);
+      DialogDriver(d).Click(IDCANCEL);
+    });
+    Window().Command(s.command);
+    EXPECT_TRUE(ran) << s.dialog;
   }
 }
 
