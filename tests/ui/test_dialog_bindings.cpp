@@ -7,7 +7,7 @@
 #include <set>
 
 #include "automerge/AutoMergeDialogs.h"
-#include "categories/CategoryDialogs.h"
+#include "categories/dialogs/CategoryDialogs.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/ResourceTypes.h"
