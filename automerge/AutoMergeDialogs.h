@@ -1,7 +1,7 @@
-// The two dialogs of an Auto Merge, both captioned "Auto Merge". The word dialog ("DIALOG_2")
-// chooses up to N words of the sentence; the category dialog ("DIALOG_6") runs once per chosen
-// word and chooses up to N categories for it. They leave their results in WordsSelectedInd, one
-// row of CatsSelectedPerWord and DoubleSpace.
+// The two dialogs of an Auto Merge, both captioned "Auto Merge". The word dialog
+// (DLG_AUTOMERGEWORDS) chooses up to N words of the sentence; the category dialog
+// (DLG_AUTOMERGECATEGORIES) runs once per chosen word and chooses up to N categories for it.
+// They leave their results in WordsSelectedInd, one row of CatsSelectedPerWord and DoubleSpace.
 #pragma once
 
 #include "platform/Controls.h"

@@ -9,7 +9,7 @@
 
 class TDialog1 : public TDialog {
  public:
-  // Every caller passes the main window and "DIALOG_1". Empties SwapWord.
+  // Every caller passes the main window and DLG_CATEGORIES. Empties SwapWord.
   TDialog1(TWindow* parent, const char* name);
   ~TDialog1() override;
 

@@ -1,6 +1,6 @@
-// The Category Type dialog ("DIALOG_5") and the Directories dialog ("DIALOG_3"): the choice of
-// the category directory. The choice lives in the global Directory only, and a type button
-// changes it the moment it is chosen, not when the dialog closes.
+// The Category Type dialog (DLG_CATEGORYTYPE) and the Directories dialog (DLG_DIRECTORIES): the
+// choice of the category directory. The choice lives in the global Directory only, and a type
+// button changes it the moment it is chosen, not when the dialog closes.
 #pragma once
 
 #include "platform/Controls.h"

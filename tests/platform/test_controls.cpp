@@ -227,18 +227,18 @@ TEST_F(Controls, ExecDialogDeletesTheDialogAndReturnsItsResult) {
 // A dialog's edit is one line of at most textLen - 1 characters: the editor's operations on it.
 TEST_F(Controls, ADialogsEditIsOneLine) {
   struct EditDialog : ProbeDialog {
-    explicit EditDialog(TWindow* parent) : ProbeDialog(parent, "SEARCH_FIND") {
-      edit = new TEdit(this, 101, 7);
+    explicit EditDialog(TWindow* parent) : ProbeDialog(parent, DLG_FIND) {
+      edit = new TEdit(this, ID_FINDEDIT, 7);
       missing = new TEdit(this, 150, 7);  // the template has no control 150
     }
     TEdit* edit;
     TEdit* missing;
   };
-  testhooks::QueueDialogScript("SEARCH_FIND", [](TDialog& d) {
+  testhooks::QueueDialogScript(DLG_FIND, [](TDialog& d) {
     TEdit& e = *static_cast<EditDialog&>(d).edit;
     DialogDriver drv(d);
-    drv.TypeText(101, "cafe au lait");
-    EXPECT_EQ(drv.Text(101), "cafe a");  // six characters
+    drv.TypeText(ID_FINDEDIT, "cafe au lait");
+    EXPECT_EQ(drv.Text(ID_FINDEDIT), "cafe a");  // six characters
     EXPECT_TRUE(e.IsModified());
     e.ClearModify();
     EXPECT_FALSE(e.IsModified());
@@ -246,7 +246,7 @@ TEST_F(Controls, ADialogsEditIsOneLine) {
     EXPECT_TRUE(e.IsModified());
 
     e.SetText("na\xC3\xAFve");
-    EXPECT_EQ(drv.Text(101), "na\xC3\xAFve");
+    EXPECT_EQ(drv.Text(ID_FINDEDIT), "na\xC3\xAFve");
     EXPECT_FALSE(e.IsModified());
     EXPECT_EQ(e.GetNumLines(), 1);
     EXPECT_EQ(e.GetTextLen(), 5);
@@ -282,30 +282,30 @@ TEST_F(Controls, ADialogsEditIsOneLine) {
     EXPECT_EQ(start, 1);
     EXPECT_EQ(end, 3);
     EXPECT_TRUE(e.DeleteSelection());
-    EXPECT_EQ(drv.Text(101), "nve");
+    EXPECT_EQ(drv.Text(ID_FINDEDIT), "nve");
     EXPECT_FALSE(e.DeleteSelection());
     e.Insert("ai");
-    EXPECT_EQ(drv.Text(101), "naive");
+    EXPECT_EQ(drv.Text(ID_FINDEDIT), "naive");
     e.GetSelection(start, end);
     EXPECT_EQ(start, 3);
     EXPECT_EQ(end, 3);
     e.Undo();  // the line edit's undo takes back the deletion with the insertion
-    EXPECT_EQ(drv.Text(101), "na\xC3\xAFve");
+    EXPECT_EQ(drv.Text(ID_FINDEDIT), "na\xC3\xAFve");
 
     e.SetSelection(0, 1);
     e.Copy();
     e.SetSelection(5, 5);
     e.Paste();
-    EXPECT_EQ(drv.Text(101), "na\xC3\xAFven");
+    EXPECT_EQ(drv.Text(ID_FINDEDIT), "na\xC3\xAFven");
     e.SetSelection(0, 2);
     e.Cut();
-    EXPECT_EQ(drv.Text(101), "\xC3\xAFven");
+    EXPECT_EQ(drv.Text(ID_FINDEDIT), "\xC3\xAFven");
     e.Clear();
     EXPECT_EQ(e.GetTextLen(), 0);
     e.Undo();
-    EXPECT_EQ(drv.Text(101), "\xC3\xAFven");
+    EXPECT_EQ(drv.Text(ID_FINDEDIT), "\xC3\xAFven");
     e.SetText("far too long");
-    EXPECT_EQ(drv.Text(101), "far to");
+    EXPECT_EQ(drv.Text(ID_FINDEDIT), "far to");
 
     // An edit without its control is one empty line that keeps nothing.
     TEdit& m = *static_cast<EditDialog&>(d).missing;
