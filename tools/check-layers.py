@@ -107,10 +107,12 @@ def sources(root):
     for dirpath, dirnames, filenames in os.walk(root):
         rel_dir = os.path.relpath(dirpath, root)
         rel_dir = "" if rel_dir == "." else rel_dir.replace(os.sep, "/")
-        # Build trees (build, build-asan, ...) hold generated and copied files.
+        # Build trees (build, build-asan, an IDE's) hold generated and copied files. Links are
+        # not followed, so the include roots of a build tree are never read either.
         dirnames[:] = sorted(
             d for d in dirnames
             if not d.startswith("build") and not d.startswith(".")
+            and not os.path.exists(os.path.join(dirpath, d, "CMakeCache.txt"))
             and (f"{rel_dir}/{d}" if rel_dir else d) not in SKIPPED)
         for name in sorted(filenames):
             if SOURCE.match(name):

@@ -62,8 +62,11 @@ class CheckLayers(unittest.TestCase):
                 self.assertIn(reported, err)
 
     def test_build_trees_are_not_read(self):
-        code, err = run({**CLEAN, "build-asan/app/Generated.cpp": '#include "../x.h"\n'})
-        self.assertEqual((code, err), (0, ""))
+        for tree in ("build-asan", "cmake-build-debug"):
+            with self.subTest(tree=tree):
+                code, err = run({**CLEAN, f"{tree}/CMakeCache.txt": "",
+                                 f"{tree}/app/Generated.cpp": '#include "../x.h"\n'})
+                self.assertEqual((code, err), (0, ""))
 
 
 if __name__ == "__main__":
