@@ -500,7 +500,10 @@ bool DictWindow::DeleteCategory() {
   if (cur_ < 0) return false;
   std::vector<Category> next = cats_;
   next.erase(next.begin() + cur_);
-  Apply("Delete Category", std::move(next), std::min(cur_, static_cast<int>(next.size()) - 1), -1);
+  // Taken before the call: the list is moved into Apply's parameter, which may happen before
+  // the other arguments are evaluated.
+  const int cur = std::min(cur_, static_cast<int>(next.size()) - 1);
+  Apply("Delete Category", std::move(next), cur, -1);
   return true;
 }
 
