@@ -7,7 +7,7 @@
 #   cmake -DBUILD_DIR=... -DPREFIX=... [-DDICT=ON] -P InstallLayout.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
-                RESULT_VARIABLE rc OUTPUT_QUIET)
+                RESULT_VARIABLE rc OUTPUT_QUIET TIMEOUT 300)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
@@ -72,7 +72,7 @@ foreach(program IN LISTS programs)
   if(MAN)
     execute_process(COMMAND "${CMAKE_COMMAND}" -E env MANWIDTH=80 "${MAN}" --warnings -l
                             "${PREFIX}/share/man/man1/${program}.1.gz"
-                    RESULT_VARIABLE rc OUTPUT_VARIABLE page ERROR_VARIABLE warnings)
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE page ERROR_VARIABLE warnings TIMEOUT 60)
     if(NOT rc EQUAL 0 OR NOT warnings STREQUAL "" OR NOT page MATCHES "${program}")
       message(FATAL_ERROR "man ${program}.1 (${rc}): ${warnings}")
     endif()
@@ -92,9 +92,9 @@ find_program(APPSTREAMCLI appstreamcli)
 if(APPSTREAMCLI)
   execute_process(COMMAND "${APPSTREAMCLI}" validate --no-net
                           "${PREFIX}/share/metainfo/${metainfo}"
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out TIMEOUT 60)
   if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "appstreamcli validate: ${out}")
+    message(FATAL_ERROR "appstreamcli validate (${rc}): ${out}")
   endif()
 endif()
 
@@ -105,7 +105,7 @@ if(EXISTS "${PREFIX}/bin/tessarin-cats")
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=TESSARIN_DATA
                           "${PREFIX}/bin/tessarin-cats" list INSTALLED_ONLY
                   WORKING_DIRECTORY "${PREFIX}/empty"
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
   if(NOT rc EQUAL 0 OR out STREQUAL "")
     message(FATAL_ERROR "the installed tool did not find its data (${rc}): ${err}")
   endif()

@@ -3,9 +3,10 @@
 # own options, which must not count as unknown.
 #   cmake -DVERSION=... -DTESSARIN=... -DCATS=... [-DDICT=...] -P Options.cmake
 # expect(rc stdout-regex stderr-regex program args...): "" as a regex asks for no output.
+# A program still running after 60 s is killed, and its exit status is the reason.
 function(expect rc out err)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE got_rc OUTPUT_VARIABLE got_out
-                  ERROR_VARIABLE got_err)
+                  ERROR_VARIABLE got_err TIMEOUT 60)
   string(REPLACE ";" " " cmd "${ARGN}")
   set(bad "")
   if(NOT got_rc STREQUAL rc)

@@ -11,14 +11,15 @@ endif()
 get_filename_component(cmake_dir "${CMAKE_COMMAND}" DIRECTORY)
 file(REMOVE_RECURSE "${OUT}")
 execute_process(COMMAND "${cmake_dir}/cpack" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${OUT}"
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE)
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out TIMEOUT 300)
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE
+                TIMEOUT 60)
 set(deb "${OUT}/tessarin_${VERSION}_${arch}.deb")
 if(NOT rc EQUAL 0 OR NOT EXISTS "${deb}")
   message(FATAL_ERROR "cpack made no ${deb} (${rc}):\n${out}")
 endif()
 
-execute_process(COMMAND "${DPKG_DEB}" -f "${deb}" Depends OUTPUT_VARIABLE depends)
+execute_process(COMMAND "${DPKG_DEB}" -f "${deb}" Depends OUTPUT_VARIABLE depends TIMEOUT 60)
 foreach(lib libc6 libstdc\\+\\+6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins)
   if(NOT depends MATCHES "(^|, )${lib}( |,|\n|$)")
     message(FATAL_ERROR "Depends lacks ${lib}: ${depends}")
@@ -27,7 +28,8 @@ endforeach()
 
 find_program(LINTIAN lintian)
 if(LINTIAN)
-  execute_process(COMMAND "${LINTIAN}" "${deb}" RESULT_VARIABLE rc OUTPUT_VARIABLE tags ERROR_VARIABLE err)
+  execute_process(COMMAND "${LINTIAN}" "${deb}" RESULT_VARIABLE rc OUTPUT_VARIABLE tags ERROR_VARIABLE err
+                  TIMEOUT 300)
   if(NOT rc EQUAL 0 OR tags MATCHES "(^|\n)[EW]: ")
     message(FATAL_ERROR "lintian (${rc}):\n${tags}${err}")
   endif()

@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "tests/support/Process.h"
+
 namespace {
 
 const char kDesktopFile[] = TESSARIN_SOURCE_DIR "/data/tessarin.desktop";
@@ -37,7 +39,7 @@ TEST(DesktopEntry, Validates) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(validator, {QString::fromUtf8(file)});
-    ASSERT_TRUE(p.waitForFinished(-1));
+    ASSERT_TRUE(FinishOrKill(p));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
     EXPECT_EQ(p.readAll().trimmed().toStdString(), "");  // no hints either

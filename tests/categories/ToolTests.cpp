@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -20,6 +21,7 @@
 #include "categories/CategoryReader.h"
 #include "state/ProgramState.h"
 #include "tests/categories/CatFixture.h"
+#include "tests/support/Process.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ class CategoryTool : public cattest::CatDirTest {
     for (const auto& [k, v] : env) e.insert(QString::fromStdString(k), QString::fromStdString(v));
     p.setProcessEnvironment(e);
     p.start(QStringLiteral(TESSARIN_CATS_TOOL), list);
-    EXPECT_TRUE(p.waitForFinished(-1));
+    EXPECT_TRUE(FinishOrKill(p));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     return {p.exitCode(), p.readAllStandardOutput().toStdString(),
             p.readAllStandardError().toStdString()};
@@ -371,7 +373,8 @@ struct Cost {
 };
 
 // Runs the tool with a CPU-time limit (time spent computing, which a loaded machine does not
-// stretch) and measures its peak resident memory.
+// stretch) and measures its peak resident memory. A tool that waits instead of computing is
+// ended by an alarm (SIGALRM) far past any normal run, so that a hang fails the test.
 Cost RunBounded(const std::vector<std::string>& args, int cpuSeconds) {
   Cost cost;
   int pipeFd[2];
@@ -383,6 +386,7 @@ Cost RunBounded(const std::vector<std::string>& args, int cpuSeconds) {
     ::close(pipeFd[1]);
     const rlimit cpu{static_cast<rlim_t>(cpuSeconds), static_cast<rlim_t>(cpuSeconds)};
     ::setrlimit(RLIMIT_CPU, &cpu);
+    ::alarm(kProcessBoundSeconds);  // kept across exec
     std::vector<char*> argv{const_cast<char*>(TESSARIN_CATS_TOOL)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -396,6 +400,8 @@ Cost RunBounded(const std::vector<std::string>& args, int cpuSeconds) {
   ::close(pipeFd[0]);
   rusage usage{};
   ::wait4(pid, &cost.status, 0, &usage);
+  if (WIFSIGNALED(cost.status) && WTERMSIG(cost.status) == SIGALRM)
+    ADD_FAILURE() << "tessarin-cats still ran after " << kProcessBoundSeconds << " s and was killed";
   cost.maxRssKb = usage.ru_maxrss;
   return cost;
 }

@@ -31,6 +31,7 @@
 #include "categories/Loaders.h"
 #include "platform/TestHooks.h"
 #include "state/ProgramState.h"
+#include "tests/support/Process.h"
 #include "tools/dict/DictWindow.h"
 
 namespace {
@@ -425,7 +426,7 @@ TEST_F(Dict, RandomEditsSaveWhatIsShown) {
 
     QProcess check;
     check.start(TESSARIN_CATS_TOOL, {"check", QString::fromStdString(dir_)});
-    ASSERT_TRUE(check.waitForFinished(-1));
+    ASSERT_TRUE(FinishOrKill(check));
     EXPECT_EQ(check.readAllStandardOutput().toStdString(), "");
     EXPECT_EQ(check.exitCode(), 0);
     EXPECT_EQ(Loaded(dir_), shown);
