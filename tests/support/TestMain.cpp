@@ -1,7 +1,6 @@
 // Runs the tests with a real QApplication on the offscreen platform. Every test starts with
 // fresh test hooks and fails when a dialog was left without a script or a script was left over.
 #include <QApplication>
-#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "platform/TestHooks.h"
@@ -9,18 +8,15 @@
 
 namespace {
 
-int hookFaults = 0;
-
-// Listeners may not add failures to a finished test, so a fault makes the run fail instead.
+// A listener's OnTestEnd runs before the result printer's (listeners hear of a test's end in
+// the reverse order of its start) and while the test is still the current one, so a failure
+// added here belongs to the test that opened the dialog and is printed as its own.
 class HookChecks : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override { testhooks::SetTestMode(true); }
-  void OnTestEnd(const testing::TestInfo& info) override {
-    if (testhooks::DialogFaults() != 0 || testhooks::PendingDialogScripts() != 0) {
-      std::fprintf(stderr, "%s.%s: %d dialog(s) ran without a matching script, %d script(s) never ran\n",
-                   info.test_suite_name(), info.name(), testhooks::DialogFaults(),
-                   testhooks::PendingDialogScripts());
-      ++hookFaults;
-    }
+  void OnTestEnd(const testing::TestInfo&) override {
+    if (testhooks::DialogFaults() != 0 || testhooks::PendingDialogScripts() != 0)
+      ADD_FAILURE() << testhooks::DialogFaults() << " dialog(s) ran without a matching script, "
+                    << testhooks::PendingDialogScripts() << " script(s) never ran";
   }
 };
 
@@ -33,6 +29,5 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new HookChecks);
-  const int rc = RUN_ALL_TESTS();
-  return rc != 0 || hookFaults != 0 ? 1 : 0;
+  return RUN_ALL_TESTS();
 }
