@@ -11,6 +11,7 @@
 #include "resources/Ids.h"
 #include "state/ProgramState.h"
 #include "tests/automerge/AutoMergeFixture.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -135,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{3}},
                   false,
                   {"big dog runs", "big " + kLong32 + " runs"},
-                  {{2}}}));
+                  {{2}}}),
+    ByDescription());
 
 // Five words with five full categories each: 1 + 5 x 5 x 23 records.
 TEST_F(AutoMerge, SimpleWritesAtMost576Records) {
@@ -219,7 +221,12 @@ TEST_P(ComplexOutputSize, DecidesWhereTheOutputIsShown) {
 
 INSTANTIATE_TEST_SUITE_P(AtTheEditorLimit, ComplexOutputSize,
                          testing::Values(OutputSizeCase{15, 8, 7000, true},
-                                         OutputSizeCase{14, 9, 7001, false}));
+                                         OutputSizeCase{14, 9, 7001, false}),
+                         [](const testing::TestParamInfo<OutputSizeCase>& p) {
+                           return std::to_string(p.param.size) + (p.param.inEditor
+                                                                      ? "_bytes_in_the_editor"
+                                                                      : "_bytes_to_the_word_processor");
+                         });
 
 // Commands that end before writing: no file, the editor and its file name as they were.
 struct EndCase {
@@ -274,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_EQ(CatsSelectedPerWord[0][0], 0);
                   EXPECT_EQ(CatsSelectedPerWord[1][0], 1);
                   EXPECT_EQ(CatsSelectedPerWord[2][0], -1);
-                }}));
+                }}),
+    ByDescription());
 
 // Replacing a file that no Auto Merge of this run wrote needs the user's Yes; No is the
 // default. The one question also covers an unsaved text in the editor.
@@ -332,7 +340,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AskCase{"a MERGE.TXT left from before, No", true, false, IDNO},
                     AskCase{"a MERGE.TXT left from before, Yes", true, false, IDYES},
                     AskCase{"the window's file and an unsaved text, No", false, true, IDNO},
-                    AskCase{"a MERGE.TXT and an unsaved text, Yes", true, true, IDYES}));
+                    AskCase{"a MERGE.TXT and an unsaved text, Yes", true, true, IDYES}),
+    ByDescription());
 
 // An unsaved text that the output would replace: OK goes on, Cancel (the default) ends the
 // command before anything is written, whether the output would go to the window's file, to a
@@ -392,7 +401,8 @@ INSTANTIATE_TEST_SUITE_P(
                     UnsavedCase{"Simple, the window's file, OK", CM_SIMPLEAUTOMERGE, false, IDOK},
                     UnsavedCase{"Simple, untitled, Cancel", CM_SIMPLEAUTOMERGE, true, IDCANCEL},
                     UnsavedCase{"Complex, untitled, Cancel", CM_COMPLEXAUTOMERGE, true, IDCANCEL},
-                    UnsavedCase{"Complex, untitled, OK", CM_COMPLEXAUTOMERGE, true, IDOK}));
+                    UnsavedCase{"Complex, untitled, OK", CM_COMPLEXAUTOMERGE, true, IDOK}),
+    ByDescription());
 
 TEST_F(AutoMerge, UntitledWritesMergeTxtAndRewritesItWithoutAsking) {
   Window().SetFileName("");
@@ -457,7 +467,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "most 19 characters can be merged."},
         TooLongCase{"a word of 20 characters of two bytes each", "the éééééééééééééééééééé runs",
                     "The word \"éééééééééééééééééééé\" is too long for Auto Merge: words of at "
-                    "most 19 characters can be merged."}));
+                    "most 19 characters can be merged."}),
+    ByDescription());
 
 // Nineteen characters, whatever bytes they take.
 TEST_F(AutoMerge, FiftyWordsOfNineteenCharactersAreTaken) {

@@ -10,6 +10,7 @@
 #include "resources/Ids.h"
 #include "state/ProgramState.h"
 #include "tests/automerge/AutoMergeFixture.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"Complex takes two, ascending", 2, {5, 2}, IDOK, {2, 5, -1, -1, -1, -1}},
         WordCase{"a second click deselects", 5, {3, 1, 3}, IDOK, {1, -1, -1, -1, -1, -1}},
         WordCase{"none selected stores nothing", 5, {}, IDOK, {-1, -1, -1, -1, -1, -1}},
-        WordCase{"Cancel stores nothing", 5, {1, 2}, IDCANCEL, {-1, -1, -1, -1, -1, -1}}));
+        WordCase{"Cancel stores nothing", 5, {1, 2}, IDCANCEL, {-1, -1, -1, -1, -1, -1}}),
+    ByDescription());
 
 // ----- The category dialog -----
 
@@ -158,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChooseCase{"removing the last one empties the row", 5,
                    {{Step::Add, 3}, {Step::Remove, 0}}, {}, {}, "Sentences to write: 1"},
         ChooseCase{"Add with nothing selected adds nothing", 5, {{Step::AddNone, 0}}, {}, {},
-                   "Sentences to write: 1"}));
+                   "Sentences to write: 1"}),
+    ByDescription());
 
 TEST_F(CategoryDialog, ShowsTheWordAndTheWordsOfTheCategoryPointedAt) {
   Run(0, 5, [](DialogDriver& drv) {
@@ -252,6 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CheckCase{"cleared before OK", 1, false, IDOK, 0},
                     CheckCase{"ticked before OK", 0, true, IDOK, 1},
                     CheckCase{"ticked before Cancel", 0, true, IDCANCEL, 0},
-                    CheckCase{"cleared before Cancel", 1, false, IDCANCEL, 1}));
+                    CheckCase{"cleared before Cancel", 1, false, IDCANCEL, 1}),
+    ByDescription());
 
 }  // namespace

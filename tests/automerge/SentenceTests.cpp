@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/automerge/AutoMergeFixture.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -90,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                    std::vector<std::string> w{"abcdefghijklmnopqrs"};
                    for (const std::string& s : Numbered(49, "w")) w.push_back(s);
                    return w;
-                 }()}));
+                 }()}),
+    ByDescription());
 
 // A sentence copy holding these words.
 void Fill(SentenceCopy& copy, const std::vector<std::string>& words) {
@@ -163,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"big", kWord32, "runs"}, 0, "big " + kWord32 + " runs  \r\n"},
         WriteCase{"a long word right at 70 characters stays on the line",
                   Concat(Repeat(14, "abcd"), {kWord32}), 0,
-                  Times(14, "abcd ") + kWord32 + " \r\n \r\n"}));
+                  Times(14, "abcd ") + kWord32 + " \r\n \r\n"}),
+    ByDescription());
 
 }  // namespace

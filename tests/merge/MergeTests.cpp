@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "resources/Ids.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
 #include "window/TestWindow.h"
@@ -230,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {2, 3, 4}},
         CopyCase{"a line of 199 characters", "", "cat", " " + kLine195, false,
                  {"cat " + kLine195, "dog " + kLine195, "horse " + kLine195, "bird " + kLine195},
-                 {2, 3, 4}}));
+                 {2, 3, 4}}),
+    ByDescription());
 
 // Merges that end with a message before the dialog: the text and MergeDone stay.
 struct RefusalCase {
@@ -271,7 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"a marked word of 50 characters", "The ", std::string(50, 'w'), " sat.",
                     "The Merge feature only works for a marked word of 49 characters or less."},
         RefusalCase{"a line of 200 characters", "cat\r\n", "cat", " " + kLine196,
-                    "The Merge feature only works for lines of 199 characters or less."}));
+                    "The Merge feature only works for lines of 199 characters or less."}),
+    ByDescription());
 
 TEST_F(Merge, NothingMarkedEndsSilently) {
   SetText("The cat sat.");
@@ -393,7 +396,8 @@ INSTANTIATE_TEST_SUITE_P(
         RepeatCase{"accented words inserted before the second word", "Un café très noir.", "Un ",
                    "café", kPets, "Un café très ", "noir", kFurniture,
                    {"Un café très noir.", "Un dog très rug.", "Un horse très sofa.",
-                    "Un bird très noir."}}));
+                    "Un bird très noir."}}),
+    ByDescription());
 
 TEST_F(Merge, RepeatedMergeOnlyForTheFirstSentence) {
   FirstMergeOfTheCat();

@@ -10,6 +10,7 @@
 #include "state/ProgramState.h"
 #include "substitute/CategoriesDialog.h"
 #include "tests/substitute/SubstituteFixture.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST_P(DialogExits, LeaveTheirResults) {
   EXPECT_EQ(DoubleSpace, c.doubleSpace);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, DialogExits, testing::ValuesIn(kExits));
+INSTANTIATE_TEST_SUITE_P(All, DialogExits, testing::ValuesIn(kExits), ByDescription());
 
 TEST_F(CategoriesDialog, DoubleSpaceStaysOnCancelAndDoubleClick) {
   DoubleSpace = 1;

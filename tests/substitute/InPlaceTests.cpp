@@ -23,6 +23,7 @@
 #include "resources/Ids.h"
 #include "state/ProgramState.h"
 #include "tests/substitute/SubstituteFixture.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST_P(WordMenu, OffersTheCategoriesOfTheWordUnderThePointer) {
   EXPECT_TRUE(Boxes().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WordMenu, testing::ValuesIn(kMenuCases));
+INSTANTIATE_TEST_SUITE_P(Cases, WordMenu, testing::ValuesIn(kMenuCases), ByDescription());
 
 TEST_F(InPlace, ChoosingAWordReplacesTheWordInOneUndoStep) {
   SetText("The dog ran.");
@@ -268,7 +269,7 @@ const KeyCase kMenuKeys[] = {
     {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier},
 };
 
-INSTANTIATE_TEST_SUITE_P(Keys, MenuKeys, testing::ValuesIn(kMenuKeys));
+INSTANTIATE_TEST_SUITE_P(Keys, MenuKeys, testing::ValuesIn(kMenuKeys), ByDescription());
 
 // ---- Capitals ----
 
@@ -306,7 +307,7 @@ TEST_P(Capitals, SubstituteHighlightedWordKeepsThem) {
   EXPECT_STREQ(SwapWord, subtest::FixtureCats()[c.cat].second[c.word].c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Capitals, testing::ValuesIn(kCapitalCases));
+INSTANTIATE_TEST_SUITE_P(Cases, Capitals, testing::ValuesIn(kCapitalCases), ByDescription());
 
 TEST_F(InPlace, CapitalsThatGrowTheWordAreCutToWholeCharacters) {
   // 16 times U+0390 (32 bytes) is three characters of 6 bytes in capitals each: 96 bytes.
@@ -399,7 +400,7 @@ TEST_P(MarkedWords, AreTheWordsThatWouldBeOffered) {
   EXPECT_TRUE(Boxes().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MarkedWords, testing::ValuesIn(kMarkCases));
+INSTANTIATE_TEST_SUITE_P(Cases, MarkedWords, testing::ValuesIn(kMarkCases), ByDescription());
 
 TEST_F(InPlace, ShowCategoryWordsIsACheckItemOffAtStart) {
   SetText("The cat sat.");

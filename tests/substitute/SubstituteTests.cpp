@@ -13,6 +13,7 @@
 #include "resources/Ids.h"
 #include "state/ProgramState.h"
 #include "tests/substitute/SubstituteFixture.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_P(SubHiWd, ReplacesTheMarkedText) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SubHiWd, testing::ValuesIn(kSubCases));
+INSTANTIATE_TEST_SUITE_P(Cases, SubHiWd, testing::ValuesIn(kSubCases), ByDescription());
 
 TEST_F(Substitute, SubstitutionIsOneUndoStepAndLeavesTheCaretAfterTheWord) {
   SetText("The cat sat.");
@@ -252,7 +253,7 @@ TEST_P(FindWordScan, ExaminesEachWord) {
   EXPECT_EQ(Selection(), std::make_pair(0, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FindWordScan, testing::ValuesIn(kScans));
+INSTANTIATE_TEST_SUITE_P(Cases, FindWordScan, testing::ValuesIn(kScans), ByDescription());
 
 TEST_F(FindWord, GoesOnAfterTheInsertedWord) {
   SetText("The cat sat.");
