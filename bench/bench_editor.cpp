@@ -189,7 +189,8 @@ void Register() {
     const Text text = Prose(bytes);
     for (const auto& [opName, pass] : passes) {
       const std::string name = std::string("BM_Edit") + opName + "/" + sizeName;
-      benchmark::RegisterBenchmark(name.c_str(), [pass, text](benchmark::State& s) { pass(s, text); })
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [run = pass, text](benchmark::State& s) { run(s, text); })
           ->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark((name + "_Baseline").c_str(),
                                    [text](benchmark::State& s) { ReadDocumentOnce(s, text); })
