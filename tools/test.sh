@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Tessarin and runs the whole test suite twice: once as it
-# ships and once under AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzz
-# target for a short, fixed number of inputs.
+# ships and once under AddressSanitizer and UndefinedBehaviorSanitizer; builds it with clang
+# too; then runs each fuzz target for a short, fixed number of inputs. The gcc and clang builds
+# fail on any compiler warning.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
@@ -9,9 +10,14 @@ jobs="$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 
 echo "== build and test"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_TESTS=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_TESTS=ON -DTESSARIN_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --output-on-failure
+
+echo "== build with clang, without warnings"
+cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DTESSARIN_TESTS=ON -DTESSARIN_WERROR=ON >/dev/null
+cmake --build build-clang -j"$jobs"
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSARIN_TESTS=ON -DTESSARIN_SANITIZE=ON >/dev/null

@@ -58,6 +58,6 @@ TEST_P(CreateKeys, RunTheirCommand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, CreateKeys, testing::ValuesIn(kCreateKeys),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

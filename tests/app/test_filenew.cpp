@@ -103,6 +103,6 @@ TEST_P(FileNew, ResetsTheProgramStateWhateverTheAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FileNew, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST_P(SaveQuestion, OfAnUntitledText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveQuestion, testing::ValuesIn(kQuestions),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Files, UnmodifiedTextIsNotQuestioned) {
   TempFiles files;
@@ -246,7 +246,7 @@ TEST_P(OpenFile, ReadsRegularFilesUpTo32766Bytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, OpenFile, testing::ValuesIn(kReads),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // --- Writing back ----------------------------------------------------------------------------
 
@@ -310,7 +310,7 @@ TEST_P(WriteBack, UnchangedTextSavedAsIsTheSameBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WriteBack, testing::ValuesIn(kRoundTrips),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Edits in two places and a line put between: the untouched lines between them and after them
 // keep their own breaks; the edited and the new lines take the most used one ("\n").
@@ -482,7 +482,7 @@ TEST_P(FailedSave, KeepsTextNameAndModifiedFlag) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FailedSave, testing::ValuesIn(kFails),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The disk fills up while the file is being saved: the old file stays whole, and no partly
 // written file is left beside it.

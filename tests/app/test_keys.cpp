@@ -61,7 +61,7 @@ TEST_P(EditKeys, ActOnTheEditor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EditKeys, testing::ValuesIn(kEditKeys),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Keys, ClearAllIsUndone) {
   SetText("one two");

@@ -92,7 +92,7 @@ TEST_P(OutputFails, IsToldAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, OutputFails, testing::ValuesIn(kFails),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A link to a file not made yet is an existing name: asked about, then its target is written.
 TEST_F(Output, DanglingLinkIsAskedAboutAndItsTargetWritten) {

@@ -192,7 +192,7 @@ std::vector<std::string> TemplateNames() {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, DialogTemplates, testing::ValuesIn(TemplateNames()),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& p) { return p.param; });
 
 class MessageBoxes : public testing::TestWithParam<size_t> {};
 
@@ -207,8 +207,8 @@ TEST_P(MessageBoxes, ShowTheirWholeTextAndCaption) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, MessageBoxes, testing::Range<size_t>(0, MessageSamples().size()),
-                         [](const testing::TestParamInfo<size_t>& info) {
-                           std::string name = MessageSamples()[info.param].name;
+                         [](const testing::TestParamInfo<size_t>& p) {
+                           std::string name = MessageSamples()[p.param].name;
                            for (char& c : name)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;

@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"SecondDefaultOfOkCancelIsCancel", MB_OKCANCEL | MB_DEFBUTTON2, 0, Qt::Key_Return, IDCANCEL},
         KeyCase{"ThirdDefaultIsCancel", MB_YESNOCANCEL | MB_DEFBUTTON3, 0, Qt::Key_Return, IDCANCEL},
         KeyCase{"AltNIsNo", MB_YESNO, 0, Qt::Key_N, IDNO, Qt::AltModifier}),
-    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<KeyCase>& p) { return std::string(p.param.what); });
 
 TEST_F(MessageBoxes, TheDefaultButtonHasTheFocusWhenTheBoxOpens) {
   testhooks::QueueMessageBoxScript([](QDialog& box) {
