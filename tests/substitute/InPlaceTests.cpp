@@ -595,7 +595,8 @@ TEST_P(MarksOfIndexBytes, AreWhatTheLookupFinds) {
   EXPECT_TRUE(Boxes().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MarksOfIndexBytes, testing::ValuesIn(kIndexBytesCases));
+INSTANTIATE_TEST_SUITE_P(Cases, MarksOfIndexBytes, testing::ValuesIn(kIndexBytesCases),
+                         ByDescription());
 
 TEST_F(InPlace, OnlyTheLinesShownAreMarked) {
   std::string text;
