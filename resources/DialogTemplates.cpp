@@ -75,7 +75,7 @@ const std::vector<DialogTemplate>& Templates() {
        {
            {K::LText, ID_STATIC, "Fi&nd what:", 6, 9, 50, 8, 0},
            {K::Edit, ID_FINDEDIT, "", 58, 7, 122, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
-           {K::AutoCheckBox, ID_CASEBOX, "&Case sensitive", 6, 26, 90, 12, WS_TABSTOP},
+           {K::AutoCheckBox, ID_CASEBOX, "Case &sensitive", 6, 26, 90, 12, WS_TABSTOP},
            {K::DefPushButton, IDOK, "&OK", 100, 43, 38, 14, WS_TABSTOP},
            {K::PushButton, IDCANCEL, "&Cancel", 142, 43, 38, 14, WS_TABSTOP},
        }},
@@ -85,7 +85,7 @@ const std::vector<DialogTemplate>& Templates() {
            {K::Edit, ID_FINDEDIT, "", 58, 7, 122, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
            {K::LText, ID_STATIC, "Re&place with:", 6, 25, 50, 8, 0},
            {K::Edit, ID_REPLACEEDIT, "", 58, 23, 122, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
-           {K::AutoCheckBox, ID_CASEBOX, "&Case sensitive", 6, 42, 80, 12, WS_TABSTOP},
+           {K::AutoCheckBox, ID_CASEBOX, "Case &sensitive", 6, 42, 80, 12, WS_TABSTOP},
            {K::AutoCheckBox, ID_PROMPTBOX, "Pro&mpt on replace", 90, 42, 90, 12, WS_TABSTOP},
            {K::AutoCheckBox, ID_REPLACEALLBOX, "Replace &all", 6, 57, 80, 12, WS_TABSTOP},
            {K::DefPushButton, IDOK, "&OK", 100, 77, 38, 14, WS_TABSTOP},

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -260,6 +261,24 @@ TEST_F(DialogKeys, TheFindTextIsSelectedWhenTheDialogOpens) {
   });
   Window().Command(CM_EDITFIND);
   EXPECT_EQ(Selection(), std::make_pair(14, 17));
+}
+
+// Alt and a letter reaches one control: when two controls of a dialog claim the same letter,
+// the key only moves the focus between them and presses neither (Alt+C in Find was both
+// "Case sensitive" and Cancel).
+TEST_F(DialogKeys, NoTwoControlsOfADialogClaimOneMnemonic) {
+  for (const DialogTemplate& t : AllDialogTemplates()) {
+    SCOPED_TRACE(t.name);
+    std::string letters;
+    for (const ControlTemplate& c : t.controls) {
+      const char* amp = c.text != nullptr ? std::strchr(c.text, '&') : nullptr;
+      while (amp != nullptr && amp[1] == '&') amp = std::strchr(amp + 2, '&');
+      if (amp == nullptr || amp[1] == '\0') continue;
+      const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(amp[1])));
+      EXPECT_EQ(letters.find(letter), std::string::npos) << "Alt+" << letter << " twice, at " << c.text;
+      letters += letter;
+    }
+  }
 }
 
 }  // namespace
