@@ -4,18 +4,11 @@
 #include <cstdint>
 
 #include "platform/core/Paths.h"
+#include "platform/core/Windows1252.h"
 
 namespace catread {
 
 namespace {
-
-// Windows-1252 bytes 0x80..0x9F; 0 marks the five bytes it leaves undefined, which are read as
-// the C1 control of the same number (as Latin-1 does), as the editor reads a text file.
-const char16_t kHigh[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // The length of an incomplete UTF-8 sequence at the end of s (0 when it ends whole): a file
 // cut at its read limit may end inside a character.
@@ -83,12 +76,11 @@ size_t DecodeWindows1252(const unsigned char* s, size_t n, unsigned char* out) {
   size_t o = 0;
   for (size_t i = 0; i < n; ++i) {
     const unsigned char b = s[i];
-    char32_t u = b;
     if (b < 0x80 || b == 0xFF) {
       out[o++] = b;
       continue;
     }
-    if (b < 0xA0 && kHigh[b - 0x80] != 0) u = kHigh[b - 0x80];
+    const char32_t u = cp1252::ToUnicode(b);
     if (u < 0x800) {
       out[o++] = static_cast<unsigned char>(0xC0 | (u >> 6));
     } else {
@@ -100,12 +92,7 @@ size_t DecodeWindows1252(const unsigned char* s, size_t n, unsigned char* out) {
   return o;
 }
 
-int Windows1252Byte(char32_t u) {
-  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<int>(u);
-  for (int i = 0; i < 32; ++i)
-    if (kHigh[i] == u || (kHigh[i] == 0 && u == static_cast<char32_t>(0x80 + i))) return 0x80 + i;
-  return -1;
-}
+int Windows1252Byte(char32_t u) { return cp1252::FromUnicode(u); }
 
 bool Source::Open(const char* path, Kind kind) {
   long long size = 0;
