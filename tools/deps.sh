@@ -2,8 +2,8 @@
 # Installs the Debian packages Tessarin needs to build, test and run, when they are missing.
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev libgtest-dev libbenchmark-dev clang libclang-rt-dev
-          qt6-qpa-plugins xdg-utils desktop-file-utils python3 wordnet-base
+packages=(cmake g++ make ninja-build qt6-base-dev libgtest-dev libbenchmark-dev clang
+          libclang-rt-dev qt6-qpa-plugins xdg-utils desktop-file-utils python3 wordnet-base
           dpkg-dev lintian appstream man-db)
 missing=()
 for p in "${packages[@]}"; do

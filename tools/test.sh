@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Tessarin and runs the whole test suite twice: once as it
 # ships and once under AddressSanitizer and UndefinedBehaviorSanitizer; builds it with clang
-# too; then runs each fuzz target for a short, fixed number of inputs. The gcc and clang builds
-# fail on any compiler warning.
+# too, with the Ninja generator so that both generators are kept building; then runs each fuzz
+# target for a short, fixed number of inputs. The gcc and clang builds fail on any compiler
+# warning.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
@@ -14,10 +15,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_TESTS=ON -DTESS
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --output-on-failure
 
-echo "== build with clang, without warnings"
-cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DTESSARIN_TESTS=ON -DTESSARIN_WERROR=ON >/dev/null
-cmake --build build-clang -j"$jobs"
+echo "== build with clang and Ninja, without warnings"
+cmake -S . -B build-clang-ninja -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DTESSARIN_TESTS=ON -DTESSARIN_WERROR=ON >/dev/null
+cmake --build build-clang-ninja -j"$jobs"
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSARIN_TESTS=ON -DTESSARIN_SANITIZE=ON >/dev/null
