@@ -115,6 +115,57 @@ std::string UserCategoriesDirectory() {
 
 namespace {
 
+// The real path of path (links and "." or ".." resolved); for a path that does not exist, the
+// real path of its nearest existing folder with the rest appended. Empty when nothing of it
+// exists.
+std::string RealPathOf(std::string path) {
+  if (path.empty() || path[0] != '/') {
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd) == nullptr) return {};
+    path = Join(cwd, path);
+  }
+  std::string tail;
+  for (;;) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      std::string out(real);
+      std::free(real);
+      return tail.empty() ? out : Join(out, tail);
+    }
+    const auto slash = path.find_last_of('/');
+    if (slash == 0 && path.size() == 1) return {};  // not even "/" resolves
+    const std::string last = path.substr(slash + 1);
+    if (!last.empty()) tail = tail.empty() ? last : Join(last, tail);
+    path = slash == 0 ? std::string("/") : path.substr(0, slash);
+  }
+}
+
+bool IsWithin(const std::string& path, const std::string& root) {
+  if (root.empty() || path.compare(0, root.size(), root) != 0) return false;
+  return path.size() == root.size() || path[root.size()] == '/' || root == "/";
+}
+
+}  // namespace
+
+bool IsShippedCategoryDirectory(const std::string& dir) {
+  const std::string real = RealPathOf(dir.empty() ? std::string(".") : dir);
+  if (real.empty()) return false;
+  std::vector<std::string> roots = {DataDirectory() + "/categories",
+                                    std::string(TESSARIN_SOURCE_DATA_DIR) + "/categories"};
+  if (const std::string exeDir = ExecutableDir(); !exeDir.empty())
+    roots.push_back(exeDir + "/../" TESSARIN_INSTALL_DATA_SUBDIR "/categories");
+  for (const std::string& root : roots) {
+    // Only a root that exists can hold a directory; its real path is what dir is compared with.
+    char* r = ::realpath(root.c_str(), nullptr);
+    if (r == nullptr) continue;
+    const std::string realRoot(r);
+    std::free(r);
+    if (IsWithin(real, realRoot)) return true;
+  }
+  return false;
+}
+
+namespace {
+
 // Finds a relative category directory, given as its components: in the current directory,
 // then in the user's data home, then among the shipped categories. The first candidate that
 // exists as a directory is the directory as a whole, so its files are never mixed with those

@@ -23,6 +23,13 @@ std::string MapCategoryDirectory(const char* directory);
 // ~/.local/share/tessarin/categories. A directory of the same name there shadows a shipped one.
 std::string UserCategoriesDirectory();
 
+// Whether dir is one of the shipped category directories or lies inside one: under the data
+// directory's categories/, the installed share/tessarin/categories beside the executable, or
+// the source tree's data/categories. These are never edited in place, whatever their file
+// permissions say (a copy goes to UserCategoriesDirectory()). Links are followed, and a path
+// that does not exist yet is judged by the folder it would be made in.
+bool IsShippedCategoryDirectory(const std::string& dir);
+
 // Whether two file or directory names are the same regardless of the case of their letters,
 // in ASCII only: the user's locale must not change which file a name finds.
 bool SameNameIgnoringCase(const char* a, const char* b);

@@ -96,6 +96,33 @@ TEST_F(Paths, RelativeDirectoryIsTheFirstCandidateAsAWhole) {
   else qputenv("XDG_DATA_HOME", oldXdg);
 }
 
+// The shipped directories are told apart by where they really are, not by their permissions
+// or by how the path is written.
+TEST_F(Paths, ShippedCategoryDirectoriesAreKnownByWhereTheyAre) {
+  const std::string shipped = DataDirectory() + "/categories";
+  ASSERT_TRUE(QFile::link(QString::fromStdString(shipped + "/GEN1"), dir_.filePath("gen1-link")));
+  struct Case {
+    std::string dir;
+    bool isShipped;
+  };
+  const Case cases[] = {
+      {shipped + "/GEN1", true},
+      {shipped + "/../categories/HOME/", true},
+      {Root() + "/gen1-link", true},          // through a link
+      {shipped + "/NEWTYPE", true},           // would be made among the shipped ones
+      {shipped + "/NEWTYPE/DEEPER", true},
+      {Root() + "/Gen1", false},
+      {"Gen1", false},                        // relative: the current directory's
+      {Root() + "/nothing/here", false},
+      {DataDirectory(), false},               // the data directory itself holds help too
+      {UserCategoriesDirectory() + "/GEN1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dir);
+    EXPECT_EQ(IsShippedCategoryDirectory(c.dir), c.isShipped);
+  }
+}
+
 TEST_F(Paths, MissingFileFailsWithNoSuchFile) {
   errno = 0;
   EXPECT_EQ(OpenMapped("GEN1\\NOSUCH.CAT", "rt"), nullptr);

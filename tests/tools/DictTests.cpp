@@ -30,6 +30,7 @@
 #include "categories/CategoryStore.h"
 #include "categories/Loaders.h"
 #include "platform/TestHooks.h"
+#include "platform/core/Paths.h"
 #include "state/ProgramState.h"
 #include "tests/support/Process.h"
 #include "tools/dict/DictWindow.h"
@@ -676,6 +677,47 @@ TEST_F(Dict, AReadOnlyDirectoryIsSavedAsTheUsersOwnCopy) {
   EXPECT_EQ(CatArray[2][0], '\0');
   QDir::setCurrent(oldCwd);
   ::chmod(shipped.c_str(), 0755);
+  if (oldXdg.isNull()) qunsetenv("XDG_DATA_HOME");
+  else qputenv("XDG_DATA_HOME", oldXdg);
+}
+
+// A shipped directory is never edited in place, even where it can be written (run from the
+// source tree, or as root): it opens read-only and Save makes the user's own copy, which the
+// lookup of its name then finds first. The directory is one "installed" beside the test, so
+// that a fault writes into the build tree and never into the shipped data.
+TEST_F(Dict, AShippedDirectoryIsReadOnlyWhateverItsPermissions) {
+  const QString installed = QCoreApplication::applicationDirPath() +
+                            "/../" TESSARIN_INSTALL_DATA_SUBDIR "/categories";
+  const std::string shipped = installed.toStdString() + "/GEN8";
+  QDir().mkpath(QString::fromStdString(shipped));
+  Write(kThreeCategories, shipped);
+  const std::string home = tmp_.path().toStdString() + "/home-data";
+  const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home));
+  w_->canWrite = [](const QString&) { return true; };
+
+  ASSERT_TRUE(w_->OpenDirectory(QString::fromStdString(shipped)));
+  EXPECT_TRUE(w_->ReadOnly());
+  EXPECT_TRUE(w_->windowTitle().contains("(read-only)"));
+  EXPECT_TRUE(w_->notice->text().contains("shipped category directories")) << w_->notice->text().toStdString();
+  w_->catList->setCurrentRow(0);
+  w_->PasteWords("fig");
+  answers_ = {QMessageBox::Save};
+  ASSERT_TRUE(w_->Save());
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_NE(asked_[0].find("shipped category directory"), std::string::npos) << asked_[0];
+  const std::string copy = home + "/tessarin/categories/GEN8";
+  EXPECT_EQ(w_->DirectoryPath().toStdString(), copy);
+  EXPECT_EQ(Read(shipped), kThreeCategories);
+  EXPECT_EQ(Read(copy).at("FRUIT.CAT"), "FRUIT|apple|pear|plum|fig|");
+  EXPECT_EQ(MapCategoryDirectory("GEN8"), copy);
+  // A new directory among the data's shipped ones is not made there either.
+  const QString mine = QString::fromStdString(DataDirectory()) + "/categories/MINE";
+  ASSERT_TRUE(w_->OpenDirectory(mine));
+  EXPECT_TRUE(w_->ReadOnly());
+  EXPECT_FALSE(QFileInfo::exists(mine));
+
+  QDir(installed + "/..").removeRecursively();
   if (oldXdg.isNull()) qunsetenv("XDG_DATA_HOME");
   else qputenv("XDG_DATA_HOME", oldXdg);
 }

@@ -649,7 +649,10 @@ bool DictWindow::OpenDirectory(const QString& path) {
   }
   dir_ = abs;
   const bool exists = QFileInfo(abs).isDir();
-  readOnly_ = exists && !canWrite(abs);
+  // A shipped directory is never edited in place, even where its files are writable (run
+  // from the source tree, or by root): the next package would carry the edits.
+  shipped_ = IsShippedCategoryDirectory(S(abs));
+  readOnly_ = shipped_ || (exists && !canWrite(abs));
   files_.clear();
   for (const Category& c : read.cats) files_.push_back(c.file);
   stamps_ = read.stamps;
@@ -657,12 +660,14 @@ bool DictWindow::OpenDirectory(const QString& path) {
   filterEdit->clear();
   SetState(read.cats, 0, -1);
   QStringList lines;
-  if (!exists) lines << "This directory does not exist yet; Save makes it.";
+  if (!exists && !shipped_) lines << "This directory does not exist yet; Save makes it.";
   else if (!read.hasIndex) lines << "This folder holds no categories yet.";
   if (readOnly_)
-    lines << QString("This directory cannot be written, so it is open read-only. Save offers to "
-                     "save a copy as your own directory in %1.")
-                 .arg(Q(UserCategoriesDirectory()));
+    lines << QString("%1, so it is open read-only. Save offers to save a copy as your own "
+                     "directory in %2.")
+                 .arg(shipped_ ? QStringLiteral("This is one of the shipped category directories")
+                               : QStringLiteral("This directory cannot be written"),
+                      Q(UserCategoriesDirectory()));
   for (const std::string& n : read.notes) lines << Q(n);
   notice->setText(lines.join("\n"));
   notice->setVisible(!lines.isEmpty());
@@ -676,6 +681,7 @@ bool DictWindow::NewDirectory() {
   if (!MaybeSave()) return false;
   dir_.clear();
   readOnly_ = false;
+  shipped_ = false;
   files_.clear();
   stamps_.clear();
   undo_.clear();
@@ -707,10 +713,12 @@ bool DictWindow::Save() {
   if (readOnly_) {
     const QString copy = Q(UserCategoriesDirectory()) + "/" + QFileInfo(dir_).fileName();
     if (Ask(QMessageBox::Question,
-            QString("This directory cannot be written:\n%1\n\nSave a copy as your own directory?\n%2\n\n"
+            QString("%1:\n%2\n\nSave a copy as your own directory?\n%3\n\n"
                     "The editor then finds your copy in place of this one; delete the copy to go "
                     "back.")
-                .arg(QDir::toNativeSeparators(dir_), copy),
+                .arg(shipped_ ? QStringLiteral("This is a shipped category directory")
+                              : QStringLiteral("This directory cannot be written"),
+                     QDir::toNativeSeparators(dir_), copy),
             QMessageBox::Save | QMessageBox::Cancel) != QMessageBox::Save)
       return false;
     std::vector<std::string> files;
@@ -783,6 +791,7 @@ bool DictWindow::SaveInto(const QString& target, bool copy) {
   cats_ = saved;
   dir_ = target;
   readOnly_ = false;
+  shipped_ = false;
   files_.clear();
   for (const Category& c : cats_) files_.push_back(c.file);
   stamps_ = r.stamps;

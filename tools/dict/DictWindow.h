@@ -108,6 +108,7 @@ class DictWindow : public QMainWindow {
   int cur_ = -1;
   QString dir_;           // on disk, absolute; empty for an untitled directory
   bool readOnly_ = false;
+  bool shipped_ = false;  // one of the shipped directories: read-only whatever its permissions
   std::vector<std::string> files_;  // the category files the directory names on disk
   std::vector<catstore::FileStamp> stamps_;
   QUndoStack undo_;
