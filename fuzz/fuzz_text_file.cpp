@@ -1,7 +1,8 @@
 // A text file through the editor and back: every file the editor accepts (at most 32,766
-// bytes, no zero byte) is decoded into lines, shown in the real editor, read back from it and
-// encoded again; the lines must be the editor's lines and the bytes the file's bytes. Then
-// one line is edited: the bytes written must decode to the edited lines.
+// bytes, no zero character) is decoded into lines, shown in the real editor, read back from it
+// and encoded again; the lines must be the editor's lines and the bytes the file's bytes. Then
+// one line is edited: the bytes written must decode to the edited lines, and their number must
+// be the saved size the editor's limit counts.
 #include <QByteArray>
 #include <QStringList>
 
@@ -58,9 +59,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   // What File Open refuses.
-  if (size > 32766 || bytes.contains('\0')) return 0;
-
+  if (size > 32766) return 0;
   TextFile file = DecodeTextFile(bytes);
+  if (HoldsZeroCharacter(file)) return 0;
   Require(file.breaks.size() + 1 == file.lines.size(), "one break fewer than lines");
   window->Editor->SetText(file.lines.join('\n').toUtf8().constData());
   const QStringList shown = EditorLines();
@@ -68,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(window->Editor->GetNumLines() == shown.size(), "line count");
 
   TextFile unchanged = file;
+  Require(SavedSize(shown, file) == bytes.size(), "saved size of the unchanged text");
   Require(EncodeTextFile(shown, unchanged) == bytes, "an unchanged text saved is other bytes");
 
   // One line edited (the input's size picks it), one line put after it.
@@ -75,11 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const qsizetype k = static_cast<qsizetype>(size % static_cast<size_t>(edited.size()));
   edited[k] += QStringLiteral("x\u00E9");
   edited.insert(k + 1, QStringLiteral("new"));
+  const qsizetype expected = SavedSize(edited, file);
   const QByteArray written = EncodeTextFile(edited, file);
+  Require(written.size() == expected, "saved size of the edited text");
   const TextFile again = DecodeTextFile(written);
   // A Windows-1252 file can read back as UTF-8 once its other bytes are gone; its lines are
   // then other characters, and only the number of lines is the same.
-  if (again.utf8 == file.utf8) Require(again.lines == edited, "edited lines read back");
+  if (again.encoding == file.encoding) Require(again.lines == edited, "edited lines read back");
   else Require(again.lines.size() == edited.size(), "edited line count read back");
   return 0;
 }

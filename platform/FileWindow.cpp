@@ -1,6 +1,6 @@
-// The file window: opening, saving and the save question. A file is read as UTF-8 (or
-// Windows-1252 when it is not valid UTF-8) and written back with the encoding and the line
-// breaks it was read with, line by line. Saving replaces the file atomically, or writes it in
+// The file window: opening, saving and the save question. A file is read as UTF-16 when it
+// begins with its byte order mark, else as UTF-8 (or Windows-1252 when it is not valid UTF-8),
+// and written back with the encoding and the line breaks it was read with, line by line. Saving replaces the file atomically, or writes it in
 // place after keeping a copy of the old contents (FileIO.h), so a failed save never loses the
 // file on disk; a file another program changed since it was read or saved is overwritten only
 // when the user agrees.
@@ -89,13 +89,14 @@ bool TFileWindow::Read(const char* name, std::string& reason) {
       reason = "it is larger than the editor's limit of 32,766 bytes; open it in another program";
     return false;
   }
-  // The editor's text is a C string throughout: a file with a zero byte would be shown cut
-  // at it, and saving would lose the rest. Such a file is no text file to edit.
-  if (bytes.find('\0') != std::string::npos) {
+  // The editor's text is a C string throughout: a file with a zero character would be shown
+  // cut at it, and saving would lose the rest. Such a file is no text file to edit. (The zero
+  // bytes of UTF-16 are no zero characters.)
+  TextFile file = DecodeTextFile(QByteArray::fromStdString(bytes));
+  if (HoldsZeroCharacter(file)) {
     reason = "it holds a zero byte and is not a text file";
     return false;
   }
-  TextFile file = DecodeTextFile(QByteArray::fromStdString(bytes));
   Editor->SetText(file.lines.join('\n').toUtf8().constData());
   Editor->ClearModify();
   *file_ = std::move(file);

@@ -112,7 +112,7 @@ class TFileWindow : public TEditWindow {
   // Reads the named file into the editor and makes it the window's file. On failure it shows
   // "Unable to read file ... from disk" with the reason, keeps the editor's text and the
   // previous name, and returns false. Only regular files of at most 32,766 bytes are read (an
-  // empty file is an empty text), and none with a zero byte.
+  // empty file is an empty text), and none with a zero byte (a zero character in UTF-16).
   bool ReplaceWith(const char* name);
 
   // Empties the editor and makes the window a new file, after the save question; false when

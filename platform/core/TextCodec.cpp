@@ -9,6 +9,72 @@
 namespace {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
+constexpr char kBomLE[] = "\xFF\xFE";
+constexpr char kBomBE[] = "\xFE\xFF";
+
+bool IsUtf16(TextEncoding e) { return e == TextEncoding::Utf16LE || e == TextEncoding::Utf16BE; }
+
+QByteArray ByteOrderMark(TextEncoding e) {
+  switch (e) {
+    case TextEncoding::Utf16LE: return QByteArray(kBomLE, 2);
+    case TextEncoding::Utf16BE: return QByteArray(kBomBE, 2);
+    case TextEncoding::Utf8: return QByteArray(kBom, 3);
+    case TextEncoding::Windows1252: break;
+  }
+  return {};
+}
+
+// The UTF-16 text of `bytes` (no byte order mark) in the given byte order, when they are
+// whole UTF-16: an even number of bytes and every surrogate in a pair. A lone surrogate could
+// not be shown or saved as it is, so such bytes are no UTF-16 text.
+bool DecodeUtf16(const QByteArray& bytes, bool bigEndian, QString& text) {
+  if (bytes.size() % 2 != 0) return false;
+  text.resize(bytes.size() / 2);
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+  char16_t* out = reinterpret_cast<char16_t*>(text.data());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const unsigned hi = b[2 * i + (bigEndian ? 0 : 1)];
+    const unsigned lo = b[2 * i + (bigEndian ? 1 : 0)];
+    out[i] = static_cast<char16_t>(hi << 8 | lo);
+  }
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (QChar::isHighSurrogate(out[i]) && i + 1 < text.size() && QChar::isLowSurrogate(out[i + 1]))
+      ++i;
+    else if (QChar::isSurrogate(out[i]))
+      return false;
+  }
+  return true;
+}
+
+QByteArray EncodeUtf16(QStringView text, bool bigEndian) {
+  QByteArray out(text.size() * 2, Qt::Uninitialized);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i].unicode();
+    out[2 * i + (bigEndian ? 0 : 1)] = static_cast<char>(u >> 8);
+    out[2 * i + (bigEndian ? 1 : 0)] = static_cast<char>(u & 0xFF);
+  }
+  return out;
+}
+
+// The number of bytes QString::toUtf8 writes for `text`: it writes a lone surrogate as "?".
+qsizetype Utf8Size(QStringView text) {
+  qsizetype n = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i].unicode();
+    if (u < 0x80) {
+      n += 1;
+    } else if (u < 0x800) {
+      n += 2;
+    } else if (QChar::isHighSurrogate(u) && i + 1 < text.size() &&
+               QChar::isLowSurrogate(text[i + 1].unicode())) {
+      n += 4;
+      ++i;
+    } else {
+      n += QChar::isSurrogate(u) ? 1 : 3;
+    }
+  }
+  return n;
+}
 
 // The characters the editor takes as the end of a paragraph, besides line feed and carriage
 // return (QTextCursor::insertText splits at them).
@@ -143,17 +209,25 @@ std::vector<int> MatchLines(const QStringList& was, const QStringList& now) {
 
 }  // namespace
 
-QString DecodeText(const QByteArray& bytes, bool& utf8) {
+QString DecodeText(const QByteArray& bytes, TextEncoding& encoding) {
+  QString text;
+  for (const TextEncoding e : {TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+    if (bytes.startsWith(ByteOrderMark(e)) &&
+        DecodeUtf16(bytes.mid(2), e == TextEncoding::Utf16BE, text)) {
+      encoding = e;
+      return text;
+    }
+  }
   const bool bom = bytes.startsWith(kBom);
   // The decoder keeps what follows the mark as it is, a second mark included.
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                    QStringDecoder::Flag::ConvertInitialBom);
-  QString text = decoder.decode(bom ? bytes.mid(3) : bytes);
+  text = decoder.decode(bom ? bytes.mid(3) : bytes);
   if (!decoder.hasError()) {
-    utf8 = true;
+    encoding = TextEncoding::Utf8;
     return text;
   }
-  utf8 = false;
+  encoding = TextEncoding::Windows1252;
   text.clear();
   text.reserve(bytes.size());
   for (const char c : bytes) {
@@ -162,14 +236,19 @@ QString DecodeText(const QByteArray& bytes, bool& utf8) {
   return text;
 }
 
-QByteArray EncodeText(const QString& text, bool& utf8) {
-  if (utf8) return text.toUtf8();
+QByteArray EncodeText(QStringView text, TextEncoding& encoding) {
+  switch (encoding) {
+    case TextEncoding::Utf8: return text.toUtf8();
+    case TextEncoding::Utf16LE: return EncodeUtf16(text, false);
+    case TextEncoding::Utf16BE: return EncodeUtf16(text, true);
+    case TextEncoding::Windows1252: break;
+  }
   QByteArray out;
   out.reserve(text.size());
   for (const QChar ch : text) {
     const int b = cp1252::FromUnicode(ch.unicode());
     if (b < 0) {
-      utf8 = true;
+      encoding = TextEncoding::Utf8;
       return text.toUtf8();
     }
     out.append(static_cast<char>(b));
@@ -177,10 +256,23 @@ QByteArray EncodeText(const QString& text, bool& utf8) {
   return out;
 }
 
+qsizetype EncodedSize(QStringView text, TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Utf8: return Utf8Size(text);
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: return text.size() * 2;
+    case TextEncoding::Windows1252: break;
+  }
+  for (const QChar ch : text)
+    if (cp1252::FromUnicode(ch.unicode()) < 0) return Utf8Size(text);
+  return text.size();
+}
+
 TextFile DecodeTextFile(const QByteArray& bytes) {
   TextFile file;
-  const QString text = DecodeText(bytes, file.utf8);
-  file.bom = file.utf8 && bytes.startsWith(kBom);
+  const QString text = DecodeText(bytes, file.encoding);
+  file.bom = IsUtf16(file.encoding) ||
+             (file.encoding == TextEncoding::Utf8 && bytes.startsWith(kBom));
   file.lines.clear();
   QHash<QString, int> counts;
   int best = 0;
@@ -234,7 +326,20 @@ QByteArray EncodeTextFile(const QStringList& lines, TextFile& file) {
   // What is written now is what a later save compares with.
   file.lines = lines;
   file.breaks = std::move(breaks);
-  QByteArray bytes = EncodeText(text, file.utf8);
-  if (file.utf8 && file.bom) bytes.prepend(kBom);
+  QByteArray bytes = EncodeText(text, file.encoding);
+  // A Windows-1252 file that became UTF-8 has no mark, as it had none.
+  if (file.bom) bytes.prepend(ByteOrderMark(file.encoding));
   return bytes;
+}
+
+bool HoldsZeroCharacter(const TextFile& file) {
+  for (const QString& line : file.lines)
+    if (line.contains(QChar(0))) return true;
+  return false;
+}
+
+qsizetype SavedSize(const QStringList& lines, const TextFile& file) {
+  // The breaks of unchanged lines are kept, so only the encoding itself gives the exact size.
+  TextFile copy = file;
+  return EncodeTextFile(lines, copy).size();
 }

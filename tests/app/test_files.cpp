@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <string_view>
 
 #include "platform/Windows.h"
 #include "resources/Ids.h"
@@ -181,7 +182,7 @@ TEST_F(Files, QuestionAnsweredYesWhoseSaveFailsKeepsEverything) {
 constexpr char kTooLarge[] =
     "it is larger than the editor's limit of 32,766 bytes; open it in another program";
 
-enum class Kind { Bytes, Missing, Directory, ZeroByte, Fifo, LinkToDevZero, Device };
+enum class Kind { Bytes, Missing, Directory, ZeroByte, Utf16Zero, Fifo, LinkToDevZero, Device };
 
 struct ReadCase {
   const char* name;
@@ -198,6 +199,7 @@ const ReadCase kReads[] = {
     {"Missing", Kind::Missing, 0, "No such file or directory"},
     {"Directory", Kind::Directory, 0, "Is a directory"},
     {"ZeroByte", Kind::ZeroByte, 0, "it holds a zero byte and is not a text file"},
+    {"Utf16ZeroCharacter", Kind::Utf16Zero, 0, "it holds a zero byte and is not a text file"},
     // Special files are refused at once, never waited on or read without end.
     {"Fifo", Kind::Fifo, 0, "not a regular file"},
     {"LinkToDevZero", Kind::LinkToDevZero, 0, "not a regular file"},
@@ -222,6 +224,7 @@ TEST_P(OpenFile, ReadsRegularFilesUpTo32766Bytes) {
     case Kind::Missing: break;
     case Kind::Directory: path = files.Path(""); break;
     case Kind::ZeroByte: files.Write("file.txt", std::string("text\0more text", 14)); break;
+    case Kind::Utf16Zero: files.Write("file.txt", std::string("\xFF\xFEx\0\0\0y\0", 8)); break;
     case Kind::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
     case Kind::LinkToDevZero: ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); break;
     case Kind::Device: path = "/dev/null"; break;
@@ -252,10 +255,12 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenFile, testing::ValuesIn(kReads),
 
 struct RoundTripCase {
   const char* name;
-  const char* bytes;     // the file as read
-  const char* shown;     // the editor's text, UTF-8 with "\r\n"
-  const char* written;   // the file after " end" was added to its first line and it was saved
+  std::string_view bytes;    // the file as read
+  std::string_view shown;    // the editor's text, UTF-8 with "\r\n"
+  std::string_view written;  // the file after " end" was added to its first line and it was saved
 };
+
+using namespace std::string_view_literals;
 
 const RoundTripCase kRoundTrips[] = {
     {"Utf8Lf", "caf\xC3\xA9\nline two\n", "caf\xC3\xA9\r\nline two\r\n",
@@ -280,6 +285,12 @@ const RoundTripCase kRoundTrips[] = {
     // A second byte order mark is text: the first one is the file's, written back before it.
     {"SecondByteOrderMark", "\xEF\xBB\xBF\xEF\xBB\xBFone\n", "\xEF\xBB\xBFone\r\n",
      "\xEF\xBB\xBF\xEF\xBB\xBFone end\n"},
+    // UTF-16 with its byte order mark, in either byte order, stays UTF-16 in that order.
+    {"Utf16LittleEndian", "\xFF\xFE" "c\0a\0f\0\xE9\0\r\0\n\0t\0w\0o\0"sv,
+     "caf\xC3\xA9\r\ntwo", "\xFF\xFE" "c\0a\0f\0\xE9\0 \0e\0n\0d\0\r\0\n\0t\0w\0o\0"sv},
+    {"Utf16BigEndian", "\xFE\xFF\0a\xD8\x3D\xDE\x00\x4E\x2D\0\n\0b"sv,
+     "a\xF0\x9F\x98\x80\xE4\xB8\xAD\r\nb",
+     "\xFE\xFF\0a\xD8\x3D\xDE\x00\x4E\x2D\0 \0e\0n\0d\0\n\0b"sv},
 };
 
 class WriteBack : public Files, public testing::WithParamInterface<RoundTripCase> {};
@@ -287,7 +298,7 @@ class WriteBack : public Files, public testing::WithParamInterface<RoundTripCase
 TEST_P(WriteBack, KeepsEncodingAndLineBreaks) {
   const RoundTripCase& c = GetParam();
   TempFiles files;
-  const std::string path = files.Write("file.txt", c.bytes);
+  const std::string path = files.Write("file.txt", std::string(c.bytes));
   ASSERT_TRUE(Window().ReplaceWith(path.c_str()));
   EXPECT_EQ(Text(), c.shown);
   Select(Editor().GetLineLength(0), Editor().GetLineLength(0));
@@ -301,7 +312,7 @@ TEST_P(WriteBack, KeepsEncodingAndLineBreaks) {
 TEST_P(WriteBack, UnchangedTextSavedAsIsTheSameBytes) {
   const RoundTripCase& c = GetParam();
   TempFiles files;
-  const std::string path = files.Write("file.txt", c.bytes);
+  const std::string path = files.Write("file.txt", std::string(c.bytes));
   ASSERT_TRUE(Window().ReplaceWith(path.c_str()));
   const std::string copy = files.Path("copy.txt");
   testhooks::QueueFileDialogAnswer(copy);

@@ -2,9 +2,17 @@
 // makes two line breaks read back as one.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "platform/core/TextCodec.h"
 
 namespace {
+
+using namespace std::string_view_literals;
+
+QByteArray Bytes(std::string_view s) {
+  return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 TEST(TextCodec, EditNextToALoneCarriageReturnKeepsEveryLine) {
   // Lone carriage returns are the main break; the empty line after an edited one ends with a
@@ -62,6 +70,102 @@ TEST(TextCodec, ManyEditsCountTheMiddleAsChanged) {
     const QByteArray out = EncodeTextFile(now, file);
     EXPECT_EQ(out.contains("kept\r"), edits == 200);
     EXPECT_EQ(DecodeTextFile(out).lines, now);
+  }
+}
+
+// UTF-16 is known by its byte order mark and kept: read, saved unchanged as the same bytes,
+// and saved after an edit in the same byte order with the mark. Bytes after a mark that are no
+// whole UTF-16 read as Windows-1252 like any other bytes that are not UTF-8, so none is lost.
+TEST(TextCodec, Utf16WithByteOrderMarkIsReadAndWrittenBack) {
+  struct Case {
+    const char* name;
+    std::string_view bytes;
+    TextEncoding encoding;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {"LittleEndian", "\xFF\xFEo\0n\0\xE9\0\r\0\n\0t\0w\0o\0"sv, TextEncoding::Utf16LE,
+       {"on\u00E9", "two"}},
+      // A character outside the first plane is a surrogate pair.
+      {"BigEndian", "\xFE\xFF\0a\xD8\x3D\xDE\x00\x4E\x2D\0\r\0b"sv, TextEncoding::Utf16BE,
+       {QString::fromUtf8("a\xF0\x9F\x98\x80\xE4\xB8\xAD"), "b"}},
+      {"MarkOnly", "\xFE\xFF"sv, TextEncoding::Utf16BE, {""}},
+      {"SecondMarkIsText", "\xFF\xFE\xFF\xFEx\0"sv, TextEncoding::Utf16LE,
+       {QString(QChar(0xFEFF)) + "x"}},
+      {"OddLength", "\xFF\xFEx\0y"sv, TextEncoding::Windows1252,
+       {QString::fromUtf8("\xC3\xBF\xC3\xBEx") + QChar(0) + "y"}},
+      {"LoneSurrogate", "\xFF\xFE\x3D\xD8x\0"sv, TextEncoding::Windows1252,
+       {QString::fromUtf8("\xC3\xBF\xC3\xBE=\xC3\x98x") + QChar(0)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextFile file = DecodeTextFile(Bytes(c.bytes));
+    EXPECT_EQ(file.encoding, c.encoding);
+    EXPECT_EQ(file.lines, c.lines);
+    TextFile unchanged = file;
+    EXPECT_EQ(EncodeTextFile(file.lines, unchanged), Bytes(c.bytes));
+  }
+
+  TextFile le = DecodeTextFile(Bytes("\xFF\xFEo\0\n\0"sv));
+  EXPECT_EQ(EncodeTextFile({"o\u20AC", "", "new"}, le),
+            Bytes("\xFF\xFEo\0\xAC\x20\n\0\n\0n\0e\0w\0"sv));
+  TextFile be = DecodeTextFile(Bytes("\xFE\xFF\0o"sv));
+  EXPECT_EQ(EncodeTextFile({"\u00E9"}, be), Bytes("\xFE\xFF\0\xE9"sv));
+  EXPECT_EQ(be.encoding, TextEncoding::Utf16BE);
+}
+
+// A zero character makes a file no text to edit, whether it came from a zero byte or from a
+// zero unit of UTF-16 (the mark of UTF-32 begins with the mark of UTF-16 and a zero unit);
+// the zero bytes of UTF-16 text are no zero characters.
+TEST(TextCodec, ZeroCharactersAreFoundInEveryEncoding) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"a\0b"sv, true},
+      {"\xE9\0"sv, true},
+      {"\xFF\xFE\0\0a\0\0\0"sv, true},
+      {"\xFF\xFE" "a\0\n\0b\0"sv, false},
+      {"\xFE\xFF\0a\0\0"sv, true},
+  };
+  for (const auto& [bytes, zero] : cases) {
+    SCOPED_TRACE(Bytes(bytes).toHex().toStdString());
+    EXPECT_EQ(HoldsZeroCharacter(DecodeTextFile(Bytes(bytes))), zero);
+  }
+}
+
+// The size counted without encoding is the size of the encoded bytes, in every encoding and
+// for every kind of character (lone surrogates included, which UTF-8 writes as "?"); a
+// character Windows-1252 lacks makes the whole text UTF-8.
+TEST(TextCodec, EncodedSizeIsTheSizeOfTheBytes) {
+  const QString texts[] = {
+      "", "plain", "caf\u00E9 \u20AC \u201Cq\u201D \u0081", "\u4E2D\u6587",
+      QString::fromUtf8("\xF0\x9F\x98\x80") + "x", QString(QChar(0xD83D)) + "x" + QChar(0xDE00),
+      "a\u00E9\u0100",
+  };
+  for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Windows1252,
+                                      TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+    for (const QString& text : texts) {
+      SCOPED_TRACE(text.toStdString());
+      TextEncoding used = encoding;
+      EXPECT_EQ(EncodedSize(text, encoding), EncodeText(text, used).size());
+    }
+  }
+  EXPECT_EQ(EncodedSize(u"\u00E9\u00E9", TextEncoding::Windows1252), 2);
+  EXPECT_EQ(EncodedSize(u"\u00E9\u0100", TextEncoding::Windows1252), 4);
+}
+
+// The saved size counts the mark and the kept line breaks, and leaves the file's description
+// as it was: the next save still keeps the breaks.
+TEST(TextCodec, SavedSizeIsTheSizeOfTheSavedFile) {
+  const std::string_view files[] = {"\xEF\xBB\xBF" "a\rb\r\nc\r\n"sv, "\xFF\xFE" "a\0\r\0b\0"sv,
+                                    "\xE9\r\n\n"sv};
+  for (const std::string_view bytes : files) {
+    SCOPED_TRACE(Bytes(bytes).toHex().toStdString());
+    const TextFile file = DecodeTextFile(Bytes(bytes));
+    const QStringList edited = {file.lines[0] + "\u0100", "new", file.lines[1]};
+    EXPECT_EQ(SavedSize(file.lines, file), static_cast<qsizetype>(bytes.size()));
+    TextFile copy = file;
+    const qsizetype size = SavedSize(edited, file);
+    EXPECT_EQ(size, EncodeTextFile(edited, copy).size());
+    EXPECT_EQ(SavedSize(file.lines, file), static_cast<qsizetype>(bytes.size()));
   }
 }
 
