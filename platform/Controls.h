@@ -156,6 +156,8 @@ class TEdit : public TStatic {
   void SetModify();  // the text counts as changed, as after typing
   void ScrollToSelection();  // scrolls the editor so that the selection is in view
   void Undo();
+  void Redo();       // the change Undo took back, again
+  void SelectAll();  // the whole text selected, the caret at its end
   void Cut();
   void Copy();
   void Paste();

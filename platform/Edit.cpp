@@ -282,6 +282,8 @@ class TextEditBackend : public EditBackend {
   void SetModified(bool modified) override { doc_->setModified(modified); }
   void ScrollToSelection() override { p_->ensureCursorVisible(); }
   void Undo() override { p_->undo(); }
+  void Redo() override { p_->redo(); }
+  void SelectAll() override { p_->selectAll(); }
   void Cut() override { p_->cut(); }
   void Copy() override { p_->copy(); }
   void Paste() override { p_->paste(); }
@@ -442,6 +444,8 @@ void TEdit::ClearModify() { backend_->SetModified(false); }
 void TEdit::SetModify() { backend_->SetModified(true); }
 void TEdit::ScrollToSelection() { backend_->ScrollToSelection(); }
 void TEdit::Undo() { backend_->Undo(); }
+void TEdit::Redo() { backend_->Redo(); }
+void TEdit::SelectAll() { backend_->SelectAll(); }
 void TEdit::Cut() { backend_->Cut(); }
 void TEdit::Copy() { backend_->Copy(); }
 void TEdit::Paste() { backend_->Paste(); }

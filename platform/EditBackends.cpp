@@ -57,6 +57,8 @@ class LineEditBackend : public EditBackend {
   bool IsModified() const override { return e_->isModified(); }
   void SetModified(bool modified) override { e_->setModified(modified); }
   void Undo() override { e_->undo(); }
+  void Redo() override { e_->redo(); }
+  void SelectAll() override { e_->selectAll(); }
   void Cut() override { e_->cut(); }
   void Copy() override { e_->copy(); }
   void Paste() override { e_->paste(); }

@@ -56,6 +56,8 @@ class EditBackend {
   virtual void SetModified(bool /*modified*/) {}
   virtual void ScrollToSelection() {}
   virtual void Undo() {}
+  virtual void Redo() {}
+  virtual void SelectAll() {}
   virtual void Cut() {}
   virtual void Copy() {}
   virtual void Paste() {}

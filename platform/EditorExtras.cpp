@@ -129,9 +129,11 @@ class MarkOverlay : public QObject {
   struct LineMarks : public QTextBlockUserData {
     QString text;
     int generation = -1;
+    int width = -1;  // the wrapping width the places were found for (-1: no wrapping)
     struct Mark {
       int from, to;  // UTF-16 offsets in the line
       int x0, x1;
+      int dy;  // below the line's first row, when Word Wrap shows the line in several rows
     };
     std::vector<Mark> marks;
   };
@@ -144,13 +146,18 @@ class MarkOverlay : public QObject {
   const LineMarks& MarksOf(const QTextBlock& b) {
     auto* cached = dynamic_cast<LineMarks*>(b.userData());
     const QString text = b.text();
-    if (cached != nullptr && cached->generation == generation_ && cached->text == text) return *cached;
+    const int width =
+        plain_->lineWrapMode() == QPlainTextEdit::NoWrap ? -1 : plain_->viewport()->width();
+    if (cached != nullptr && cached->generation == generation_ && cached->text == text &&
+        cached->width == width)
+      return *cached;
     if (cached == nullptr) {
       cached = new LineMarks;
       QTextBlock(b).setUserData(cached);
     }
     cached->text = text;
     cached->generation = generation_;
+    cached->width = width;
     cached->marks.clear();
     const QByteArray utf8 = text.toUtf8();
     ranges_.clear();
@@ -171,15 +178,22 @@ class MarkOverlay : public QObject {
     QTextLayout* layout = b.layout();
     const QTextLine first = layout->lineAt(0);
     const qreal x00 = first.isValid() ? first.cursorToX(0) : 0;
-    auto xOf = [&](int offset) {
-      const QTextLine line = layout->lineForTextPosition(offset);
-      return line.isValid() ? qRound(line.cursorToX(offset) - x00) : 0;
-    };
+    const qreal y00 = first.isValid() ? first.y() : 0;
     for (const auto& [from, to] : ranges_) {
       if (from < 0 || to > utf8.size() || from >= to) continue;
       const int a = ascii ? from : units_[static_cast<size_t>(from)];
       const int z = ascii ? to : units_[static_cast<size_t>(to)];
-      cached->marks.push_back({a, z, xOf(a), xOf(z)});
+      // One underline per row the word lies on: a word longer than a wrapped row is broken.
+      for (int at = a; at < z;) {
+        const QTextLine row = layout->lineForTextPosition(at);
+        if (!row.isValid()) break;
+        int end = std::min(z, row.textStart() + row.textLength());
+        if (end <= at) end = z;
+        // The row's own x of the end, even where the end begins the next row.
+        cached->marks.push_back({at, end, qRound(row.cursorToX(at) - x00),
+                                 qRound(row.cursorToX(end) - x00), qRound(row.y() - y00)});
+        at = end;
+      }
     }
     return *cached;
   }
@@ -220,8 +234,8 @@ class MarkOverlay : public QObject {
     for (; b.isValid() && lineRect.top() <= area.bottom(); b = b.next()) {
       const int height = qRound(layout->blockBoundingRect(b).height());
       if (lineRect.top() + height >= area.top()) {
-        const int y = lineRect.top() + under;
         for (const LineMarks::Mark& m : MarksOf(b).marks) {
+          const int y = lineRect.top() + m.dy + under;
           const int x0 = lineRect.left() + m.x0;
           const int x1 = lineRect.left() + m.x1;
           if (x1 < area.left() || x0 > area.right()) continue;

@@ -48,6 +48,9 @@ QList<QKeySequence> StandardKeys(int command) {
     case CM_EDITCUT: return {QKeySequence(Qt::CTRL | Qt::Key_X)};
     case CM_EDITCOPY: return {QKeySequence(Qt::CTRL | Qt::Key_C)};
     case CM_EDITPASTE: return {QKeySequence(Qt::CTRL | Qt::Key_V)};
+    case CM_EDITREDO:
+      return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
+    case CM_EDITSELECTALL: return {QKeySequence(Qt::CTRL | Qt::Key_A)};
     default: return {};
   }
 }

@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QAction>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include "platform/Application.h"
 #include "platform/Controls.h"
@@ -50,6 +52,27 @@ class EditorKeys : public QObject {
   }
 };
 
+// Redo is offered while there is a change to redo, Select All while there is text.
+void EnableAsTheyApply(TWindow* window, QPlainTextEdit* editor) {
+  TMenu* menu = GetMenu(window);
+  if (menu == nullptr) return;
+  const auto item = [menu](int command) -> QAction* {
+    const auto it = menu->items.find(static_cast<unsigned>(command));
+    return it == menu->items.end() ? nullptr : it->second;
+  };
+  QAction* redo = item(CM_EDITREDO);
+  QAction* selectAll = item(CM_EDITSELECTALL);
+  QTextDocument* doc = editor->document();
+  const auto update = [redo, selectAll, doc] {
+    if (redo != nullptr) redo->setEnabled(doc->isRedoAvailable());
+    if (selectAll != nullptr) selectAll->setEnabled(!doc->isEmpty());
+  };
+  update();
+  QObject::connect(doc, &QTextDocument::contentsChanged, editor, update);
+  QObject::connect(doc, &QTextDocument::redoAvailable, editor, update);
+  QObject::connect(doc, &QTextDocument::undoCommandAdded, editor, update);
+}
+
 }  // namespace
 
 TWindow::TWindow(TWindow* parent, const char* title)
@@ -82,8 +105,25 @@ bool TEditWindow::Command(int id) {
     case CM_EDITFIND: CMEditFind(); return true;
     case CM_EDITREPLACE: CMEditReplace(); return true;
     case CM_EDITFINDNEXT: CMEditFindNext(); return true;
+    case CM_EDITREDO: Editor->Redo(); return true;
+    case CM_EDITSELECTALL: Editor->SelectAll(); return true;
+    case CM_EDITWORDWRAP: SetWordWrap(!WordWrap()); return true;
     default: return TWindow::Command(id);
   }
+}
+
+void TEditWindow::SetWordWrap(bool on) {
+  auto* editor = qobject_cast<QPlainTextEdit*>(Editor->Widget());
+  if (editor == nullptr) return;
+  editor->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  // At word boundaries; a word longer than the line is broken where the edge falls.
+  editor->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  CheckMenuItem(GetMenu(this), CM_EDITWORDWRAP, on ? MF_CHECKED : MF_UNCHECKED);
+}
+
+bool TEditWindow::WordWrap() const {
+  const auto* editor = qobject_cast<const QPlainTextEdit*>(Editor->Widget());
+  return editor != nullptr && editor->lineWrapMode() != QPlainTextEdit::NoWrap;
 }
 
 bool CreateWindow(TWindow* window) {
@@ -118,6 +158,7 @@ bool CreateWindow(TWindow* window) {
     frame->setCentralWidget(editor);
     editWindow->Editor->Bind(editor);
     editor->setFocus();
+    EnableAsTheyApply(window, editor);
   }
   frame->resize(640, 420);
   window->SetupWindow();

@@ -31,6 +31,14 @@ constexpr int CM_FILEOPEN = 24330;
 constexpr int CM_FILESAVE = 24333;
 constexpr int CM_FILESAVEAS = 24334;
 constexpr int CM_EXIT = 24340;
+// The platform's own additions: Redo, Select All and Word Wrap in the Edit menu, and the
+// Recent Files submenu of the File menu with its entries (the first CM_FILERECENT1, then on).
+constexpr int CM_EDITREDO = 24350;
+constexpr int CM_EDITSELECTALL = 24351;
+constexpr int CM_EDITWORDWRAP = 24352;
+constexpr int CM_FILERECENT = 24353;
+constexpr int CM_FILERECENT1 = 24360;
+constexpr int kRecentFiles = 8;
 
 // The edit window's search dialogs (Find, Replace) and their controls. The templates are with
 // the program's others, in resources/.
@@ -88,6 +96,11 @@ class TEditWindow : public TWindow {
   ~TEditWindow() override;
   TEdit* Editor = nullptr;  // made by Create(); fills the client area
   bool Command(int id) override;
+
+  // Word Wrap: long lines are shown wrapped at word boundaries at the window's edge. Only the
+  // showing changes: positions and lines stay the hard lines of the text.
+  void SetWordWrap(bool on);
+  bool WordWrap() const;
 
   // Search, Replace, Next.
   void CMEditFind();

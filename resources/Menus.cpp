@@ -26,6 +26,11 @@ const MenuTemplate kMainMenu = {
              {"&Paste\bShift+Ins", CM_EDITPASTE, {}},
              {"&Delete\bDel", CM_EDITDELETE, {}},
              {"C&lear All\bCtrl+Del", CM_EDITCLEAR, {}},
+             {nullptr, 0, {}},
+             {"&Redo", CM_EDITREDO, {}},
+             {"Select &All", CM_EDITSELECTALL, {}},
+             {nullptr, 0, {}},
+             {"&Word Wrap", CM_EDITWORDWRAP, {}, true},
          }},
         {"&Search", 0,
          {

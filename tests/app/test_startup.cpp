@@ -54,7 +54,8 @@ TEST_F(StartUp, MenuHasEveryItemWithMnemonicAndShortcutText) {
       {"&File", {"&New", "&Open...", "&Save", "Save &As...", "-", "E&xit"}},
       {"&Edit",
        {"&Undo\tAlt+BkSp, Ctrl+Z", "-", "&Cut\tShift+Del, Ctrl+X", "C&opy\tCtrl+Ins, Ctrl+C",
-        "&Paste\tShift+Ins, Ctrl+V", "&Delete\tDel", "C&lear All\tCtrl+Del"}},
+        "&Paste\tShift+Ins, Ctrl+V", "&Delete\tDel", "C&lear All\tCtrl+Del", "-", "&Redo",
+        "Select &All", "-", "&Word Wrap"}},
       {"&Search", {"&Find...", "&Replace...", "&Next\tF3"}},
       {"&Create",
        {"&Merge...\tCtrl+Shift+M", "&Auto Merge", "> &Simple...\tCtrl+Shift+J",
@@ -77,7 +78,11 @@ TEST_F(StartUp, MenuHasEveryItemWithMnemonicAndShortcutText) {
         continue;
       }
       items.push_back(a->text().toStdString());
-      EXPECT_TRUE(a->isEnabled()) << items.back();
+      // The items added beside the old menu are offered only as they apply: Redo with
+      // nothing to redo and Select All with no text are greyed at the start.
+      const bool greyedAtStart = a->text() == QStringLiteral("&Redo") ||
+                                 a->text() == QStringLiteral("Select &All");
+      EXPECT_EQ(a->isEnabled(), !greyedAtStart) << items.back();
       EXPECT_FALSE(a->isChecked()) << items.back();
       if (a->menu() != nullptr)
         for (QAction* sub : a->menu()->actions()) items.push_back("> " + sub->text().toStdString());

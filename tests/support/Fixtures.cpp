@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QWidget>
 
 #include <cstring>
 
@@ -27,6 +28,13 @@ void AppFixture::SetUp() {
   ASSERT_EQ(app_->Status, 0);
   window_ = static_cast<TTestWindow*>(app_->MainWindow);
   ASSERT_NE(window_, nullptr);
+  // The same tests once more with Word Wrap on in a narrow window: lines and positions are the
+  // hard lines whatever the rows on screen.
+  if (!qEnvironmentVariableIsEmpty("TESSARIN_TEST_WORD_WRAP")) {
+    window_->Command(CM_EDITWORDWRAP);
+    ASSERT_TRUE(window_->WordWrap());
+    window_->Widget()->resize(160, window_->Widget()->height());
+  }
 }
 
 void AppFixture::TearDown() {

@@ -29,12 +29,13 @@ TEST_F(Menus, CheckItemsShowTheirEmptyCheckMarkFromTheStart) {
   EXPECT_EQ(GetMenuState(GetMenu(&Window()), CM_REPBYCAT, MF_BYCOMMAND), MF_UNCHECKED);
 }
 
-// No other item is a check item.
+// No other item is a check item (Word Wrap, of the Edit menu, is one too).
 TEST_F(Menus, OnlyTheSwitchesAreCheckItems) {
   for (QAction* top : MenuBarOf(Window())->actions()) {
     for (QAction* a : top->menu()->actions()) {
       if (a->text() != QStringLiteral("&Replace by Category") &&
-          a->text() != QStringLiteral("Show Category &Words")) {
+          a->text() != QStringLiteral("Show Category &Words") &&
+          a->text() != QStringLiteral("&Word Wrap")) {
         EXPECT_FALSE(a->isCheckable()) << a->text().toStdString();
       }
     }
