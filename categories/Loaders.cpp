@@ -275,9 +275,10 @@ bool LoadMatchingCats(const char* selText) {
     std::snprintf(MatchPath, sizeof MatchPath, "%.*s\\%s", dirLen, Directory, MatchFile);
     Source cat;
     if (!OpenIndexedFile(cat, MatchPath, MatchFile)) {
+      // The matches before it stay and are offered: the commands go on with them.
       std::snprintf(MatchMsg, sizeof MatchMsg, "Couldn't Open File. %s", OpenErrorText(errno));
       MessageBox(nullptr, MatchMsg, MatchPath, kMessageStyle);
-      return false;
+      break;
     }
     ReadDisplayName(cat, CatArray[k]);
     ++k;

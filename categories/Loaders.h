@@ -56,9 +56,11 @@ void LoadAllCats();
 
 // Fills CatArray with the display names of the categories that WORD.NDX lists for selText
 // (at most its first four characters take part, letters regardless of case), in file order,
-// at most 500. Returns false when the lookup failed (and told so): when WORD.NDX cannot be
-// opened CatArray is left empty; when a matching category file cannot be opened the matches
-// before it stay. This is the body of TTestWindow::GetMatchingCats, which passes SelText.
+// at most 500. Returns false when WORD.NDX cannot be opened (missing, too large, not a regular
+// file): that is told, CatArray is left empty, and every further lookup would fail the same
+// way. A matching category file that cannot be opened is told too, and the index is read no
+// further, but the matches before it stay and the result is true: the commands go on with
+// them. This is the body of TTestWindow::GetMatchingCats, which passes SelText.
 bool LoadMatchingCats(const char* selText);
 
 // Fills words with the words of the category whose display name is in name. name is rewritten

@@ -142,13 +142,9 @@ class CategoryFileStates {
   CategoryFileStates() : dirLen_(static_cast<int>(strnlen(Directory, kDirectorySize - 1))) {}
 
   // Whether a key whose entries name files is offered a category: the file of its first
-  // entry has a display name (the category listed first) and every file opens (one that
-  // does not makes the lookup fail, and nothing is offered).
-  bool Offered(const std::vector<std::string>& files) {
-    bool offered = Of(files.front()).named;
-    for (size_t f = 0; offered && f < files.size(); ++f) offered = Of(files[f]).opens;
-    return offered;
-  }
+  // entry opens and has a display name (the category listed first). A later file that does
+  // not open ends the lookup, but the categories before it are still offered.
+  bool Offered(const std::vector<std::string>& files) { return Of(files.front()).named; }
 
  private:
   CategoryFileState Of(const std::string& file) {
@@ -257,9 +253,8 @@ bool TCategoryWordMarks::BeginMarking() {
 // Reads WORD.NDX as GetMatchingCats reads it: carriage returns are skipped, a byte 0x1A ends
 // the file, a key ends at '@' (the end of the file or a byte 0xFF in a key ends the index), a
 // file name at '|', a byte 0xFF or the end of the file, and a byte 0x00 ends the string it
-// stands in. A key is offered a category when the file of its first entry has a display name
-// (the category listed first) and the file of every entry the lookup reaches opens (one that
-// does not makes the lookup fail, and nothing is offered).
+// stands in. A key is offered a category when the file of its first entry opens and has a
+// display name (the category listed first).
 void TCategoryWordMarks::Build(const char* programPath) {
   // A word index that the lookup cannot open (one too large, say) offers nothing.
   catread::Source in;

@@ -126,7 +126,9 @@ void ReplaceScannedWord(TTestWindow& window, int n, int& k, LineScan& scan) {
 // it, selects it and offers it in the Categories dialog, then asks whether to go on. The word
 // is looked up as the line holds it (the characters the editor would give for its place); the
 // editor selects it only when a dialog offers it, so a word of no category costs the editor
-// nothing. A failed lookup would fail the same way for every further word: the scan ends.
+// nothing. A word index that cannot be opened would fail the same way for every further word:
+// the scan ends. A category file that cannot be opened is told by the lookup, which offers the
+// categories found before it, and the scan goes on.
 ScanGoesOn OfferScannedWord(TTestWindow& window, int n, int& k, int to, LineScan& scan,
                             bool& offered) {
   FindWord[scan.wordLen] = '\0';

@@ -34,8 +34,9 @@ class TTestWindow : public TFileWindow {
   bool Command(int id) override;
 
   // The window's own operations.
-  // Fills CatArray with the categories the word index lists for SelText; false when the
-  // lookup failed (the category store has told the user), and the caller offers nothing.
+  // Fills CatArray with the categories the word index lists for SelText; false when the word
+  // index cannot be opened (the category store has told the user), and the caller offers
+  // nothing. A category file that cannot be opened is told, and the matches before it stay.
   virtual bool GetMatchingCats();
   virtual void NewLine();
   virtual void LoadSentence();

@@ -250,7 +250,8 @@ const std::vector<MatchCase>& MatchCases() {
       {"carriage returns are skipped", "pe\rar@A.C\rAT|\r\npear@B.CAT|", "pear", {"A"}, {}},
       {"last file name without its bar counts", "oak@B.CAT|pear@A.CAT", "pear", {"A"}, {}},
       {"key at the end of the file", "pear@A.CAT|pear", "pear", {"A"}, {}},
-      {"a missing file stops the lookup", "pear@A.CAT|pear@NOPE.CAT|pear@B.CAT|", "pear",
+      {"a missing file stops the lookup; the matches before it stay",
+       "pear@A.CAT|pear@NOPE.CAT|pear@B.CAT|", "pear",
        {"A"}, {{"Couldn't Open File. No such file or directory", "NOPE.CAT"}}},
       {"a long key is read to its @", std::string(200, 'p') + "@A.CAT|pear@B.CAT|", "ppppq",
        {"A"}, {}},
@@ -277,7 +278,8 @@ TEST_P(CategoryWordIndex, GetMatchingCats) {
   const bool read = LoadMatchingCats(c.selText);
 
   EXPECT_EQ(Offered(), c.offered);
-  EXPECT_EQ(read, c.boxes.empty());
+  // Only a word index that cannot be opened fails the lookup (its own test, below).
+  EXPECT_TRUE(read);
   ExpectBoxes(c.boxes);
   EXPECT_EQ(cattest::OpenFds(), fds);
 }

@@ -502,25 +502,25 @@ TEST_F(InPlace, MarksFollowACopyOfTheDirectoryInTheUsersDataHome) {
   else qputenv("XDG_DATA_HOME", oldHome);
 }
 
-TEST_F(InPlace, AnIndexEntryWhoseFileCannotBeOpenedMarksNothing) {
+TEST_F(InPlace, AnIndexEntryWhoseFileCannotBeOpenedMarksOnlyWhatTheLookupStillFinds) {
   CategoryDir dir;
   dir.File("CATEGORY.NDX", "BIRDS|");
-  dir.File("BIRDS.CAT", "BIRDS|owl|emu|kea|");
+  dir.File("BIRDS.CAT", "BIRDS|owl|emu|kea|tui|");
   dir.File("NONAME.CAT", "|kea|");
-  // The lookups of "owl" and "tui" fail at the missing file, "wren" at a name outside the
-  // directory; "kea" finds an empty display name first.
+  // The lookups of "owl" and "tui" stop at the missing file, "wren" at a name outside the
+  // directory; "kea" finds an empty display name first. "tui" keeps BIRDS, found before.
   dir.File("WORD.NDX", "owl@MISSING.CAT|owl@BIRDS.CAT|emu@BIRDS.CAT|kea@NONAME.CAT|kea@BIRDS.CAT|"
                        "wren@../BIRDS.CAT|tui@BIRDS.CAT|tui@MISSING.CAT|");
   dir.Use();
   SetText("owl emu kea wren tui");
   Window().Command(CM_SHOWCATWORDS);
-  EXPECT_EQ(Marks(), (std::vector<std::pair<int, int>>{{4, 7}}));
+  EXPECT_EQ(Marks(), (std::vector<std::pair<int, int>>{{4, 7}, {17, 20}}));
   EXPECT_TRUE(Boxes().empty());  // the marks tell nothing
   // The word menu agrees.
   for (const int col : {0, 4, 8, 12, 17}) {
     const std::vector<std::string> entries = Entries(RightClick(0, col));
     CloseMenus();
-    EXPECT_EQ(entries.front() != kNone, col == 4) << col;
+    EXPECT_EQ(entries.front() != kNone, col == 4 || col == 17) << col;
   }
 }
 

@@ -408,12 +408,48 @@ TEST_F(FailedLookup, MissingWordIndexEndsTheScanAfterOneMessage) {
   EXPECT_EQ(Selection(), std::make_pair(0, 0));
 }
 
-TEST_F(FailedLookup, MissingMatchingCategoryFileEndsTheScan) {
-  cats_.File("WORD.NDX", "sat@GONE.CAT|red@COLOURS.CAT|");
-  SetText("sat red");
+// A category file that cannot be opened is told for each word whose lookup reaches it; the
+// categories found before it are offered, and the scan goes on with the next word.
+TEST_F(FailedLookup, MissingMatchingCategoryFileKeepsTheMatchesAndTheScanGoesOn) {
+  cats_.File("WORD.NDX", "sat@GONE.CAT|red@COLOURS.CAT|red@GONE.CAT|blue@COLOURS.CAT|");
+  SetText("sat red blue");
+  std::vector<std::vector<std::string>> listed;
+  // The boxes are answered in turn: the two warnings, then "Continue Search?" twice.
+  for (const int answer : {IDOK, IDOK, IDYES, IDYES}) testhooks::QueueMessageBoxAnswer(answer);
+  for (int i = 0; i < 2; ++i)
+    Expect([&listed](DialogDriver& d) {
+      listed.push_back(d.Items(ID_CATLISTBOX));
+      d.Click(ID_CATSOK);
+    });
   Window().Command(CM_FINDWDTOSUB);
-  EXPECT_TRUE(offers_.empty());
+  EXPECT_EQ(Words(), (std::vector<std::string>{"red", "blue"}));
+  EXPECT_EQ(listed, (std::vector<std::vector<std::string>>{{"COLOURS"}, {"COLOURS"}}));
+  std::vector<std::string> texts;
+  for (const auto& box : Boxes()) texts.push_back(box.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Couldn't Open File. No such file or directory",
+                                             "Couldn't Open File. No such file or directory",
+                                             "Continue Search?", "Continue Search?"}));
+  EXPECT_EQ(testhooks::DialogFaults(), 0);
+}
+
+// Substitute Highlighted Word with Replace by Category offers the categories found before a
+// category file that cannot be opened.
+TEST_F(FailedLookup, SubstituteByCategoryOffersTheMatchesBeforeAMissingFile) {
+  cats_.File("WORD.NDX", "cat@PETS.CAT|cat@GONE.CAT|cat@ANIMALS.CAT|");
+  SetText("The cat sat.");
+  Window().Command(CM_REPBYCAT);
+  Select(4, 7);
+  std::vector<std::string> listed;
+  InDialog([&listed](DialogDriver& d) {
+    listed = d.Items(ID_CATLISTBOX);
+    d.SelectItem(ID_CATLISTBOX, 0);
+    d.SelectItem(ID_WORDLISTBOX, 1);
+    d.Click(ID_CATSOK);
+  });
+  Window().Command(CM_SUBHIWD);
+  EXPECT_EQ(listed, std::vector<std::string>{"PETS"});
   ExpectOneBox("Couldn't Open File. No such file or directory");
+  EXPECT_EQ(Text(), "The hamster sat.");
 }
 
 TEST_F(FailedLookup, SubstituteByCategoryOffersNothingAfterTheMessage) {
