@@ -90,7 +90,6 @@ TEST_F(CategoryTool, ListsWordsAndMatchesAsTheEditorReadsThem) {
 TEST_F(CategoryTool, MessagesGoToStandardErrorAndExitOne) {
   WriteThreeCategories();
   Write("CATEGORY.NDX", "FRUIT|NOPE|");
-  const std::string longDir = dir_ + "/" + std::string(150, 'x');
   const struct {
     std::vector<std::string> args;
     std::string out;
@@ -101,7 +100,6 @@ TEST_F(CategoryTool, MessagesGoToStandardErrorAndExitOne) {
       {{"list", dir_ + "/missing"},
        "",
        dir_ + "/missing\\CATEGORY.NDX: Couldn't Open Category Index!\n"},
-      {{"list", longDir}, "", longDir.substr(0, 131) + "\\CATEGORY.NDX: Couldn't Open Category Index!\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -328,16 +326,63 @@ TEST_F(CategoryTool, IndexFailuresKeepWhatCanBeKept) {
   EXPECT_EQ(r.err, dir_ + "\\CATEGORY.NDX: cannot be opened: No such file or directory\n");
   EXPECT_EQ(Read("WORD.NDX"), "old@X.CAT|");
 
-  // A missing category file is told and left out; the rest is indexed.
+  // A category file that cannot be read (missing, no permission, a folder) writes nothing:
+  // the old word index keeps its words.
   WriteThreeCategories();
-  Write("CATEGORY.NDX", "FRUIT|NOPE|SEA_BIRD|");
-  r = Run({"index", dir_});
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.err, dir_ + "\\NOPE.CAT: cannot be opened: No such file or directory; the categories "
-                          "after it are never offered\n");
-  EXPECT_EQ(Read("WORD.NDX"),
-            "apple@FRUIT.CAT|pear@FRUIT.CAT|plum@FRUIT.CAT|gull@SEA_BIRD.CAT|tern@SEA_BIRD.CAT|"
-            "puffin@SEA_BIRD.CAT|");
+  Write("WORD.NDX", "old@X.CAT|");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* reason;
+  } const cases[] = {
+      {"missing", [&] { ::unlink((dir_ + "/TREES.CAT").c_str()); }, "No such file or directory"},
+      {"a folder", [&] { ::mkdir((dir_ + "/TREES.CAT").c_str(), 0755); }, "Is a directory"},
+      {"unreadable", [&] { Write("TREES.CAT", "TREES|oak|"); ::chmod((dir_ + "/TREES.CAT").c_str(), 0); },
+       "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::rmdir((dir_ + "/TREES.CAT").c_str());
+    ::unlink((dir_ + "/TREES.CAT").c_str());
+    c.make();
+    if (std::string(c.what) == "unreadable" && ::geteuid() == 0) continue;  // root reads it
+    r = Run({"index", dir_});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, dir_ + "\\TREES.CAT: cannot be opened: " + c.reason + "\n" + dir_ +
+                         "\\WORD.NDX: not written: 1 category file(s) cannot be read and their "
+                         "words would be missing; the word index is as it was\n");
+    EXPECT_EQ(Read("WORD.NDX"), "old@X.CAT|");
+  }
+  ::chmod((dir_ + "/TREES.CAT").c_str(), 0644);
+}
+
+// A directory path that does not fit the 131 bytes of the editor's directory is refused as a
+// whole: cut, it would name another directory.
+TEST_F(CategoryTool, ATooLongDirectoryIsRefusedAndNothingIsTouched) {
+  // P is a path of exactly 131 bytes ending in "/cat"; P + "s" is the directory asked for.
+  std::string p = dir_ + "/";
+  p += std::string(131 - p.size() - 4, 'x') + "/cat";
+  ASSERT_EQ(p.size(), 131u);
+  ASSERT_EQ(QDir().mkpath(QString::fromStdString(p)), true);
+  ASSERT_EQ(QDir().mkpath(QString::fromStdString(p + "s")), true);
+  for (const std::string& d : {p, p + "s"}) {
+    std::ofstream(d + "/CATEGORY.NDX") << "ONE|";
+    std::ofstream(d + "/ONE.CAT") << "ONE|" << (d == p ? "short" : "long") << "|";
+    std::ofstream(d + "/WORD.NDX") << "keep@ONE.CAT|";
+  }
+  for (const char* verb : {"list", "check", "index"}) {
+    SCOPED_TRACE(verb);
+    const Result r = Run({verb, p + "s"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("is longer than the 131 bytes a category directory may have; nothing "
+                         "was read or written"),
+              std::string::npos)
+        << r.err;
+  }
+  std::ifstream in(p + "/WORD.NDX");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep@ONE.CAT|");
+  EXPECT_NE(Run({"list", p}).code, 2);  // 131 bytes fit
 }
 
 // A word index kept elsewhere through a symbolic link stays a link; the file it names gets

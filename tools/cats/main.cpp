@@ -247,8 +247,10 @@ void CheckCategoryFile(const std::string& path, const cats::CatScan& scan,
 // (with fullCheck, also what the editor reads otherwise than meant). Returns false when
 // CATEGORY.NDX cannot be read. Categories are keyed by their file on disk, in order of first
 // appearance.
+// With unreadable given (index), a category file that cannot be opened is only counted there
+// and told without the editor's consequence.
 bool ReadCategories(std::map<std::string, Category>& cats, std::vector<std::string>& order,
-                    bool fullCheck, const Reporter& report) {
+                    bool fullCheck, const Reporter& report, int* unreadable = nullptr) {
   const std::string indexPath = cats::ProgramPath("CATEGORY.NDX");
   const cats::IndexScan index = cats::ScanIndex(indexPath);
   if (index.err != 0) {
@@ -261,6 +263,11 @@ bool ReadCategories(std::map<std::string, Category>& cats, std::vector<std::stri
     const std::optional<std::string> path = CategoryFileOf(indexPath, index, k, report);
     if (!path) continue;
     const cats::CatScan scan = cats::ScanCategory(*path);
+    if (scan.err != 0 && unreadable != nullptr) {
+      ++*unreadable;
+      report(*path, "cannot be opened: " + Reason(scan.err));
+      continue;
+    }
     if (scan.err != 0) {
       // The editor's list stops at a file it cannot open.
       const char* after =
@@ -416,7 +423,16 @@ int Index() {
   };
   std::map<std::string, Category> cats;
   std::vector<std::string> order;
-  if (!ReadCategories(cats, order, false, complain)) return 1;
+  int unreadable = 0;
+  if (!ReadCategories(cats, order, false, complain, &unreadable)) return 1;
+  // An index without a category's words would take them from every lookup: the old one stays.
+  if (unreadable > 0) {
+    complain(cats::ProgramPath("WORD.NDX"),
+             "not written: " + std::to_string(unreadable) +
+                 " category file(s) cannot be read and their words would be missing; the word "
+                 "index is as it was");
+    return 1;
+  }
 
   std::vector<catstore::IndexedCategory> indexed;
   for (const std::string& disk : order) indexed.push_back({cats.at(disk).file, cats.at(disk).words});
@@ -471,6 +487,13 @@ int main(int argc, char** argv) {
   const auto known = operands.find(verb);
   if (known == operands.end() || argc - i != known->second) return Usage();
 
+  // A longer path would be cut to 131 bytes, which may name another directory: it is refused
+  // before anything is read or written.
+  if (std::strlen(argv[i]) > sizeof Directory - 1)
+    return UsageError("tessarin-cats",
+                      "the directory " + Show(argv[i]) + " is longer than the " +
+                          std::to_string(sizeof Directory - 1) +
+                          " bytes a category directory may have; nothing was read or written");
   CopyText(Directory, sizeof Directory, argv[i]);
   const int shownBefore = MessageBoxesShown();
   int status = 0;
