@@ -48,9 +48,10 @@ size_t Utf8SequenceAt(const unsigned char* s, size_t n) {
   return len;
 }
 
-}  // namespace
-
-bool IsValidUtf8(const unsigned char* s, size_t n) {
+// Whether s holds valid UTF-8, a byte 0xFF standing for itself when FFStands (it is no part
+// of any UTF-8 character, so it cannot hide one).
+template <bool FFStands>
+bool Utf8Check(const unsigned char* s, size_t n) {
   size_t i = 0;
   while (i < n) {
     // Plain ASCII, eight bytes at a time.
@@ -61,7 +62,7 @@ bool IsValidUtf8(const unsigned char* s, size_t n) {
       i += 8;
     }
     if (i >= n) break;
-    if (s[i] < 0x80) {
+    if (s[i] < 0x80 || (FFStands && s[i] == 0xFF)) {
       ++i;
       continue;
     }
@@ -71,6 +72,12 @@ bool IsValidUtf8(const unsigned char* s, size_t n) {
   }
   return true;
 }
+
+}  // namespace
+
+bool IsValidUtf8(const unsigned char* s, size_t n) { return Utf8Check<false>(s, n); }
+
+bool IsUtf8File(const unsigned char* s, size_t n) { return Utf8Check<true>(s, n); }
 
 size_t DecodeWindows1252(const unsigned char* s, size_t n, unsigned char* out) {
   size_t o = 0;
@@ -210,7 +217,7 @@ bool Source::ReadWhole(long long size) {
   }
   size_t valid = static_cast<size_t>(got);
   if (cut_) valid -= IncompleteTail(raw, valid);
-  if (IsValidUtf8(raw, valid)) {
+  if (IsUtf8File(raw, valid)) {
     whole_ = std::move(big);
     data_ = raw;
     len_ = static_cast<int>(valid);

@@ -14,9 +14,9 @@
 // ended there. A word index larger than kWordIndexMax is refused as a whole (EFBIG), because a
 // lookup would otherwise read it once for every word of a text.
 //
-// Encoding. A category file that is not valid UTF-8 was written by the old program in
-// Windows-1252; it is decoded to UTF-8 as a whole when it is opened, so that its names and words
-// reach the program's tables as UTF-8. The byte 0xFF keeps its old meaning and is not decoded
+// Encoding. A category file that is not valid UTF-8 (its bytes 0xFF apart) was written by the
+// old program in Windows-1252; it is decoded to UTF-8 as a whole when it is opened, so that its
+// names and words reach the program's tables as UTF-8. The byte 0xFF keeps its old meaning and is not decoded
 // (in Windows-1252 it would be 'ÿ'). The limits of the stored fields stay byte limits and apply
 // to the decoded text: a name or word that grows past its field by decoding is cut there, never
 // inside a character. The two indexes are not decoded: their entries and file names are file
@@ -112,6 +112,11 @@ class Source {
 
 // Whether bytes are valid UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsValidUtf8(const unsigned char* s, size_t n);
+
+// Whether the bytes of a category directory's file are UTF-8: valid UTF-8 apart from the
+// bytes 0xFF, which keep their old meaning as separators in either encoding and so do not
+// decide it.
+bool IsUtf8File(const unsigned char* s, size_t n);
 
 // Decodes Windows-1252 bytes to UTF-8 into out (room for 3 * n bytes), leaving a byte 0xFF as
 // it is. Returns the bytes written.

@@ -43,6 +43,18 @@ inline bool ValidUtf8(const std::string& s) {
   return true;
 }
 
+// A file of a category directory is UTF-8 when each stretch between its bytes 0xFF is: the
+// byte 0xFF is a separator in either encoding and decides nothing.
+inline bool Utf8File(const std::string& s) {
+  for (size_t from = 0;;) {
+    const size_t ff = s.find('\xFF', from);
+    if (!ValidUtf8(s.substr(from, ff == std::string::npos ? std::string::npos : ff - from)))
+      return false;
+    if (ff == std::string::npos) return true;
+    from = ff + 1;
+  }
+}
+
 inline void PutUtf8(std::string& out, char32_t u) {
   if (u < 0x80) {
     out += static_cast<char>(u);
@@ -91,7 +103,7 @@ inline std::string Seen(std::string raw, size_t most, bool categoryFile) {
         if (need > 1 && need > whole.size() - (start - 1)) whole.resize(start - 1);
       }
     }
-    raw = ValidUtf8(whole) ? whole : FromWindows1252(raw);
+    raw = Utf8File(whole) ? whole : FromWindows1252(raw);
   }
   std::string out;
   for (const char c : raw) {

@@ -649,6 +649,8 @@ TEST_F(CategoryDirectory, OldFilesAreReadAsWindows1252) {
       {"UTF-8 stays", "CAF\xC3\x89|caf" + e + "|", "CAF\xC3\x89", {"caf" + e}},
       {"decided per file, by the whole file", "CAFE|cafe|caf\xE9|", "CAFE", {"cafe", "caf" + e}},
       {"0xFF still ends the list", "N\xE9|a|\xFF" "b|", "N" + e, {"a"}},
+      {"0xFF does not make a UTF-8 file Windows-1252",
+       "CAF\xC3\x89\xFF|caf" + e + "|\xFF" "b|", "CAF\xC3\x89", {"caf" + e}},
       {"decoded name cut to 39 bytes", std::string(38, 'n') + "\xE9|w|", std::string(38, 'n'), {"w"}},
       {"decoded word cut to 32 bytes", "N|" + std::string(31, 'w') + "\xE9\xE9|b|", "N",
        {std::string(31, 'w'), "b"}},

@@ -761,12 +761,12 @@ TEST(CategoryStoreRead, KeepsWhatTheLoadersOfferAndNotesTheRest) {
        {{"CATEGORY.NDX", "A|B|C|D|E|"}, {"A.CAT", "A|w1|w2||w3|"}, {"B.CAT", "B|x\xFFy|z|"},
         {"C.CAT", "C|p|q\0r|s|"s}, {"D.CAT", words25}, {"E.CAT", "E|p|q"}},
        {{"A", {"w1", "w2"}}, {"B", {}}, {"C", {"p"}}, {"D", first23}, {"E", {"p"}}},
-       {"B.CAT was read as Windows-1252; it is saved as UTF-8.",  // 0xFF is no UTF-8
-        "D.CAT: 2 word(s) after the 23rd are never offered; they are not kept."}},
+       // A byte 0xFF is a separator and leaves the file UTF-8.
+       {"D.CAT: 2 word(s) after the 23rd are never offered; they are not kept."}},
       {"a display name ends at a NUL or 0xFF; without a bar there are no words",
        {{"CATEGORY.NDX", "A|B|C|"}, {"A.CAT", "Ab\0c|w|"s}, {"B.CAT", "B\xFFx|w|"}, {"C.CAT", "C"}},
        {{"Ab", {"w"}}, {"B", {"w"}}, {"C", {}}},
-       {"B.CAT was read as Windows-1252; it is saved as UTF-8."}},
+       {}},
       {"carriage returns are dropped and a byte 0x1A ends a file",
        {{"CATEGORY.NDX", "A\r|B|\x1A" "C|"}, {"A.CAT", "A\r|a\r|b|\x1A" "c|"}, {"B.CAT", "B|b|"}},
        {{"A", {"a", "b"}}, {"B", {"b"}}},
