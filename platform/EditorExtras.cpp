@@ -348,16 +348,34 @@ class EditorExtras : public QObject {
     if (openMenu) return;
     QMenu* menu = plain->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    bool added = false;
     if (hook) {
       QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().first();
       MenuFiller filler(menu, first, this);
       hook(pos, atCaret, filler);
-      if (filler.Added() && first != nullptr) menu->insertSeparator(first);
-      // From the keyboard, the arrows start at the program's first entry.
-      if (filler.Added() && atCaret) menu->setActiveAction(menu->actions().first());
+      added = filler.Added();
+      if (added && first != nullptr) menu->insertSeparator(first);
     }
+    ShowUndoKey(menu);
     openMenu = menu;
     menu->popup(globalPos);
+    // From the keyboard, the arrows start at the program's first entry: the menu, once shown,
+    // takes the Down key, which makes that entry active as the user's own Down would, with its
+    // submenu closed until Right opens it. (Made active directly, or before the menu is shown,
+    // the entry's submenu opens by itself, and the keys meant for it go astray: Right finds it
+    // open and does nothing, Down closes it.)
+    if (added && atCaret) {
+      QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+      QCoreApplication::sendEvent(menu, &down);
+    }
+  }
+
+  // The editor's Undo shows its key as Redo does (Qt leaves it out on some desktops); Ctrl+Z
+  // undoes on every one.
+  static void ShowUndoKey(QMenu* menu) {
+    for (QAction* a : menu->actions())
+      if (a->objectName() == QLatin1String("edit-undo"))
+        a->setText(a->text().section(QLatin1Char('\t'), 0, 0) + QStringLiteral("\tCtrl+Z"));
   }
 };
 

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QVariant>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstring>
@@ -270,6 +271,39 @@ const KeyCase kMenuKeys[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, MenuKeys, testing::ValuesIn(kMenuKeys), ByDescription());
+
+// The keys reach the menu as the window system delivers them: to the window that has the
+// keyboard, which hands them to the open menu.
+TEST_F(InPlace, TheKeyboardWalksIntoASubmenu) {
+  SetText("Cat");
+  Select(1, 1);
+  QWindow* window = Window().Widget()->windowHandle();
+  QTest::keyClick(window, Qt::Key_F10, Qt::ShiftModifier);
+  ASSERT_NE(OpenMenu(), nullptr);
+  for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Return}) {
+    QTest::keyClick(window, key);
+    QCoreApplication::processEvents();
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(Text(), "Dog");
+  Window().Command(CM_EDITUNDO);
+  EXPECT_EQ(Text(), "Cat");
+}
+
+TEST_F(InPlace, TheEditorsUndoShowsItsKey) {
+  SetText("The cat sat.");
+  QMenu* menu = RightClick(0, 5);
+  ASSERT_NE(menu, nullptr);
+  QString undo, redo;
+  for (QAction* a : menu->actions()) {
+    if (a->text().startsWith("&Undo")) undo = a->text().section('\t', 1);
+    if (a->text().startsWith("&Redo")) redo = a->text().section('\t', 1);
+  }
+  CloseMenus();
+  EXPECT_EQ(undo.toStdString(), "Ctrl+Z");
+  EXPECT_FALSE(redo.isEmpty());  // as Qt shows it for the desktop
+}
 
 // ---- Capitals ----
 
