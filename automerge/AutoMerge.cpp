@@ -45,6 +45,8 @@ constexpr int kComplexMax = 2;  // N of Complex Auto Merge
 
 // A Complex output longer than this goes to the word processor instead of the editor.
 constexpr long kEditorShowMax = 7000;
+// The most the editor reads (File Open's limit): a larger output stays on disk, unshown.
+constexpr long kEditorReadMax = 32766;
 
 constexpr char kDefaultMergeFile[] = "MERGE.TXT";
 constexpr char kCaption[] = "Auto Merge";
@@ -175,12 +177,18 @@ int ChosenCategories(int i, int n) {
 
 // What one generator run works with: the output (through the window's WriteOneSentence), the
 // category directory, held open for the run's many loads, and the run's one word list.
+// The records the last generator run wrote.
+int RecordsWritten = 0;
+
 struct Generator {
   TTestWindow& window;
   const CategoryDirectoryHandle directory{Directory};
   WordList words{};
 
-  void Write(const SentenceCopy& sentence) { window.WriteOneSentence(window.MergeFile, sentence); }
+  void Write(const SentenceCopy& sentence) {
+    window.WriteOneSentence(window.MergeFile, sentence);
+    ++RecordsWritten;
+  }
   void Load(int category) { LoadCategory(directory, category, words); }
 
   // The sentence as it stands, into copy, written: the first record of every output.
@@ -403,9 +411,64 @@ bool ChooseWordsAndCategories(TTestWindow& window, Kind kind) {
 bool RunAutoMerge(TTestWindow& window, Kind kind, size_t& size) {
   if (!ChooseWordsAndCategories(window, kind)) return false;
   if (!OpenMergeFile(window)) return false;
+  RecordsWritten = 0;
   if (kind == Kind::Simple) window.DoAutoMerge();
   else window.DoComplexAutoMerge();
   return CloseMergeFile(window, size);
+}
+
+// A count as the program's messages write numbers: 1,234.
+std::string Grouped(long n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<size_t>(at), ",");
+  return digits;
+}
+
+// "N sentences were written to PATH": where the output is and what it holds, for a box that
+// tells why it is not shown.
+std::string WrittenTo(int records, const std::string& name) {
+  return Grouped(records) + (records == 1 ? " sentence was" : " sentences were") +
+         " written to " + AbsolutePath(name.c_str());
+}
+
+// The output is on disk and the editor does not show it: the window must not keep a name
+// whose contents it does not show, or Save would write the text shown over the output. As a
+// new, changed text, Save asks where the text goes.
+void LeaveOutputUnshown(TTestWindow& window) {
+  window.SetFileName("");
+  window.Editor->SetModify();
+}
+
+// Shows an output of `size` bytes in the editor when the editor can read it; a larger one
+// stays on disk, and the box says where it is.
+void ShowInEditor(TTestWindow& window, size_t size) {
+  const std::string fileName = window.GetFileName();
+  if (size <= static_cast<size_t>(kEditorReadMax)) {
+    window.ReplaceWith(fileName.c_str());
+    return;
+  }
+  LeaveOutputUnshown(window);
+  const std::string text = WrittenTo(RecordsWritten, fileName) +
+                           "; it is larger than the editor's limit of 32,766 bytes.";
+  MessageBox(&window, text.c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Hands a large output to the word processor. When it cannot show the file (it ends with a
+// failure), a box says where the output is, since nothing else would.
+void ShowInWordProcessor(TTestWindow& window) {
+  const std::string fileName = window.GetFileName();
+  const std::string written = WrittenTo(RecordsWritten, fileName);
+  WinExecWatched(("write.exe " + fileName).c_str(), SW_SHOW,
+                 [written](const std::string& program, int status) {
+                   const std::string text = written + "; " + program +
+                                            " could not show it (it ended with status " +
+                                            std::to_string(status) + ").";
+                   TApplication* app = GetApplicationObject();
+                   MessageBox(app != nullptr ? app->MainWindow : nullptr, text.c_str(), kCaption,
+                              MB_OK | MB_ICONEXCLAMATION);
+                 });
+  LeaveOutputUnshown(window);
 }
 
 }  // namespace
@@ -413,26 +476,14 @@ bool RunAutoMerge(TTestWindow& window, Kind kind, size_t& size) {
 void TTestWindow::CMSimpleAutoMerge() {
   size_t size = 0;
   if (!RunAutoMerge(*this, Kind::Simple, size)) return;
-  // The editor shows the output, whatever its size (ReplaceWith tells what it cannot take).
-  const std::string fileName = GetFileName();
-  ReplaceWith(fileName.c_str());
+  ShowInEditor(*this, size);
 }
 
 void TTestWindow::CMComplexAutoMerge() {
   size_t size = 0;
   if (!RunAutoMerge(*this, Kind::Complex, size)) return;
-  const std::string fileName = GetFileName();
-  const std::string commandLine = "write.exe " + fileName;
-  if (size <= static_cast<size_t>(kEditorShowMax)) {
-    ReplaceWith(fileName.c_str());
-    return;
-  }
-  WinExec(commandLine.c_str(), SW_SHOW);
-  // The file now holds the output while the editor still shows the sentence: the window must
-  // not keep a name whose contents it does not show, or Save would write the sentence over the
-  // output. As a new, changed text, Save asks where the sentence goes.
-  SetFileName("");
-  Editor->SetModify();
+  if (size <= static_cast<size_t>(kEditorShowMax)) ShowInEditor(*this, size);
+  else ShowInWordProcessor(*this);
 }
 
 void TTestWindow::LoadSentence() {

@@ -18,6 +18,7 @@ struct State {
   bool startResult = true;
   std::string startReason;
   bool startForReal = false;
+  int exitStatus = 0;
   std::vector<ProgramStart> starts;
   std::deque<std::pair<std::string, DialogScript>> scripts;
   int faults = 0;
@@ -52,6 +53,8 @@ void SetProgramStartResult(bool started, const std::string& reason) {
   S().startReason = reason;
 }
 void SetStartProgramsForReal(bool real) { S().startForReal = real; }
+void SetProgramExitStatus(int status) { S().exitStatus = status; }
+int ProgramExitStatus() { return S().exitStatus; }
 const std::vector<ProgramStart>& ProgramStarts() { return S().starts; }
 
 void QueueDialogScript(const char* templateName, DialogScript script) {

@@ -58,6 +58,12 @@ void SetProgramStartResult(bool started, const std::string& reason = "refused by
 // Programs are recorded and then really started (or found not to be startable) as outside
 // test mode; message boxes are still answered by the test.
 void SetStartProgramsForReal(bool real);
+// The status a recorded program ends with once started (0, the default, is success); a
+// watched start (WinExecWatched) hears of a failure from the event loop, as from a real one.
+void SetProgramExitStatus(int status);
+int ProgramExitStatus();
+// Watched programs (WinExecWatched) that were really started and have not ended yet.
+int WatchedPrograms();
 const std::vector<ProgramStart>& ProgramStarts();
 
 // Scripts for the next modal dialogs, in order. templateName must match the dialog's template

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "platform/Application.h"
 #include "platform/core/Paths.h"
@@ -41,13 +42,17 @@ std::string MapProgram(const std::string& program) {
   return program;
 }
 
+// The help documents are the Help menu's five, by their old names. Any other name, ".wri" or
+// not, is a file of the user's (such as an Auto Merge output named notes.wri).
 bool IsHelpDocumentName(const std::string& arg) {
-  return arg.size() > 4 && arg.find('/') == std::string::npos &&
-         strcasecmp(arg.c_str() + arg.size() - 4, ".wri") == 0;
+  static const char* const kHelpDocuments[] = {"tsreadme.wri", "tsstart.wri", "tsgenerl.wri",
+                                               "tstheory.wri", "tsorder.wri"};
+  for (const char* name : kHelpDocuments)
+    if (strcasecmp(arg.c_str(), name) == 0) return true;
+  return false;
 }
 
-// A bare document name of the old word processor (".wri") is one of the shipped help
-// documents, which are HTML files of the same base name in the data directory. It is taken
+// A help document's name stands for one of the shipped help documents, which are HTML files of the same base name in the data directory. It is taken
 // from there only: a file of the same name in the current folder is someone else's. A help
 // document that is not shipped comes back unchanged, and is reported, never opened.
 std::string MapDocument(const std::string& arg) {
@@ -78,9 +83,45 @@ void ReportNotStarted(const std::string& program, const std::string& reason) {
   Report("Could not start " + program + ": " + reason + ".");
 }
 
-}  // namespace
+// Started programs that are watched, until they end. They are never deleted while they run:
+// deleting one would end its program.
+std::set<QProcess*>& Watched() {
+  static std::set<QProcess*> running;
+  return running;
+}
 
-int WinExec(const char* commandLine, int) {
+// Starts the program and calls onFailure when it ends with a failure. False, with the
+// reason, when it could not be started.
+bool StartWatched(const testhooks::ProgramStart& start, const QStringList& args,
+                  ProgramFailure onFailure, std::string& reason) {
+  auto* process = new QProcess;
+  process->setProgram(QString::fromStdString(start.program));
+  process->setArguments(args);
+  // As a detached program would: its input and output are this program's, so nothing fills
+  // up unread.
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->setInputChannelMode(QProcess::ForwardedInputChannel);
+  // Watched from before the start: a program that ends at once is heard of all the same.
+  Watched().insert(process);
+  const std::string program = start.program;
+  QObject::connect(process, &QProcess::finished, process,
+                   [process, program, onFailure](int code, QProcess::ExitStatus status) {
+                     Watched().erase(process);
+                     process->deleteLater();
+                     if (status == QProcess::CrashExit) onFailure(program, -1);
+                     else if (code != 0) onFailure(program, code);
+                   });
+  process->start();
+  if (!process->waitForStarted()) {
+    reason = process->errorString().toStdString();
+    Watched().erase(process);
+    delete process;
+    return false;
+  }
+  return true;
+}
+
+int Start(const char* commandLine, const ProgramFailure& onFailure) {
   if (commandLine == nullptr) return 2;
   std::string line(commandLine);
   const size_t blank = line.find(' ');
@@ -106,6 +147,13 @@ int WinExec(const char* commandLine, int) {
   std::string reason;
   if (testhooks::StartProgram(start, started, reason)) {
     if (!started) ReportNotStarted(start.program, reason);
+    const int status = testhooks::ProgramExitStatus();
+    if (started && status != 0 && onFailure) {
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(),
+          [onFailure, program = start.program, status] { onFailure(program, status); },
+          Qt::QueuedConnection);
+    }
     return started ? 33 : 2;
   }
   reason = WhyNotRunnable(start.program);
@@ -113,14 +161,31 @@ int WinExec(const char* commandLine, int) {
     ReportNotStarted(start.program, reason);
     return 2;
   }
-  QProcess process;
-  process.setProgram(QString::fromStdString(start.program));
   QStringList args;
   for (const std::string& a : start.args) args << QString::fromStdString(a);
+  if (onFailure) {
+    if (!StartWatched(start, args, onFailure, reason)) {
+      ReportNotStarted(start.program, reason);
+      return 2;
+    }
+    return 33;
+  }
+  QProcess process;
+  process.setProgram(QString::fromStdString(start.program));
   process.setArguments(args);
   if (!process.startDetached()) {
     ReportNotStarted(start.program, process.errorString().toStdString());
     return 2;
   }
   return 33;
+}
+
+}  // namespace
+
+int WinExec(const char* commandLine, int) { return Start(commandLine, nullptr); }
+
+int testhooks::WatchedPrograms() { return static_cast<int>(Watched().size()); }
+
+int WinExecWatched(const char* commandLine, int, ProgramFailure onFailure) {
+  return Start(commandLine, onFailure);
 }

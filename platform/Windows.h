@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "platform/core/MessageBox.h"
 
@@ -22,6 +24,13 @@ constexpr int SW_SHOWNORMAL = 1;
 // shipped help documents. Returns 33 when the program was started, 2 when it was not (callers
 // ignore the result).
 int WinExec(const char* commandLine, int show);
+
+// WinExec, and then watches the program: when it ends with a failure (an exit status other
+// than 0, or killed by a signal), onFailure runs in the event loop with the program that was
+// started and its status (-1 for a signal). The program is never waited for, and it is not
+// ended when this program ends.
+using ProgramFailure = std::function<void(const std::string& program, int status)>;
+int WinExecWatched(const char* commandLine, int show, ProgramFailure onFailure);
 
 // Menus: a handle to the main menu of a window and its items, addressed by command number.
 struct TMenu;

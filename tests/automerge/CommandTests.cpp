@@ -1,5 +1,6 @@
 // Simple and Complex Auto Merge from the menu command to the file on disk and what the
 // window shows afterwards, with the dialogs operated through their real controls.
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <cstring>
@@ -35,6 +36,13 @@ class AutoMerge : public AutoMergeTest {
   std::string out_;
   CategoryDir cats_;
 };
+
+// n words, ten to a line.
+std::string ManyWords(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += "w" + std::to_string(i) + (i % 10 == 9 ? "\r\n" : " ");
+  return text;
+}
 
 using Counts = std::shared_ptr<std::vector<std::string>>;
 
@@ -227,6 +235,89 @@ INSTANTIATE_TEST_SUITE_P(AtTheEditorLimit, ComplexOutputSize,
                                                                       ? "_bytes_in_the_editor"
                                                                       : "_bytes_to_the_word_processor");
                          });
+
+// Outputs the editor does not show: a Simple output over the editor's limit of 32,766 bytes,
+// and a Complex one over 7,000 bytes handed to the word processor. The window then names no
+// file (Save asks where its text goes, and the output is never written over), and a box says
+// where the output is whenever nothing else shows it.
+struct UnshownCase {
+  const char* what;
+  int command;
+  const char* fileName;  // the window's file, relative to the working folder ("": untitled)
+  int openerStatus;      // the word processor's exit status
+  std::string box;       // after "N sentences were written to PATH"; "" for no box
+};
+
+void PrintTo(const UnshownCase& c, std::ostream* os) { *os << c.what; }
+
+class UnshownOutput : public AutoMerge, public testing::WithParamInterface<UnshownCase> {};
+
+TEST_P(UnshownOutput, LeavesTheWindowUntitledAndSaysWhereTheOutputIs) {
+  const UnshownCase& c = GetParam();
+  // Two categories of 23 words for the chosen words of a sentence of 48 words: 1 + 5 x 2 x 23
+  // records of about 230 bytes for Simple, (1 + 46) x (1 + 46) for Complex.
+  std::vector<std::string> k0, k1;
+  for (int w = 0; w < 23; ++w) {
+    k0.push_back("a" + std::to_string(w));
+    k1.push_back("b" + std::to_string(w));
+  }
+  cats_.Categories({{"K0", k0}, {"K1", k1}});
+  Window().SetFileName(c.fileName);
+  const std::string sentence = ManyWords(48);
+  SetText(sentence);
+  Editor().ClearModify();
+  testhooks::SetProgramExitStatus(c.openerStatus);
+  const bool simple = c.command == CM_SIMPLEAUTOMERGE;
+  ChooseWords(simple ? std::vector<int>{0, 1, 2, 3, 4} : std::vector<int>{0, 1});
+  for (int i = 0; i < (simple ? 5 : 2); ++i) ChooseCategories({0, 1});
+  Window().Command(c.command);
+  QCoreApplication::processEvents();  // the word processor has ended
+
+  const std::string path = WorkPath(c.fileName[0] != '\0' ? c.fileName : "MERGE.TXT");
+  const std::string out = ReadFile(path);
+  ASSERT_GT(out.size(), simple ? 32766u : 7000u);
+  EXPECT_EQ(Text(), sentence);
+  EXPECT_STREQ(Window().GetFileName(), "");
+  EXPECT_EQ(Window().Widget()->windowTitle().toStdString(), "Tessarin - (Untitled)");
+  EXPECT_TRUE(Editor().IsModified());
+  if (c.box.empty()) {
+    EXPECT_TRUE(Boxes().empty());
+  } else {
+    const int records = simple ? 1 + 5 * 2 * 23 : 47 * 47;
+    const std::string count = simple ? std::to_string(records) : "2,209";
+    ASSERT_EQ(Boxes().size(), 1u);
+    std::string box = c.box;
+    if (const size_t at = box.find("{opener}"); at != std::string::npos)
+      box.replace(at, 8, testhooks::ProgramStarts().at(0).program);
+    EXPECT_EQ(Boxes()[0].text, count + " sentences were written to " + path + box);
+    EXPECT_EQ(Boxes()[0].caption, "Auto Merge");
+  }
+  if (!simple) {
+    ASSERT_EQ(testhooks::ProgramStarts().size(), 1u);
+    EXPECT_EQ(testhooks::ProgramStarts()[0].args, std::vector<std::string>{c.fileName});
+  }
+  // Save (Ctrl+S) asks for a name, and the output stays as written.
+  testhooks::QueueFileDialogAnswer("");
+  Window().Command(CM_FILESAVE);
+  ASSERT_EQ(testhooks::FileDialogs().size(), 1u);
+  EXPECT_TRUE(testhooks::FileDialogs()[0].save);
+  EXPECT_EQ(ReadFile(path), out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, UnshownOutput,
+    testing::Values(
+        UnshownCase{"Simple over the editor's limit, untitled", CM_SIMPLEAUTOMERGE, "", 0,
+                    "; it is larger than the editor's limit of 32,766 bytes."},
+        UnshownCase{"Simple over the editor's limit, the window's file", CM_SIMPLEAUTOMERGE,
+                    "long.txt", 0, "; it is larger than the editor's limit of 32,766 bytes."},
+        UnshownCase{"Complex, the word processor shows it", CM_COMPLEXAUTOMERGE, "out.txt", 0,
+                    ""},
+        // A file of the user's that ends in .wri is no help document.
+        UnshownCase{"Complex named notes.wri", CM_COMPLEXAUTOMERGE, "notes.wri", 0, ""},
+        UnshownCase{"Complex, the word processor fails", CM_COMPLEXAUTOMERGE, "out.txt", 4,
+                    "; {opener} could not show it (it ended with status 4)."}),
+    ByDescription());
 
 // Commands that end before writing: no file, the editor and its file name as they were.
 struct EndCase {
@@ -433,12 +524,6 @@ struct TooLongCase {
 void PrintTo(const TooLongCase& c, std::ostream* os) { *os << c.what; }
 
 class SentenceTooLong : public AutoMerge, public testing::WithParamInterface<TooLongCase> {};
-
-std::string ManyWords(int n) {
-  std::string text;
-  for (int i = 0; i < n; ++i) text += "w" + std::to_string(i) + (i % 10 == 9 ? "\r\n" : " ");
-  return text;
-}
 
 TEST_P(SentenceTooLong, IsRefusedWithAMessage) {
   const TooLongCase& c = GetParam();

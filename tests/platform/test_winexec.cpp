@@ -1,5 +1,6 @@
 // Starting programs: the command line becomes a program and one argument, old program names
 // become the programs that do their work here, and a help document's name its shipped page.
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -50,6 +51,9 @@ TEST(WinExec, SplitsAndMapsTheCommandLine) {
       // A document that is not shipped is handed on as it is, as one argument.
       {"write.exe my story; rm -rf x.txt", "xdg-open", {"my story; rm -rf x.txt"}},
       {"write.exe /tmp/out/MERGE.TXT", "xdg-open", {"/tmp/out/MERGE.TXT"}},
+      // Only the help documents' names are help documents: other ".wri" files are the user's.
+      {"write.exe notes.wri", "xdg-open", {"notes.wri"}},
+      {"write.exe tsnosuch.wri", "xdg-open", {"tsnosuch.wri"}},
       {"other-program arg", "other-program", {"arg"}},
   };
   for (const StartCase& c : cases) {
@@ -115,14 +119,50 @@ TEST(WinExec, ProgramsThatCannotStartAreReportedWithTheSystemsReason) {
   testhooks::SetTestMode(true);
 }
 
-// A help document that is not shipped: nothing is started, and the box says which and where.
-TEST(WinExec, AMissingHelpDocumentIsReported) {
+// A watched program that ends with a failure is heard of from the event loop, with the
+// program and its status; one that succeeds, or an unwatched one, is not.
+TEST(WinExec, AWatchedProgramsFailureIsHeardOf) {
+  const Env write("TESSARIN_WRITE", nullptr);
+  for (const int status : {0, 3}) {
+    SCOPED_TRACE(status);
+    testhooks::SetTestMode(true);
+    testhooks::SetProgramExitStatus(status);
+    std::vector<std::pair<std::string, int>> failures;
+    EXPECT_EQ(WinExecWatched("write.exe /tmp/out.txt", SW_SHOW,
+                             [&failures](const std::string& program, int code) {
+                               failures.emplace_back(program, code);
+                             }),
+              33);
+    EXPECT_EQ(WinExec("write.exe /tmp/other.txt", SW_SHOW), 33);
+    EXPECT_TRUE(failures.empty());  // not before the program has ended
+    QCoreApplication::processEvents();
+    if (status == 0) EXPECT_TRUE(failures.empty());
+    else EXPECT_EQ(failures, (std::vector<std::pair<std::string, int>>{{"xdg-open", 3}}));
+  }
   testhooks::SetTestMode(true);
-  EXPECT_EQ(WinExec("write.exe tsnosuch.wri", SW_SHOW), 2);
-  EXPECT_TRUE(testhooks::ProgramStarts().empty());
-  ASSERT_EQ(testhooks::MessageBoxes().size(), 1u);
-  EXPECT_EQ(testhooks::MessageBoxes()[0].text,
-            "Could not open the help document tsnosuch.wri: it is not in " + DataDirectory() + "/help.");
+}
+
+// The real program's status.
+TEST(WinExec, ARealWatchedProgramsStatusIsHeardOf) {
+  const struct {
+    const char* writer;
+    int status;  // heard of; 0: nothing
+  } cases[] = {{"false", 1}, {"true", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.writer);
+    testhooks::SetTestMode(true);
+    testhooks::SetStartProgramsForReal(true);
+    const Env write("TESSARIN_WRITE", c.writer);
+    int heard = 0;
+    ASSERT_EQ(WinExecWatched("write.exe /tmp/out.txt", SW_SHOW,
+                             [&heard](const std::string&, int code) { heard = code; }),
+              33);
+    // The program ends on its own, and the event loop hears of it; a watched program is let
+    // go of once it has ended.
+    while (testhooks::WatchedPrograms() != 0)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(heard, c.status);
+  }
   testhooks::SetTestMode(true);
 }
 

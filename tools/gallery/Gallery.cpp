@@ -123,6 +123,14 @@ const std::vector<MessageSample>& MessageSamples() {
       {"automerge/AutoMerge.cpp", "automerge-unsaved", "Auto Merge",
        "The Auto Merge output will replace the unsaved text in the editor.",
        MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2},
+      {"automerge/AutoMerge.cpp", "automerge-too-large", "Auto Merge",
+       "2,209 sentences were written to " + kFile +
+           "; it is larger than the editor's limit of 32,766 bytes.",
+       kWarn},
+      {"automerge/AutoMerge.cpp", "automerge-opener-failed", "Auto Merge",
+       "2,209 sentences were written to " + kFile +
+           "; xdg-open could not show it (it ended with status 4).",
+       kWarn},
   };
   return samples;
 }
