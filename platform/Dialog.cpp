@@ -35,12 +35,11 @@ class DialogFrame : public QDialog {
   TDialog* owner_;
 };
 
-// Old list boxes select the first item on the first arrow key when nothing is selected. A
-// list with LBS_ENTERDBLCLK takes Enter on its selected item as a double click on it; in any
-// other list Enter goes on to the dialog (its default push button).
+// Old list boxes select the first item on the first arrow key when nothing is selected. Enter
+// in a list goes on to the dialog (its default push button), as the list ignores it.
 class ListKeys : public QObject {
  public:
-  ListKeys(QObject* parent, std::function<void()> enter) : QObject(parent), enter_(std::move(enter)) {}
+  using QObject::QObject;
   bool eventFilter(QObject* obj, QEvent* ev) override {
     if (ev->type() != QEvent::KeyPress) return false;
     auto* list = static_cast<QListWidget*>(obj);
@@ -52,17 +51,8 @@ class ListKeys : public QObject {
       list->setCurrentRow(0);  // selects it, and the list reports the change
       return true;
     }
-    if (enter_ && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
-        (keyEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-        !list->selectedItems().isEmpty()) {
-      enter_();
-      return true;
-    }
     return false;
   }
-
- private:
-  std::function<void()> enter_;
 };
 
 struct Units {
@@ -103,10 +93,7 @@ QWidget* MakeListBox(TDialog* owner, QWidget* parent, const ControlTemplate& c) 
     Notify(owner, l, &QListWidget::itemSelectionChanged, id, LBN_SELCHANGE);
     Notify(owner, l, &QListWidget::itemDoubleClicked, id, LBN_DBLCLK);
   }
-  std::function<void()> enter;
-  if ((c.style & LBS_ENTERDBLCLK) != 0 && notify)
-    enter = [owner, id] { owner->ChildNotify({id, LBN_DBLCLK}); };
-  l->installEventFilter(new ListKeys(l, std::move(enter)));
+  l->installEventFilter(new ListKeys(l));
   return l;
 }
 

@@ -18,9 +18,6 @@ constexpr unsigned LBS_MULTIPLESEL = 0x0200;   // a click toggles an item
 constexpr unsigned LBS_HASSTRINGS = 0x0400;
 constexpr unsigned LBS_SORT = 0x0800;          // no template of the program sorts
 constexpr unsigned ES_AUTOHSCROLL = 0x1000;    // without it an edit takes what fits its width
-// Enter on the list's selected item is a double click on it (a style of this program: in the
-// old dialogs a double click was the only way to pick the item; this lets the keyboard do it).
-constexpr unsigned LBS_ENTERDBLCLK = 0x2000;
 constexpr unsigned ES_LEFT = 0x0000;
 
 enum class ControlKind {

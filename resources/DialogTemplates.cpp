@@ -13,10 +13,9 @@ const std::vector<DialogTemplate>& Templates() {
       {DLG_CATEGORIES, "Categories", 12, 34, 261, 152,
        {
            {K::ListBox, ID_CATLISTBOX, "", 11, 23, 100, 100, kList | LBS_HASSTRINGS | WS_TABSTOP},
-           // The word list is a tab stop after the category list, and Enter on a word is its double
-           // click, so that a word can be picked without a mouse.
-           {K::ListBox, ID_WORDLISTBOX, "", 118, 23, 100, 100,
-            kList | WS_TABSTOP | LBS_ENTERDBLCLK},
+           // The word list is a tab stop after the category list, so that a word can be picked
+           // without a mouse: Enter on it goes to OK, which reads the check box as well.
+           {K::ListBox, ID_WORDLISTBOX, "", 118, 23, 100, 100, kList | WS_TABSTOP},
            {K::DefPushButton, ID_CATSOK, "&OK", 227, 37, 27, 14, WS_TABSTOP},
            {K::PushButton, IDCANCEL, "&Cancel", 227, 83, 27, 14, WS_TABSTOP},
            {K::LText, ID_STATIC, "Select Category to Expand:", 11, 11, 99, 8, 0},

@@ -1,6 +1,6 @@
 // The dialogs by keyboard, as a user without a mouse works them: Enter presses the push button
 // that has the focus (Tab to Cancel, Enter cancels), else the default one; the Categories
-// dialog's word list is a tab stop after the category list and Enter on a word picks it; a
+// dialog's word list is a tab stop after the category list and Enter on a word is OK; a
 // static text with a mnemonic (Find's "Fi&nd what:") moves the focus to its edit; long category
 // names are shown whole in the lists.
 #include <QApplication>
@@ -114,12 +114,16 @@ TEST_F(DialogKeys, EnterOnOkInTheCategoriesDialogMerges) {
 }
 
 // Substitute Highlighted Word without a mouse: Down picks the first category, Tab goes to the
-// word list, Down Down picks the second word, Enter substitutes it.
+// word list, Down Down picks the second word, Enter substitutes it. Enter there is OK, so the
+// Double Space Merge box ticked before it is kept (a double click would not read it).
 TEST_F(DialogKeys, TheWordListIsATabStopAfterTheCategoriesAndEnterPicksAWord) {
   SetText("The cat sat.");
   Select(4, 7);
+  DoubleSpace = 0;
   testhooks::QueueDialogScript(DLG_CATEGORIES, [](TDialog& dlg) {
     DialogDriver d(dlg);
+    d.SetCheck(ID_DOUBLESPACEBOX, true);
+    d.Control(ID_CATLISTBOX)->setFocus();
     d.Activate();
     ASSERT_EQ(d.FocusedId(), ID_CATLISTBOX);
     d.Key(Qt::Key_Down);
@@ -135,6 +139,7 @@ TEST_F(DialogKeys, TheWordListIsATabStopAfterTheCategoriesAndEnterPicksAWord) {
   Window().Command(CM_SUBHIWD);
   EXPECT_EQ(Text(), "The dog sat.");
   EXPECT_EQ(Replace, 1);
+  EXPECT_EQ(DoubleSpace, 1);
 }
 
 // Tab order of the Categories dialog: category list, word list, OK, Cancel, the check box.
