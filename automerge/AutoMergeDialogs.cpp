@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "categories/Loaders.h"
+#include "platform/Windows.h"
 #include "resources/Ids.h"
 #include "state/ProgramState.h"
 
@@ -79,6 +80,31 @@ void TDialog2::Ok(TMessage& msg) {
   const int n = SentListBox->GetSelIndexes(selected, max);
   for (int i = 0; i < n; ++i) WordsSelectedInd[i] = static_cast<int16>(selected[i]);
   TDialog::Ok(msg);
+}
+
+void TDialog2::ChildNotify(const TMessage& msg) {
+  if (msg.Id == ID_SENTLISTBOX) {
+    if (msg.NotifyCode == LBN_SELCHANGE) SelectionChanged();
+    return;
+  }
+  TDialog::ChildNotify(msg);
+}
+
+void TDialog2::SelectionChanged() {
+  int selected[kSentSlots];
+  const int n = SentListBox->GetSelIndexes(selected, kSentSlots);
+  const int max = MaxWords < kMaxIndexes ? (MaxWords < 0 ? 0 : MaxWords) : kMaxIndexes;
+  if (n > max) {
+    // Every item this change selected goes back; the words chosen before stay.
+    for (int i = 0; i < n; ++i)
+      if (!Accepted[selected[i]]) SentListBox->SetSel(selected[i], false);
+    char text[64];
+    std::snprintf(text, sizeof text, "Select at most %d words.", max);
+    MessageBox(this, text, "Auto Merge", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  for (bool& a : Accepted) a = false;
+  for (int i = 0; i < n; ++i) Accepted[selected[i]] = true;
 }
 
 // ----- The category dialog -----

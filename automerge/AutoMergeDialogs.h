@@ -6,6 +6,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
+#include "state/ProgramState.h"
 
 // The word dialog.
 class TDialog2 : public TDialog {
@@ -21,6 +22,13 @@ class TDialog2 : public TDialog {
   void SetupWindow() override;
   // Stores the selected slots, ascending, at most N of them, into WordsSelectedInd.
   void Ok(TMessage& msg) override;
+  // A selection past N words is taken back at once, with a box that says so: the user sees
+  // which words take part, rather than losing the last ones at OK.
+  void ChildNotify(const TMessage& msg) override;
+
+ private:
+  void SelectionChanged();
+  bool Accepted[kSentSlots] = {};  // the selection as last accepted, by row
 };
 
 // How the category dialog counts the sentences the command will write.

@@ -138,6 +138,14 @@ int TListBox::GetSelIndexes(int* indexes, int max) const {
   return n;
 }
 
+bool TListBox::SetSel(int index, bool select) {
+  QListWidget* l = List(widget_);
+  if (l == nullptr || index < 0 || index >= l->count()) return false;
+  const QSignalBlocker block(l);
+  l->item(index)->setSelected(select);
+  return true;
+}
+
 int TListBox::GetSelCount() const {
   QListWidget* l = List(widget_);
   return l == nullptr ? 0 : static_cast<int>(l->selectedItems().size());

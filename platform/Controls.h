@@ -89,6 +89,9 @@ class TListBox : public TControl {
   // leaves later entries untouched.
   int GetSelIndexes(int* indexes, int max) const;
   int GetSelCount() const;
+  // Multiple selection: selects or clears one item without a notification; false for a bad
+  // index.
+  bool SetSel(int index, bool select);
 };
 
 // Entries the program puts into the editor's context menu, above the editor's own entries.

@@ -1,5 +1,6 @@
 // The word dialog and the category dialog, run modally and operated through their real
 // controls.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -35,16 +36,20 @@ struct WordCase {
   std::vector<int> clicks;  // items clicked, in this order
   int button;
   std::vector<int> stored;  // WordsSelectedInd afterwards
+  int refused = 0;          // clicks past N, each taken back with a box
 };
 
 void PrintTo(const WordCase& c, std::ostream* os) { *os << c.what; }
 
 class WordDialog : public AutoMergeTest, public testing::WithParamInterface<WordCase> {};
 
-TEST_P(WordDialog, StoresTheFirstNSelectedSlotsAscending) {
+// A click past N words leaves the item unselected and says so; the words selected before
+// stay, and a word can be chosen again once another is cleared.
+TEST_P(WordDialog, StoresTheSelectedSlotsAscendingAndRefusesMoreThanN) {
   const WordCase& c = GetParam();
   FillSentence({"w0", "w1", "w2", "w3", "w4", "w5", "w6", "w7"});
   for (int16& e : WordsSelectedInd) e = -1;
+  testhooks::ClearMessageBoxes();
   testhooks::QueueDialogScript(DLG_AUTOMERGEWORDS, [&c](TDialog& d) {
     DialogDriver drv(d);
     EXPECT_EQ(drv.Text(ID_PROMPTTEXT), "Select up to " + std::to_string(c.n) + " words to substitute");
@@ -52,22 +57,58 @@ TEST_P(WordDialog, StoresTheFirstNSelectedSlotsAscending) {
               (std::vector<std::string>{"w0", "w1", "w2", "w3", "w4", "w5", "w6", "w7"}));
     EXPECT_TRUE(drv.SelectedRows(ID_SENTLISTBOX).empty());
     for (int i : c.clicks) drv.SelectItem(ID_SENTLISTBOX, i);
+    if (c.button == IDOK) {
+      std::vector<int> shown(c.stored.begin(), std::find(c.stored.begin(), c.stored.end(), -1));
+      EXPECT_EQ(drv.SelectedRows(ID_SENTLISTBOX), shown) << "what is selected is what takes part";
+    }
     drv.Click(c.button);
   });
   EXPECT_EQ(App().ExecDialog(new TDialog2(&Window(), DLG_AUTOMERGEWORDS, c.n)), c.button);
   EXPECT_EQ(Indexes(WordsSelectedInd), c.stored);
+  const auto& boxes = testhooks::MessageBoxes();
+  ASSERT_EQ(static_cast<int>(boxes.size()), c.refused);
+  for (const auto& box : boxes) {
+    EXPECT_EQ(box.text, "Select at most " + std::to_string(c.n) + " words.");
+    EXPECT_EQ(box.caption, "Auto Merge");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Selections, WordDialog,
     testing::Values(
-        WordCase{"six selected, the first five in sentence order", 5, {1, 3, 4, 6, 7, 0}, IDOK,
-                 {0, 1, 3, 4, 6, -1}},
+        WordCase{"a sixth word for Simple is refused", 5, {1, 3, 4, 6, 7, 0}, IDOK,
+                 {1, 3, 4, 6, 7, -1}, 1},
         WordCase{"Complex takes two, ascending", 2, {5, 2}, IDOK, {2, 5, -1, -1, -1, -1}},
+        WordCase{"a third word for Complex is refused, again and again", 2, {5, 2, 0, 7}, IDOK,
+                 {2, 5, -1, -1, -1, -1}, 2},
+        WordCase{"after a refusal, clearing one makes room", 2, {0, 1, 2, 0, 2}, IDOK,
+                 {1, 2, -1, -1, -1, -1}, 1},
         WordCase{"a second click deselects", 5, {3, 1, 3}, IDOK, {1, -1, -1, -1, -1, -1}},
         WordCase{"none selected stores nothing", 5, {}, IDOK, {-1, -1, -1, -1, -1, -1}},
         WordCase{"Cancel stores nothing", 5, {1, 2}, IDCANCEL, {-1, -1, -1, -1, -1, -1}}),
     ByDescription());
+
+// The same limit from the keyboard: Space on a third word of Complex is refused.
+TEST_F(AutoMergeTest, SpaceOnAWordPastTheLimitIsRefused) {
+  FillSentence({"w0", "w1", "w2"});
+  for (int16& e : WordsSelectedInd) e = -1;
+  testhooks::ClearMessageBoxes();
+  testhooks::QueueDialogScript(DLG_AUTOMERGEWORDS, [](TDialog& d) {
+    DialogDriver drv(d);
+    drv.Activate();
+    ASSERT_EQ(drv.FocusedId(), ID_SENTLISTBOX);
+    for (int i = 0; i < 3; ++i) {
+      if (i > 0) drv.Key(Qt::Key_Down);
+      drv.Key(Qt::Key_Space);
+    }
+    EXPECT_EQ(drv.SelectedRows(ID_SENTLISTBOX), (std::vector<int>{0, 1}));
+    drv.Key(Qt::Key_Return);
+  });
+  EXPECT_EQ(App().ExecDialog(new TDialog2(&Window(), DLG_AUTOMERGEWORDS, 2)), IDOK);
+  EXPECT_EQ(Indexes(WordsSelectedInd), (std::vector<int>{0, 1, -1, -1, -1, -1}));
+  ASSERT_EQ(testhooks::MessageBoxes().size(), 1u);
+  EXPECT_EQ(testhooks::MessageBoxes()[0].text, "Select at most 2 words.");
+}
 
 // ----- The category dialog -----
 

@@ -131,6 +131,9 @@ const std::vector<MessageSample>& MessageSamples() {
        "2,209 sentences were written to " + kFile +
            "; xdg-open could not show it (it ended with status 4).",
        kWarn},
+      // automerge/AutoMergeDialogs.cpp
+      {"automerge/AutoMergeDialogs.cpp", "automerge-too-many-selected", "Auto Merge",
+       "Select at most 5 words.", kWarn},
   };
   return samples;
 }
