@@ -34,6 +34,7 @@ void TTestWindow::SetupWindow() {
   ReplaceByCat = 0;  // "Replace by Category" starts without its check mark
   Editor->SetContextMenuHook(
       [this](int pos, bool atCaret, TContextMenu& menu) { FillWordMenu(pos, atCaret, menu); });
+  RefreshStatusLine();
 }
 
 bool TTestWindow::Command(int id) {
@@ -63,6 +64,7 @@ bool TTestWindow::Command(int id) {
     if (c.id == id) {
       (this->*c.handler)();
       RefreshCategoryWordMarks();
+      RefreshStatusLine();
       return true;
     }
   }

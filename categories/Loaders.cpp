@@ -189,30 +189,36 @@ bool IsUnsafeFileName(const char* name) {
   return std::strcmp(name, "..") == 0;
 }
 
-void LoadAllCats() {
-  for (auto& entry : CatArray) entry[0] = '\0';
-  const int dirLen = DirLength(Directory);
+namespace {
+
+// What LoadAllCats reads, from one directory, into names (at most kCatCount rows), or only
+// counted when names is null. A failure is shown when tell is set and always left in failure:
+// the text LoadAllCats shows and the path it names. Returns the number of categories read.
+int ReadAllCats(const char* directory, char (*names)[kCatNameSize], bool tell,
+                CategoryCount* failure) {
+  const int dirLen = DirLength(directory);
   // The index and up to 500 category files are opened in the one directory.
-  const OpenDirectory dir(Directory, static_cast<size_t>(dirLen));
+  const OpenDirectory dir(directory, static_cast<size_t>(dirLen));
 
   char path[kDirectorySize + 16];
-  std::snprintf(path, sizeof path, "%.*s\\CATEGORY.NDX", dirLen, Directory);
+  std::snprintf(path, sizeof path, "%.*s\\CATEGORY.NDX", dirLen, directory);
   Source in;
   if (!in.Open(dir, path + dirLen + 1, path, Kind::CategoryIndex)) {
     char msg[100];
     FormatOpenFailure(msg, sizeof msg, "Couldn't Open Category Index!", errno);
-    MessageBox(nullptr, msg, path, kMessageStyle);
-    return;
+    if (tell) MessageBox(nullptr, msg, path, kMessageStyle);
+    if (failure != nullptr) *failure = {0, false, msg, path};
+    return 0;
   }
   for (int k = 0; k < kCatCount; ++k) {
     char entry[kIndexEntryMax + 1];
     ReadField<catread::ReadIndexEntry>(in, entry, sizeof entry);
-    if (entry[0] == '\0') break;
+    if (entry[0] == '\0') return k;
 
     // The whole path is built (it may be longer than the limit) and then judged.
     char catPath[kDirectorySize + kIndexEntryMax + 8];
     const int pathLen = std::snprintf(catPath, sizeof catPath, "%.*s\\%s.CAT", dirLen,
-                                      Directory, entry);
+                                      directory, entry);
     Source cat;
     bool opened = false;
     int err = ENOENT;
@@ -226,11 +232,27 @@ void LoadAllCats() {
     if (!opened) {
       char msg[100];
       FormatOpenFailure(msg, sizeof msg, "Couldn't Open Category File!", err);
-      MessageBox(nullptr, msg, catPath, kMessageStyle);
-      break;
+      if (tell) MessageBox(nullptr, msg, catPath, kMessageStyle);
+      if (failure != nullptr) *failure = {k, true, msg, catPath};
+      return k;
     }
-    ReadDisplayName(cat, CatArray[k]);
+    char scratch[kCatNameSize];
+    ReadDisplayName(cat, names != nullptr ? names[k] : scratch);
   }
+  return kCatCount;
+}
+
+}  // namespace
+
+void LoadAllCats() {
+  for (auto& entry : CatArray) entry[0] = '\0';
+  ReadAllCats(Directory, CatArray, true, nullptr);
+}
+
+CategoryCount CountAllCats(const char* directory) {
+  CategoryCount result;
+  result.count = ReadAllCats(directory, nullptr, false, &result);
+  return result;
 }
 
 bool LoadMatchingCats(const char* selText) {

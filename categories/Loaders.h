@@ -35,6 +35,8 @@
 //   and its names and words are stored as UTF-8, cut to their byte limits.
 #pragma once
 
+#include <string>
+
 #include "platform/core/Paths.h"
 #include "state/ProgramState.h"
 
@@ -53,6 +55,18 @@ constexpr int kShortNameMax = 8;      // a category file's base name, from its d
 // "Couldn't Open Category File!" (the categories before it stay; the index is read no
 // further), each with the path as caption.
 void LoadAllCats();
+
+// What LoadAllCats would load from directory, counted, without a message and without touching
+// CatArray: the number of categories it would list and, when it would tell of a failure, that
+// message's text and caption (the path). For the status line, which shows the category
+// directory in use.
+struct CategoryCount {
+  int count = 0;
+  bool indexRead = true;  // false: the category index could not be opened
+  std::string failure;    // "" when LoadAllCats would show nothing
+  std::string path;       // the failing file
+};
+CategoryCount CountAllCats(const char* directory);
 
 // Fills CatArray with the display names of the categories that WORD.NDX lists for selText
 // (at most its first four characters take part, letters regardless of case), in file order,

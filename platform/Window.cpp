@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QStatusBar>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QAction>
@@ -21,6 +23,10 @@ namespace {
 class MainFrame : public QMainWindow {
  public:
   explicit MainFrame(TWindow* window) : window_(window) {}
+  void changeEvent(QEvent* ev) override {
+    QMainWindow::changeEvent(ev);
+    if (ev->type() == QEvent::ActivationChange && isActiveWindow()) window_->Activated();
+  }
   void closeEvent(QCloseEvent* ev) override {
     if (!window_->CanClose()) {
       ev->ignore();
@@ -51,6 +57,43 @@ class EditorKeys : public QObject {
     return false;
   }
 };
+
+QLabel* StatusPart(QWidget* frame, const char* name) {
+  return frame != nullptr ? frame->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// The status line's parts; the caret and "Modified" follow the editor.
+void MakeStatusLine(QMainWindow* frame, QPlainTextEdit* editor) {
+  QStatusBar* bar = frame->statusBar();
+  bar->setSizeGripEnabled(true);
+  const auto part = [bar](const char* name, const char* accessible, bool permanent) {
+    auto* label = new QLabel(bar);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAccessibleName(QString::fromLatin1(accessible));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (permanent) bar->addPermanentWidget(label);
+    else bar->addWidget(label, 1);
+    return label;
+  };
+  QLabel* categories = part("status.categories", "Category directory", false);
+  categories->setTextFormat(Qt::PlainText);
+  part("status.message", "Last result", false)->setTextFormat(Qt::PlainText);
+  QLabel* caret = part("status.caret", "Caret position", true);
+  QLabel* modified = part("status.modified", "Modified", true);
+  const auto showCaret = [editor, caret] {
+    const QTextCursor c = editor->textCursor();
+    caret->setText(QStringLiteral("Line %1, Column %2")
+                       .arg(c.blockNumber() + 1)
+                       .arg(c.positionInBlock() + 1));
+  };
+  const auto showModified = [modified](bool changed) {
+    modified->setText(changed ? QStringLiteral("Modified") : QString());
+  };
+  showCaret();
+  showModified(editor->document()->isModified());
+  QObject::connect(editor, &QPlainTextEdit::cursorPositionChanged, caret, showCaret);
+  QObject::connect(editor->document(), &QTextDocument::modificationChanged, modified, showModified);
+}
 
 // Redo is offered while there is a change to redo, Select All while there is text.
 void EnableAsTheyApply(TWindow* window, QPlainTextEdit* editor) {
@@ -84,6 +127,7 @@ void TWindow::GetWindowClass(TWindowClass&) {}
 void TWindow::SetupWindow() {}
 bool TWindow::Command(int) { return false; }
 bool TWindow::CanClose() { return true; }
+void TWindow::Activated() {}
 
 void TWindow::SetCaption(const char* caption) {
   if (widget_ != nullptr) widget_->setWindowTitle(QString::fromUtf8(caption));
@@ -119,6 +163,16 @@ void TEditWindow::SetWordWrap(bool on) {
   // At word boundaries; a word longer than the line is broken where the edge falls.
   editor->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   CheckMenuItem(GetMenu(this), CM_EDITWORDWRAP, on ? MF_CHECKED : MF_UNCHECKED);
+}
+
+void TEditWindow::SetStatusText(const char* text) {
+  if (QLabel* label = StatusPart(Widget(), "status.categories"))
+    label->setText(QString::fromUtf8(text != nullptr ? text : ""));
+}
+
+void TEditWindow::SetStatusMessage(const char* text) {
+  if (QLabel* label = StatusPart(Widget(), "status.message"))
+    label->setText(QString::fromUtf8(text != nullptr ? text : ""));
 }
 
 bool TEditWindow::WordWrap() const {
@@ -159,6 +213,7 @@ bool CreateWindow(TWindow* window) {
     editWindow->Editor->Bind(editor);
     editor->setFocus();
     EnableAsTheyApply(window, editor);
+    MakeStatusLine(frame, editor);
   }
   frame->resize(640, 420);
   window->SetupWindow();

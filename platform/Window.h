@@ -72,6 +72,8 @@ class TWindow {
   virtual bool Command(int id);
   // Whether the window may close now (the file window asks to save a changed text).
   virtual bool CanClose();
+  // The window has become the active window (the user came back to it); the base does nothing.
+  virtual void Activated();
 
   void SetCaption(const char* caption);
   // Names the menu resource the window gets when it is made.
@@ -101,6 +103,13 @@ class TEditWindow : public TWindow {
   // showing changes: positions and lines stay the hard lines of the text.
   void SetWordWrap(bool on);
   bool WordWrap() const;
+
+  // The status line at the bottom of the window: a text of the program's own (left), the
+  // result of the last command that reported one, the caret's line and column (1-based, on
+  // the hard lines) and "Modified" while the text has unsaved changes. The platform keeps the
+  // caret and "Modified" up to date itself.
+  void SetStatusText(const char* text);
+  void SetStatusMessage(const char* text);
 
   // Search, Replace, Next.
   void CMEditFind();

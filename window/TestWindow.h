@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "platform/Window.h"
 #include "state/ProgramState.h"
@@ -67,4 +68,12 @@ class TTestWindow : public TFileWindow {
   void FillWordMenu(int pos, bool atCaret, TContextMenu& menu);
   // After a command: the category directory or its files may have changed.
   void RefreshCategoryWordMarks();
+  // The status line's category part, taken again from the directory (app/StatusLine.cpp).
+  void RefreshStatusLine();
+  void Activated() override;
 };
+
+// The status line's text for a category directory: its type ("General 1 (GEN1)", or "Other:"
+// and the directory) and the number of categories LoadAllCats would load from it, or why it
+// cannot be read.
+std::string CategoryStatusText(const char* directory);

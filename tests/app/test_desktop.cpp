@@ -1,12 +1,17 @@
 // What the editor adds for a writer at a desktop: Redo, Select All and Word Wrap in the Edit
-// menu.
+// menu, and the status line.
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include "platform/Dialog.h"
 #include "resources/Ids.h"
 #include "tests/app/ShellSupport.h"
+#include "tests/support/DialogDriver.h"
 #include "window/TestWindow.h"
 
 namespace {
@@ -100,6 +105,143 @@ TEST_F(EditMenu, WordWrapShowsALongLineInRowsAndKeepsItOneLine) {
   EXPECT_FALSE(wrap->isChecked());
   QCoreApplication::processEvents();
   EXPECT_EQ(Rows(Editor(), 0), 1);
+}
+
+// The status line, with the category types' directories in the user's data home: type i
+// holds i + 1 categories.
+class StatusLine : public AppFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(home_.isValid());
+    qputenv("XDG_DATA_HOME", home_.path().toLocal8Bit());
+    for (int i = 0; i < 7; ++i) Categories(kTypes[i], i + 1);
+    AppFixture::SetUp();
+  }
+  void TearDown() override {
+    AppFixture::TearDown();
+    qputenv("XDG_DATA_HOME", saved_);
+  }
+
+  static constexpr const char* kTypes[] = {"GEN1", "GEN2", "GEN3", "BIZ", "SCI", "HOME", "ALL"};
+
+  // A category directory of count categories under the data home, or at an absolute path.
+  std::string Categories(const std::string& name, int count) {
+    const QString dir = name.front() == '/' ? QString::fromStdString(name)
+                                           : home_.path() + "/tessarin/categories/" + QString::fromStdString(name);
+    QDir().mkpath(dir);
+    QByteArray index;
+    for (int k = 0; k < count; ++k) {
+      const QByteArray cat = "CAT" + QByteArray::number(k);
+      index += cat + "|";
+      Write(dir + "/" + cat + ".CAT", cat + " words|one|two|");
+    }
+    Write(dir + "/CATEGORY.NDX", index);
+    return dir.toStdString();
+  }
+  static void Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  }
+
+  std::string Part(const char* name) {
+    auto* label = Window().Widget()->findChild<QLabel*>(QString::fromLatin1(name));
+    return label != nullptr ? label->text().toStdString() : "<no " + std::string(name) + ">";
+  }
+  std::string Categories() { return Part("status.categories"); }
+
+  // Category Type through its dialog: the button, then OK; for Other the directory typed.
+  void ChooseType(int button, const std::string& typed = "") {
+    testhooks::QueueDialogScript(DLG_CATEGORYTYPE, [&](TDialog& dialog) {
+      DialogDriver d(dialog);
+      d.Click(button);
+      if (button == ID_RBOTHER)
+        testhooks::QueueDialogScript(DLG_DIRECTORIES, [typed](TDialog& dirs) {
+          DialogDriver dd(dirs);
+          dd.TypeText(ID_DIREDIT, typed);
+          dd.Click(ID_DIROK);
+        });
+      d.Click(IDOK);
+    });
+    FindAction(Window(), "&Create", "&Category Type...")->trigger();
+  }
+
+ private:
+  QTemporaryDir home_;
+  QByteArray saved_ = qgetenv("XDG_DATA_HOME");
+};
+
+TEST_F(StatusLine, NamesEachCategoryTypeWithItsCount) {
+  EXPECT_EQ(Categories(), "General 1 (GEN1): 1 category");
+  const struct {
+    int button;
+    const char* shown;
+  } cases[] = {
+      {ID_RBGEN2, "General 2 (GEN2): 2 categories"}, {ID_RBGEN3, "General 3 (GEN3): 3 categories"},
+      {ID_RBBUSINESS, "Business (BIZ): 4 categories"}, {ID_RBSCIENCE, "Science (SCI): 5 categories"},
+      {ID_RBHOME, "Home (HOME): 6 categories"},        {ID_RBALL, "All (ALL): 7 categories"},
+      {ID_RBGEN1, "General 1 (GEN1): 1 category"},
+  };
+  for (const auto& c : cases) {
+    ChooseType(c.button);
+    EXPECT_EQ(Categories(), c.shown);
+  }
+}
+
+TEST_F(StatusLine, OtherShowsTheDirectoryOrThatItCannotBeRead) {
+  TempFiles files;
+  const std::string mine = Categories(files.Path("mine"), 12);
+  ChooseType(ID_RBOTHER, mine);
+  EXPECT_EQ(Categories(), "Other: " + mine + ": 12 categories");
+  ChooseType(ID_RBOTHER, files.Path("gone"));
+  EXPECT_EQ(Categories(), "Other: " + files.Path("gone") +
+                              ": cannot be read (Couldn't Open Category Index!)");
+  // As the loader reads it: the categories before a file that cannot be opened.
+  QFile::remove(QString::fromStdString(mine + "/CAT5.CAT"));
+  ChooseType(ID_RBOTHER, mine);
+  EXPECT_EQ(Categories(), "Other: " + mine + ": 5 categories, then Couldn't Open Category File! " +
+                              mine + "/CAT5.CAT");
+  // Paths are shown with "/", as a typed old path has "\".
+  ChooseType(ID_RBOTHER, "C:\\CATS");
+  EXPECT_EQ(Categories(), "Other: C:/CATS: cannot be read (Couldn't Open Category Index!)");
+  EXPECT_TRUE(Boxes().empty());  // counting tells nothing in boxes
+}
+
+// A change to the directory shows after the next Create command and when the user comes back
+// to the window (from the category editor, say).
+TEST_F(StatusLine, CountIsTakenAgainAfterACommandAndOnActivation) {
+  Categories("GEN1", 3);
+  EXPECT_EQ(Categories(), "General 1 (GEN1): 1 category");
+  FindAction(Window(), "&Create", "&Replace by Category")->trigger();
+  EXPECT_EQ(Categories(), "General 1 (GEN1): 3 categories");
+  FocusEditor(Window());
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &other);
+  Categories("GEN1", 4);
+  EXPECT_EQ(Categories(), "General 1 (GEN1): 3 categories");
+  FocusEditor(Window());
+  EXPECT_EQ(Categories(), "General 1 (GEN1): 4 categories");
+}
+
+TEST_F(StatusLine, CaretOnHardLinesAndModified) {
+  const std::string longLine(300, 'x');
+  SetText("one\r\n" + longLine + " end");
+  Window().Command(CM_EDITWORDWRAP);  // rows do not count
+  Window().Widget()->resize(300, 300);
+  EXPECT_EQ(Part("status.modified"), "");
+  Select(5 + 300 + 3, 5 + 300 + 3);
+  EXPECT_EQ(Part("status.caret"), "Line 2, Column 304");
+  FocusEditor(Window());
+  QTest::keyClick(Editor().Widget(), Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(Part("status.caret"), "Line 1, Column 1");
+  QTest::keyClicks(Editor().Widget(), "ab");
+  EXPECT_EQ(Part("status.caret"), "Line 1, Column 3");
+  EXPECT_EQ(Part("status.modified"), "Modified");
+  Editor().ClearModify();
+  EXPECT_EQ(Part("status.modified"), "");
 }
 
 }  // namespace
