@@ -23,6 +23,7 @@ TDialog5::TDialog5(TWindow* parent, const char* templateName)
 
 void TDialog5::SetupWindow() {
   TDialog::SetupWindow();
+  CopyText(Opened, sizeof Opened, Directory);
   struct Type {
     const char* name;
     void (TDialog5::*handler)();
@@ -43,8 +44,17 @@ void TDialog5::SetupWindow() {
 }
 
 void TDialog5::Ok(TMessage& msg) {
-  if (OtherSelected != 0) GetApplication()->ExecDialog(new TDialog3(this, DLG_DIRECTORIES));
+  if (OtherSelected != 0 &&
+      GetApplication()->ExecDialog(new TDialog3(this, DLG_DIRECTORIES)) == IDCANCEL) {
+    Cancel(msg);
+    return;
+  }
   TDialog::Ok(msg);
+}
+
+void TDialog5::Cancel(TMessage& msg) {
+  CopyText(Directory, kDirectorySize, Opened);
+  TDialog::Cancel(msg);
 }
 
 void TDialog5::Select(TRadioButton* button) {

@@ -5,6 +5,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
+#include "state/ProgramState.h"
 
 class TDialog5 : public TDialog {
  public:
@@ -24,8 +25,12 @@ class TDialog5 : public TDialog {
 
   // Selects the button of the current Directory (its name regardless of case), or Other.
   void SetupWindow() override;
-  // OK: with Other chosen, runs the Directories dialog first; then closes.
+  // OK: with Other chosen, runs the Directories dialog first; then closes. Cancel in the
+  // Directories dialog cancels the choice as Cancel here does.
   void Ok(TMessage& msg) override;
+  // Cancel, Esc or closing: Directory goes back to what it was when the dialog opened, though
+  // the type buttons changed it at once.
+  void Cancel(TMessage& msg) override;
   // Each selects its button, clears the others and sets Directory at once.
   void SetRBGen1();
   void SetRBGen2();
@@ -40,6 +45,7 @@ class TDialog5 : public TDialog {
   void ChildNotify(const TMessage& msg) override;
 
  private:
+  char Opened[kDirectorySize] = {};  // Directory as it was before the dialog touched it
   // Checks button and clears the seven others.
   void Select(TRadioButton* button);
   void SetType(TRadioButton* button, const char* directory);

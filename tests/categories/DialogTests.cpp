@@ -52,12 +52,26 @@ const std::vector<TypeCase>& TypeCases() {
   static const std::vector<TypeCase> cases = {
       {"GEN1 opens on General 1 and OK keeps it", "GEN1", ID_RBGEN1, "GEN1", click({IDOK}),
        nullptr, "GEN1"},
-      {"sci opens on Science and Cancel keeps SCI", "sci", ID_RBSCIENCE, "SCI",
-       click({IDCANCEL}), nullptr, "SCI"},
+      {"sci opens on Science and Cancel gives sci back", "sci", ID_RBSCIENCE, "SCI",
+       click({IDCANCEL}), nullptr, "sci"},
       {"home becomes HOME as the dialog opens", "home", ID_RBHOME, "HOME", click({IDOK}),
        nullptr, "HOME"},
+      // Cancel cancels: Directory is what it was when the dialog opened.
       {"Business then Cancel", "GEN1", ID_RBGEN1, "GEN1", click({ID_RBBUSINESS, IDCANCEL}),
-       nullptr, "BIZ"},
+       nullptr, "GEN1"},
+      {"Business then Esc", "GEN1", ID_RBGEN1, "GEN1",
+       [](DialogDriver& d) {
+         d.Click(ID_RBBUSINESS);
+         d.PressKey(Qt::Key_Escape);
+       },
+       nullptr, "GEN1"},
+      {"Business, Other, and Cancel in Directories", "GEN1", ID_RBGEN1, "GEN1",
+       click({ID_RBBUSINESS, ID_RBOTHER, IDOK}),
+       [](DialogDriver& d) {
+         EXPECT_EQ(d.Text(ID_DIREDIT), "BIZ");
+         d.Click(IDCANCEL);
+       },
+       "GEN1"},
       {"Other then General 2 then OK", "GEN1", ID_RBGEN1, "GEN1",
        click({ID_RBOTHER, ID_RBGEN2, IDOK}), nullptr, "GEN2"},
       {"All is button 268", "GEN1", ID_RBGEN1, "GEN1", click({ID_RBALL, IDOK}), nullptr, "ALL"},
