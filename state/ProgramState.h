@@ -26,9 +26,10 @@ constexpr int kDirectorySize = 132; // Directory: 131 characters
 typedef char WordList[kWordSlots][kWordSize];
 // A sentence: the first empty slot ends it; a reader also stops after the last slot.
 typedef char SentenceTable[kSentSlots][kSentWordSize];
-// The generators' copies of a sentence: slots wide enough for a whole category word, so that a
-// word longer than a sentence word is carried and written whole.
-constexpr int kCopyWordSize = kSentWordSize > kWordSize ? kSentWordSize : kWordSize;
+// The generators' copies of a sentence: slots wide enough for a whole category word with the
+// punctuation of the sentence word it replaces around it (all of that word but a letter at
+// least), so that the new word is carried and written whole.
+constexpr int kCopyWordSize = (kSentWordSize - 1) + (kWordSize - 1);
 typedef char SentenceCopy[kSentSlots][kCopyWordSize];
 
 extern char SwapWord[kSwapSize];      // the chosen word (Categories dialog) / sentence word

@@ -19,7 +19,8 @@ namespace {
 const std::string kLong32(32, 'L');
 
 // A small category directory: Size (two words) for the first word of "big dog runs", Motion
-// and Sound (one word each) for the last, and Long, whose one word has 32 characters.
+// and Sound (one word each) for the last, Long, whose one word has 32 characters, and Empty,
+// which has no word.
 class AutoMerge : public AutoMergeTest {
  protected:
   void SetUp() override {
@@ -27,7 +28,8 @@ class AutoMerge : public AutoMergeTest {
     cats_.Categories({{"Size", {"huge", "tiny"}},
                       {"Motion", {"walks"}},
                       {"Sound", {"barks"}},
-                      {"Long", {kLong32}}});
+                      {"Long", {kLong32}},
+                      {"Empty", {}}});
     cats_.Use();
     out_ = WorkPath("merged.txt");
     Window().SetFileName(out_.c_str());
@@ -138,6 +140,22 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {"big dog runs", "big dog walks", "big dog barks"},
                   {{}, {2, 3}}},
+        // A category without words adds no record, and the loops go on with the next one.
+        MergeCase{"Simple with an empty category",
+                  CM_SIMPLEAUTOMERGE,
+                  {0, 2},
+                  {{4, 0}, {4, 1}},
+                  false,
+                  {"big dog runs", "huge dog runs", "tiny dog runs", "big dog walks"},
+                  {}},
+        MergeCase{"Complex with an empty category",
+                  CM_COMPLEXAUTOMERGE,
+                  {0, 2},
+                  {{4, 0}, {1, 4}},
+                  false,
+                  {"big dog runs", "huge dog runs", "huge dog walks", "tiny dog runs",
+                   "tiny dog walks", "big dog walks"},
+                  {}},
         MergeCase{"a 32-character category word is carried whole",
                   CM_SIMPLEAUTOMERGE,
                   {1},
@@ -146,6 +164,91 @@ INSTANTIATE_TEST_SUITE_P(
                   {"big dog runs", "big " + kLong32 + " runs"},
                   {{2}}}),
     ByDescription());
+
+// The punctuation of a chosen word stays around each word put in its place: what comes
+// before its first letter or digit and after its last.
+struct PunctuationCase {
+  const char* what;
+  int command;
+  std::string sentence;
+  std::vector<int> words;
+  std::vector<std::vector<int>> cats;
+  std::vector<std::string> records;
+};
+
+void PrintTo(const PunctuationCase& c, std::ostream* os) { *os << c.what; }
+
+class Punctuation : public AutoMerge, public testing::WithParamInterface<PunctuationCase> {};
+
+TEST_P(Punctuation, StaysAroundTheNewWord) {
+  const PunctuationCase& c = GetParam();
+  SetText(c.sentence);
+  ChooseWords(c.words);
+  for (const std::vector<int>& cats : c.cats) ChooseCategories(cats);
+  Window().Command(c.command);
+  std::string expected;
+  for (const std::string& r : c.records) expected += Record(r);
+  EXPECT_EQ(ReadFile(out_), expected);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, Punctuation,
+    testing::Values(
+        PunctuationCase{"Simple: a full stop and brackets",
+                        CM_SIMPLEAUTOMERGE,
+                        "(big), dog runs.",
+                        {0, 2},
+                        {{0}, {1}},
+                        {"(big), dog runs.", "(huge), dog runs.", "(tiny), dog runs.",
+                         "(big), dog walks."}},
+        PunctuationCase{"Complex: quotation marks beyond ASCII, in the combinations too",
+                        CM_COMPLEXAUTOMERGE,
+                        "«big», dog \"runs!\"",
+                        {0, 2},
+                        {{0}, {1}},
+                        {"«big», dog \"runs!\"", "«huge», dog \"runs!\"",
+                         "«huge», dog \"walks!\"", "«tiny», dog \"runs!\"",
+                         "«tiny», dog \"walks!\"", "«big», dog \"walks!\""}},
+        PunctuationCase{"inner punctuation and digits are part of the word",
+                        CM_SIMPLEAUTOMERGE,
+                        "big dog's 3rd-run.",
+                        {1, 2},
+                        {{2}, {1}},
+                        {"big dog's 3rd-run.", "big barks 3rd-run.", "big dog's walks."}},
+        PunctuationCase{"a word without a letter or digit is replaced whole",
+                        CM_SIMPLEAUTOMERGE,
+                        "big -- runs",
+                        {1},
+                        {{2}},
+                        {"big -- runs", "big barks runs"}}),
+    ByDescription());
+
+// The same word twice in the sentence: two items of the word dialog, two chosen words, each
+// with a category dialog of its own that shows it.
+TEST_F(AutoMerge, TheSameWordTwiceIsChosenTwice) {
+  SetText("dog bites dog");
+  testhooks::QueueDialogScript(DLG_AUTOMERGEWORDS, [](TDialog& d) {
+    DialogDriver drv(d);
+    EXPECT_EQ(drv.Items(ID_SENTLISTBOX), (std::vector<std::string>{"dog", "bites", "dog"}));
+    drv.SelectItem(ID_SENTLISTBOX, 0);
+    drv.SelectItem(ID_SENTLISTBOX, 2);
+    drv.Click(IDOK);
+  });
+  for (const int category : {0, 1}) {
+    testhooks::QueueDialogScript(DLG_AUTOMERGECATEGORIES, [category](TDialog& d) {
+      DialogDriver drv(d);
+      EXPECT_EQ(drv.Text(ID_WORDTEXT), "dog");
+      drv.SelectItem(ID_CATLISTBOX, category);
+      drv.Click(ID_ADDBTN);
+      drv.Click(IDOK);
+    });
+  }
+  Window().Command(CM_SIMPLEAUTOMERGE);
+  EXPECT_EQ(ReadFile(out_), Record("dog bites dog") + Record("huge bites dog") +
+                                Record("tiny bites dog") + Record("dog bites walks"));
+  EXPECT_EQ(testhooks::PendingDialogScripts(), 0);
+}
 
 // Five words with five full categories each: 1 + 5 x 5 x 23 records.
 TEST_F(AutoMerge, SimpleWritesAtMost576Records) {

@@ -165,7 +165,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {"big", kWord32, "runs"}, 0, "big " + kWord32 + " runs  \r\n"},
         WriteCase{"a long word right at 70 characters stays on the line",
                   Concat(Repeat(14, "abcd"), {kWord32}), 0,
-                  Times(14, "abcd ") + kWord32 + " \r\n \r\n"}),
+                  Times(14, "abcd ") + kWord32 + " \r\n \r\n"},
+        // Two bytes a character: a count of bytes would break after the eighth word.
+        WriteCase{"the break counts characters, not bytes", Repeat(16, "éééé"), 0,
+                  Times(15, "éééé ") + "\r\néééé  \r\n"},
+        // 70 characters of three bytes, then the widest word a copy holds: a category word
+        // within 56 bytes of a sentence word's punctuation.
+        WriteCase{"the widest word after 70 three-byte characters is written whole",
+                  Concat(Repeat(14, "€€€€"), {Times(14, "«") + kWord32 + Times(28, ")")}), 0,
+                  Times(14, "€€€€ ") + Times(14, "«") + kWord32 + Times(28, ")") +
+                      " \r\n \r\n"}),
     ByDescription());
 
 }  // namespace
