@@ -5,18 +5,8 @@
 #include <string>
 
 #include "categories/Loaders.h"
+#include "platform/core/Paths.h"
 #include "window/TestWindow.h"
-
-namespace {
-
-// Paths are shown as Linux writes them.
-std::string Shown(std::string path) {
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  return path;
-}
-
-}  // namespace
 
 std::string CategoryStatusText(const char* directory) {
   static const struct {
@@ -31,12 +21,12 @@ std::string CategoryStatusText(const char* directory) {
   for (const auto& t : kTypes)
     if (strcasecmp(directory, t.directory) == 0)
       label = std::string(t.type) + " (" + directory + ")";
-  if (label.empty()) label = "Other: " + (directory[0] != '\0' ? Shown(directory) : "(none)");
+  if (label.empty()) label = "Other: " + (directory[0] != '\0' ? ShownPath(directory) : "(none)");
   const CategoryCount found = CountAllCats(directory);
   if (!found.indexRead) return label + ": cannot be read (" + found.failure + ")";
   std::string text = label + ": " + std::to_string(found.count) +
                      (found.count == 1 ? " category" : " categories");
-  if (!found.failure.empty()) text += ", then " + found.failure + " " + Shown(found.path);
+  if (!found.failure.empty()) text += ", then " + found.failure + " " + ShownPath(found.path.c_str());
   return text;
 }
 

@@ -206,7 +206,7 @@ int ReadAllCats(const char* directory, char (*names)[kCatNameSize], bool tell,
   if (!in.Open(dir, path + dirLen + 1, path, Kind::CategoryIndex)) {
     char msg[100];
     FormatOpenFailure(msg, sizeof msg, "Couldn't Open Category Index!", errno);
-    if (tell) MessageBox(nullptr, msg, path, kMessageStyle);
+    if (tell) MessageBox(nullptr, msg, ShownPath(path).c_str(), kMessageStyle);
     if (failure != nullptr) *failure = {0, false, msg, path};
     return 0;
   }
@@ -232,7 +232,7 @@ int ReadAllCats(const char* directory, char (*names)[kCatNameSize], bool tell,
     if (!opened) {
       char msg[100];
       FormatOpenFailure(msg, sizeof msg, "Couldn't Open Category File!", err);
-      if (tell) MessageBox(nullptr, msg, catPath, kMessageStyle);
+      if (tell) MessageBox(nullptr, msg, ShownPath(catPath).c_str(), kMessageStyle);
       if (failure != nullptr) *failure = {k, true, msg, catPath};
       return k;
     }
@@ -264,7 +264,7 @@ bool LoadMatchingCats(const char* selText) {
     const int error = errno;
     for (auto& entry : CatArray) entry[0] = '\0';
     std::snprintf(MatchMsg, sizeof MatchMsg, "Couldn't Open File.  %s", OpenErrorText(error));
-    MessageBox(nullptr, MatchMsg, MatchPath, kMessageStyle);
+    MessageBox(nullptr, MatchMsg, ShownPath(MatchPath).c_str(), kMessageStyle);
     return false;
   }
   for (auto& entry : CatArray) entry[0] = '\0';
@@ -299,7 +299,7 @@ bool LoadMatchingCats(const char* selText) {
     if (!OpenIndexedFile(cat, MatchPath, MatchFile)) {
       // The matches before it stay and are offered: the commands go on with them.
       std::snprintf(MatchMsg, sizeof MatchMsg, "Couldn't Open File. %s", OpenErrorText(errno));
-      MessageBox(nullptr, MatchMsg, MatchPath, kMessageStyle);
+      MessageBox(nullptr, MatchMsg, ShownPath(MatchPath).c_str(), kMessageStyle);
       break;
     }
     ReadDisplayName(cat, CatArray[k]);

@@ -10,7 +10,8 @@
 // is skipped wherever it stands, a byte 0x1A ends the file, a byte 0x00 ends the string it
 // stands in, and the reads that stop at the end of the file also stop at a byte 0xFF (the next
 // read goes on behind it). Nothing is cached: each call opens, reads and closes its files, and
-// every failure is told in a message box with no owner.
+// every failure is told in a message box with no owner, whose caption shows the path with "/"
+// (ShownPath) where the program joins it with "\".
 //
 // Where the files go past the limits below:
 // - A name, word, key or file name longer than its field is cut to it (never inside a UTF-8

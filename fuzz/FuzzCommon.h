@@ -127,7 +127,7 @@ inline void RequireMessage(const std::string& text, bool captionIsPath = true) {
   }
   Require(boxes.size() == 1, "one message");
   Require(boxes[0].text == text, "message text");
-  if (captionIsPath) Require(boxes[0].caption.rfind(Dir() + "\\", 0) == 0, "message caption");
+  if (captionIsPath) Require(boxes[0].caption.rfind(Dir() + "/", 0) == 0, "message caption");
 }
 
 inline void StartRun() {

@@ -1,5 +1,7 @@
 #include "platform/core/Paths.h"
 
+#include <algorithm>
+
 #include <QStandardPaths>
 
 #include <dirent.h>
@@ -194,6 +196,12 @@ std::string MapCategoryDirectory(const char* directory) {
   if (p.empty()) return "/";
   if (p[0] == '/') return Resolve("/", components, out) ? out : p;
   return FindCategoryDirectory(components, out) ? (out.empty() ? "." : out) : p;
+}
+
+std::string ShownPath(const char* path) {
+  std::string shown(path);
+  std::replace(shown.begin(), shown.end(), '\\', '/');
+  return shown;
 }
 
 std::string MapPath(const char* path) {

@@ -13,6 +13,10 @@
 // current directory when none was).
 std::string MapPath(const char* path);
 
+// A program path as messages show it: with "/" where the program joined its parts with "\",
+// as Linux writes paths. Only what is shown changes; the path opened is MapPath's.
+std::string ShownPath(const char* path);
+
 // Where a category directory is on disk. A relative one is the first of these that exists as
 // a directory (names matched regardless of case): in the current directory, in the user's
 // data home (UserCategoriesDirectory), among the data directory's shipped categories. Returns

@@ -8,6 +8,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -80,15 +81,20 @@ class CatDirTest : public testing::Test {
   }
   void WriteThreeCategories() const { WriteAll(ThreeCategoryFiles()); }
 
-  // A path as the program builds and shows it: Directory, a backslash, the name.
-  std::string ProgramPath(const std::string& name) const { return dir_ + "\\" + name; }
+  // A path of the directory as the messages show it: Directory, "/", the name, every "\" of
+  // the program's path shown as "/".
+  std::string ShownPath(const std::string& name) const {
+    std::string shown = dir_ + "/" + name;
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    return shown;
+  }
 
   // The message boxes shown are the loader's boxes with these texts and, as captions, the
-  // program's paths of these file names (each box has text and caption members).
+  // shown paths of these file names (each box has text and caption members).
   template <class Boxes>
   void ExpectBoxes(const Boxes& boxes) const {
     std::vector<std::string> captions;
-    for (const auto& b : boxes) captions.push_back(ProgramPath(b.caption));
+    for (const auto& b : boxes) captions.push_back(ShownPath(b.caption));
     EXPECT_EQ(Captions(), captions);
     for (size_t i = 0; i < boxes.size() && i < testhooks::MessageBoxes().size(); ++i)
       EXPECT_EQ(testhooks::MessageBoxes()[i].text, boxes[i].text);

@@ -96,7 +96,7 @@ TEST_F(CategoryDirectory, MissingIndexEmptiesTheList) {
   std::strcpy(CatArray[0], "stale");
   LoadAllCats();
   EXPECT_EQ(Offered(), Strings{});
-  ASSERT_EQ(Captions(), Strings{ProgramPath("CATEGORY.NDX")});
+  ASSERT_EQ(Captions(), Strings{ShownPath("CATEGORY.NDX")});
   EXPECT_EQ(testhooks::MessageBoxes()[0].text, "Couldn't Open Category Index!");
 }
 
@@ -154,7 +154,7 @@ TEST_F(CategoryDirectory, OverlongEntriesAndPathsAreReportedNotOpened) {
       const auto& box = testhooks::MessageBoxes()[0];
       EXPECT_EQ(box.text, "Couldn't Open Category File!");
       EXPECT_EQ(box.caption.size(), static_cast<size_t>(kCatPathMax));
-      EXPECT_EQ(box.caption.rfind(ProgramPath(""), 0), 0u);
+      EXPECT_EQ(box.caption.rfind(ShownPath(""), 0), 0u);
     }
   }
 }
@@ -162,7 +162,7 @@ TEST_F(CategoryDirectory, OverlongEntriesAndPathsAreReportedNotOpened) {
 TEST_F(CategoryDirectory, EmptyDirectoryLooksInTheRoot) {
   Directory[0] = '\0';
   LoadAllCats();
-  EXPECT_EQ(Captions(), Strings{"\\CATEGORY.NDX"});
+  EXPECT_EQ(Captions(), Strings{"/CATEGORY.NDX"});
 }
 
 TEST_F(CategoryDirectory, NothingIsCached) {
@@ -209,14 +209,14 @@ TEST_F(CategoryDirectory, UnsafeNamesAreNotOpened) {
     Write("CATEGORY.NDX", "FRUIT|" + name + "|TREES|");
     LoadAllCats();
     EXPECT_EQ(Offered(), Strings{"FRUIT"});
-    EXPECT_EQ(Captions(), Strings{ProgramPath(name + ".CAT")});
+    EXPECT_EQ(Captions(), Strings{ShownPath(name + ".CAT")});
 
     testhooks::ClearMessageBoxes();
     const std::string file = name == ".." ? name : name + ".CAT";
     Write("WORD.NDX", "pear@FRUIT.CAT|pear@" + file + "|pear@TREES.CAT|");
     LoadMatchingCats("pear");
     EXPECT_EQ(Offered(), Strings{"FRUIT"});
-    ASSERT_EQ(Captions(), Strings{ProgramPath(file)});
+    ASSERT_EQ(Captions(), Strings{ShownPath(file)});
     EXPECT_EQ(testhooks::MessageBoxes()[0].text, "Couldn't Open File. No such file or directory");
   }
 }
@@ -294,7 +294,7 @@ TEST_F(CategoryDirectory, MissingWordIndexLeavesNoCategories) {
   std::strcpy(CatArray[1], "TREES");
   EXPECT_FALSE(LoadMatchingCats("pear"));
   EXPECT_EQ(Offered(), Strings{});
-  ASSERT_EQ(Captions(), Strings{ProgramPath("WORD.NDX")});
+  ASSERT_EQ(Captions(), Strings{ShownPath("WORD.NDX")});
   EXPECT_EQ(testhooks::MessageBoxes()[0].text,
             "Couldn't Open File.  No such file or directory");
 }
@@ -568,7 +568,7 @@ TEST_P(SpecialFiles, AreRefusedWithoutBlocking) {
   EXPECT_EQ(got, c.offered);
   ASSERT_EQ(testhooks::MessageBoxes().size(), 1u);
   EXPECT_EQ(testhooks::MessageBoxes()[0].text, c.text);
-  EXPECT_EQ(testhooks::MessageBoxes()[0].caption, *c.caption ? ProgramPath(c.caption) : "");
+  EXPECT_EQ(testhooks::MessageBoxes()[0].caption, *c.caption ? ShownPath(c.caption) : "");
   EXPECT_EQ(cattest::OpenFds(), fds);
 }
 
@@ -604,7 +604,7 @@ TEST_F(CategoryDirectory, WordIndexOverTheLimitIsRefused) {
     CatArray[1][0] = '\0';
     EXPECT_FALSE(LoadMatchingCats("pear"));
     EXPECT_EQ(Offered(), Strings{});
-    ASSERT_EQ(Captions(), Strings{ProgramPath("WORD.NDX")});
+    ASSERT_EQ(Captions(), Strings{ShownPath("WORD.NDX")});
     EXPECT_EQ(testhooks::MessageBoxes()[0].text, "Couldn't Open File.  File too large");
   }
 }

@@ -95,11 +95,11 @@ TEST_F(CategoryTool, MessagesGoToStandardErrorAndExitOne) {
     std::string out;
     std::string err;
   } cases[] = {
-      {{"list", dir_}, "FRUIT\n", dir_ + "\\NOPE.CAT: Couldn't Open Category File!\n"},
+      {{"list", dir_}, "FRUIT\n", dir_ + "/NOPE.CAT: Couldn't Open Category File!\n"},
       {{"words", dir_, "NO SUCH"}, "", ": Could not open NO_SUCH\n"},
       {{"list", dir_ + "/missing"},
        "",
-       dir_ + "/missing\\CATEGORY.NDX: Couldn't Open Category Index!\n"},
+       dir_ + "/missing/CATEGORY.NDX: Couldn't Open Category Index!\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -110,7 +110,7 @@ TEST_F(CategoryTool, MessagesGoToStandardErrorAndExitOne) {
   }
   std::remove((dir_ + "/WORD.NDX").c_str());
   const Result r = Run({"match", dir_, "pear"});
-  EXPECT_EQ(r.err, dir_ + "\\WORD.NDX: Couldn't Open File.  No such file or directory\n");
+  EXPECT_EQ(r.err, dir_ + "/WORD.NDX: Couldn't Open File.  No such file or directory\n");
   EXPECT_EQ(r.code, 1);
 }
 
@@ -270,7 +270,7 @@ TEST_P(CategoryToolCheck, ReportsWhatTheEditorWouldLose) {
   WriteAll(c.files);
   const Result r = Run({"check", dir_});
   std::string expected;
-  for (const std::string& line : c.lines) expected += dir_ + "\\" + line + "\n";
+  for (const std::string& line : c.lines) expected += dir_ + "/" + line + "\n";
   EXPECT_EQ(r.out, expected);
   EXPECT_EQ(r.code, c.lines.empty() ? 0 : 1);
   EXPECT_EQ(r.err, "");
@@ -281,13 +281,13 @@ INSTANTIATE_TEST_SUITE_P(Tool, CategoryToolCheck, testing::ValuesIn(CheckCases()
 
 TEST_F(CategoryTool, CheckReportsMissingIndexes) {
   const Result none = Run({"check", dir_});
-  EXPECT_EQ(none.out, dir_ + "\\CATEGORY.NDX: cannot be opened: No such file or directory\n");
+  EXPECT_EQ(none.out, dir_ + "/CATEGORY.NDX: cannot be opened: No such file or directory\n");
   EXPECT_EQ(none.code, 1);
   Files files = cattest::ThreeCategoryFiles();
   files.erase("WORD.NDX");
   WriteAll(files);
   const Result noWords = Run({"check", dir_});
-  EXPECT_EQ(noWords.out, dir_ + "\\WORD.NDX: cannot be opened: No such file or directory\n");
+  EXPECT_EQ(noWords.out, dir_ + "/WORD.NDX: cannot be opened: No such file or directory\n");
   EXPECT_EQ(noWords.code, 1);
 }
 
@@ -323,7 +323,7 @@ TEST_F(CategoryTool, IndexFailuresKeepWhatCanBeKept) {
   Write("WORD.NDX", "old@X.CAT|");
   Result r = Run({"index", dir_});
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.err, dir_ + "\\CATEGORY.NDX: cannot be opened: No such file or directory\n");
+  EXPECT_EQ(r.err, dir_ + "/CATEGORY.NDX: cannot be opened: No such file or directory\n");
   EXPECT_EQ(Read("WORD.NDX"), "old@X.CAT|");
 
   // A category file that cannot be read (missing, no permission, a folder) writes nothing:
@@ -348,8 +348,8 @@ TEST_F(CategoryTool, IndexFailuresKeepWhatCanBeKept) {
     if (std::string(c.what) == "unreadable" && ::geteuid() == 0) continue;  // root reads it
     r = Run({"index", dir_});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, dir_ + "\\TREES.CAT: cannot be opened: " + c.reason + "\n" + dir_ +
-                         "\\WORD.NDX: not written: 1 category file(s) cannot be read and their "
+    EXPECT_EQ(r.err, dir_ + "/TREES.CAT: cannot be opened: " + c.reason + "\n" + dir_ +
+                         "/WORD.NDX: not written: 1 category file(s) cannot be read and their "
                          "words would be missing; the word index is as it was\n");
     EXPECT_EQ(Read("WORD.NDX"), "old@X.CAT|");
   }
@@ -481,11 +481,11 @@ TEST_F(CategoryTool, SpecialFilesAreRefused) {
     std::vector<std::string> args{c.args[0], dir_};
     args.insert(args.end(), c.args.begin() + 1, c.args.end());
     const Result r = Run(args);
-    const std::string where = c.args[0] == "words" ? "" : dir_ + "\\" + c.file;
+    const std::string where = c.args[0] == "words" ? "" : dir_ + "/" + c.file;
     EXPECT_EQ(r.err, where + ": " + c.err + "\n");
     EXPECT_EQ(r.code, 1);
     const Result check = Run({"check", dir_});
-    EXPECT_NE(check.out.find(dir_ + "\\" + c.checkLine + "\n"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find(dir_ + "/" + c.checkLine + "\n"), std::string::npos) << check.out;
     EXPECT_EQ(check.code, 1);
     std::remove(path.c_str());
   }
@@ -522,19 +522,19 @@ TEST_F(CategoryTool, CheckIsBoundedInMemoryTimeAndOutput) {
       {"a large word index", [] {}, ""},
       {"a 1 GB sparse word index",
        [&] { ASSERT_EQ(::truncate((dir_ + "/WORD.NDX").c_str(), 1LL << 30), 0); },
-       dir_ + "\\WORD.NDX: cannot be opened: File too large\n"},
+       dir_ + "/WORD.NDX: cannot be opened: File too large\n"},
       {"an endless word index",
        [&] {
          std::remove((dir_ + "/WORD.NDX").c_str());
          ASSERT_EQ(::symlink("/dev/zero", (dir_ + "/WORD.NDX").c_str()), 0);
        },
-       dir_ + "\\WORD.NDX: cannot be opened: not a regular file\n"},
+       dir_ + "/WORD.NDX: cannot be opened: not a regular file\n"},
       {"a 100 MB display name",
        [&] {
          Write("C000.CAT", std::string(200, 'N'));
          ASSERT_EQ(::truncate((dir_ + "/C000.CAT").c_str(), 100LL << 20), 0);
        },
-       dir_ + "\\C000.CAT: the file is longer than the 65536 bytes the editor reads"},
+       dir_ + "/C000.CAT: the file is longer than the 65536 bytes the editor reads"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -566,8 +566,8 @@ TEST_F(CategoryTool, CheckListsAHundredProblemsPerFile) {
   const Result r = Run({"check", dir_});
   std::string expected;
   for (int i = 0; i < 100; ++i)
-    expected += dir_ + "\\WORD.NDX: entry \"ice@COLD.CAT\": \"COLD.CAT\" is not a category of CATEGORY.NDX\n";
-  expected += dir_ + "\\WORD.NDX: 50 more problems are not listed\n";
+    expected += dir_ + "/WORD.NDX: entry \"ice@COLD.CAT\": \"COLD.CAT\" is not a category of CATEGORY.NDX\n";
+  expected += dir_ + "/WORD.NDX: 50 more problems are not listed\n";
   EXPECT_EQ(r.out, expected);
   EXPECT_EQ(r.code, 1);
 }

@@ -70,7 +70,7 @@ TEST_F(MessageBoxes, ALongTextIsShownWholeInSeveralLines) {
 // A long caption (the loaders name the path there) widens the box; the text still shows whole
 // (before, the widening stopped the text from wrapping and cut it).
 TEST_F(MessageBoxes, ALongCaptionWidensTheBoxAndTheTextStaysWhole) {
-  const std::string caption = "/home/writer/My own categories/Animals and plants\\CATEGORY.NDX";
+  const std::string caption = "/home/writer/My own categories/Animals and plants/CATEGORY.NDX";
   const std::string text =
       "The Merge feature is only intended for use with sentences or paragraphs of 10 lines or "
       "less.  Please try again with less text.";

@@ -109,12 +109,13 @@ void Report(const std::string& where, const std::string& what) {
   ++problems;
   long long& n = reportsPerFile[where];
   if (n++ == 0) reportOrder.push_back(where);
-  if (n <= kReportsPerFile) std::printf("%s: %s\n", where.c_str(), what.c_str());
+  if (n <= kReportsPerFile) std::printf("%s: %s\n", ShownPath(where.c_str()).c_str(), what.c_str());
 }
 void ReportSummaries() {
   for (const std::string& where : reportOrder)
     if (const long long n = reportsPerFile[where]; n > kReportsPerFile)
-      std::printf("%s: %lld more problems are not listed\n", where.c_str(), n - kReportsPerFile);
+      std::printf("%s: %lld more problems are not listed\n", ShownPath(where.c_str()).c_str(),
+                  n - kReportsPerFile);
 }
 
 std::string Reason(int err) { return OpenErrorText(err); }
@@ -418,7 +419,7 @@ int Check() {
 int Index() {
   int failures = 0;
   auto complain = [&](const std::string& where, const std::string& what) {
-    std::fprintf(stderr, "%s: %s\n", where.c_str(), what.c_str());
+    std::fprintf(stderr, "%s: %s\n", ShownPath(where.c_str()).c_str(), what.c_str());
     ++failures;
   };
   std::map<std::string, Category> cats;

@@ -78,13 +78,13 @@ const std::vector<MessageSample>& MessageSamples() {
       {"platform/WinExec.cpp", "missing-help", "Tessarin",
        "Could not open the help document tsreadme.wri: it is not in " + kHelp + ".", kWarn},
       // categories/Loaders.cpp
-      {"categories/Loaders.cpp", "no-category-index", kCatDir + "\\CATEGORY.NDX",
+      {"categories/Loaders.cpp", "no-category-index", kCatDir + "/CATEGORY.NDX",
        "Couldn't Open Category Index!", kWarn},
-      {"categories/Loaders.cpp", "no-category-file", kCatDir + "\\DINOSAUR.CAT",
+      {"categories/Loaders.cpp", "no-category-file", kCatDir + "/DINOSAUR.CAT",
        "Couldn't Open Category File!", kWarn},
-      {"categories/Loaders.cpp", "no-word-index", kCatDir + "\\WORD.NDX",
+      {"categories/Loaders.cpp", "no-word-index", kCatDir + "/WORD.NDX",
        "Couldn't Open File.  No such file or directory", kWarn},
-      {"categories/Loaders.cpp", "no-indexed-file", kCatDir + "\\DINOSAUR.CAT",
+      {"categories/Loaders.cpp", "no-indexed-file", kCatDir + "/DINOSAUR.CAT",
        "Couldn't Open File. Permission denied", kWarn},
       {"categories/Loaders.cpp", "no-words", "", "Could not open DINOSAUR", kWarn},
       // substitute/Substitute.cpp
