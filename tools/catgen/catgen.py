@@ -25,19 +25,19 @@ import re
 import sys
 from collections import OrderedDict
 
+from wordforms import (KINDS, MIN_FORM_COUNT, POS_FILES, POS_KIND, WordNet, _freq_now,
+                       _strip_marker, base_forms, inflect, is_plural_noun, verb_pasts,
+                       word_forms)
+
 MAX_WORDS = 23
 MIN_WORDS = 12
 MAX_WORD_BYTES = 32
 MAX_NAME_BYTES = 39
 MAX_CATEGORIES = 500
-MIN_SHIPPED = 55        # categories in each shipped directory but ALL
-MAX_SHIPPED = 80
+MIN_SHIPPED = 40        # categories in each shipped directory but ALL
+MAX_SHIPPED = 150
 DEFAULT_TAKE = 20
 
-POS_FILES = {"n": "noun", "v": "verb", "a": "adj", "r": "adv"}
-SS_TYPE_NUM = {"n": 1, "v": 2, "a": 3, "r": 4, "s": 5}
-# Pointers followed downwards from a category's synset.
-DOWN_POINTERS = {"n": ("~", "~i"), "v": ("~",), "a": ("&",), "r": ()}
 
 ALL_DIR = "ALL"
 
@@ -239,340 +239,6 @@ def pin_frequencies(json_path, out_path):
     with open(out_path, "w", encoding="utf-8", newline="\n") as f:
         for e in entries:
             f.write("%s\t%d\n" % (e["word"], e["count"]))
-
-
-# ---------------------------------------------------------------------------
-# WordNet
-
-
-class Synset:
-    __slots__ = ("pos", "offset", "lex_filenum", "ss_type", "words", "pointers")
-
-    def __init__(self, pos, offset, lex_filenum, ss_type, words, pointers):
-        self.pos = pos
-        self.offset = offset
-        self.lex_filenum = lex_filenum
-        self.ss_type = ss_type
-        self.words = words          # [(lemma as written, lex_id)]
-        self.pointers = pointers    # [(symbol, offset, pos)]
-
-
-def _strip_marker(lemma):
-    return re.sub(r"\((a|p|ip)\)$", "", lemma)
-
-
-class WordNet:
-    """The parts of a WordNet 3.0 database that category building needs."""
-
-    def __init__(self, directory):
-        self.dir = directory
-        self.synsets = {p: {} for p in POS_FILES}
-        self.index = {p: {} for p in POS_FILES}
-        self.exceptions = {p: {} for p in POS_FILES}    # inflected form -> [base]
-        for pos, name in POS_FILES.items():
-            self._read_data(pos, os.path.join(directory, "data." + name))
-            self._read_index(pos, os.path.join(directory, "index." + name))
-            exc = os.path.join(directory, name + ".exc")
-            if os.path.exists(exc):
-                with open(exc, encoding="latin-1") as f:
-                    for line in f:
-                        fields = line.split()
-                        if len(fields) >= 2:
-                            self.exceptions[pos].setdefault(fields[0], []).extend(fields[1:])
-        self.inflected = {p: {} for p in POS_FILES}     # base -> [inflected form]
-        for pos, table in self.exceptions.items():
-            for form, bases in sorted(table.items()):
-                for b in bases:
-                    self.inflected[pos].setdefault(b, []).append(form)
-        self.counts = {}
-        with open(os.path.join(directory, "cntlist.rev"), encoding="ascii") as f:
-            for line in f:
-                key, _num, count = line.split()
-                self.counts[key] = int(count)
-
-    def _read_data(self, pos, path):
-        table = self.synsets[pos]
-        if not os.path.exists(path):
-            return
-        with open(path, encoding="latin-1") as f:
-            for line in f:
-                if line.startswith("  "):
-                    continue  # licence header
-                fields = line.split(" | ", 1)[0].split()
-                offset, lex_filenum, ss_type = fields[0], int(fields[1]), fields[2]
-                w_cnt = int(fields[3], 16)
-                words = []
-                i = 4
-                for _ in range(w_cnt):
-                    words.append((fields[i], int(fields[i + 1], 16)))
-                    i += 2
-                p_cnt = int(fields[i])
-                i += 1
-                pointers = []
-                for _ in range(p_cnt):
-                    pointers.append((fields[i], fields[i + 1], fields[i + 2]))
-                    i += 4
-                table[offset] = Synset(pos, offset, lex_filenum, ss_type, words, pointers)
-
-    def _read_index(self, pos, path):
-        table = self.index[pos]
-        if not os.path.exists(path):
-            return
-        with open(path, encoding="latin-1") as f:
-            for line in f:
-                if line.startswith("  "):
-                    continue
-                fields = line.split()
-                synset_cnt = int(fields[2])
-                table[fields[0]] = fields[-synset_cnt:]
-
-    def lookup(self, pos, lemma, sense):
-        offsets = self.index[pos].get(lemma.lower().replace(" ", "_"))
-        if not offsets or not 1 <= sense <= len(offsets):
-            raise KeyError("%s:%s#%d" % (pos, lemma, sense))
-        return self.synsets[pos][offsets[sense - 1]]
-
-    def synset(self, pos, offset):
-        return self.synsets[pos][offset]
-
-    def is_lemma(self, pos, word):
-        return word.lower().replace(" ", "_") in self.index[pos]
-
-    def sense_key(self, synset, word_index):
-        lemma, lex_id = synset.words[word_index]
-        lemma = _strip_marker(lemma).lower()
-        head = ""
-        if synset.ss_type == "s":
-            for sym, off, pos in synset.pointers:
-                if sym == "&":
-                    head_ss = self.synsets["a"][off]
-                    head_lemma, head_id = head_ss.words[0]
-                    head = "%s:%02d" % (_strip_marker(head_lemma).lower(), head_id)
-                    break
-        # lemma%ss_type:lex_filenum:lex_id:head_word:head_id, the last two
-        # set only for adjective satellites.
-        return "%s%%%d:%02d:%02d:%s" % (lemma, SS_TYPE_NUM[synset.ss_type],
-                                        synset.lex_filenum, lex_id, head or ":")
-
-    def sense_count(self, synset, word_index):
-        return self.counts.get(self.sense_key(synset, word_index), 0)
-
-    def lemma_counts(self, lemma):
-        """(tagged uses of a lemma over all its senses, number of senses), every
-        part of speech together."""
-        key = lemma.lower().replace(" ", "_")
-        total = senses = 0
-        for pos in POS_FILES:
-            for off in self.index[pos].get(key, ()):
-                ss = self.synsets[pos][off]
-                senses += 1
-                for i, (w, _) in enumerate(ss.words):
-                    if _strip_marker(w).lower() == key:
-                        total += self.sense_count(ss, i)
-        return total, senses
-
-    def below(self, root, depth, exclude=frozenset(), parts=False):
-        """Synsets under root, breadth first, as (synset, level) pairs."""
-        seen = {root.offset}
-        level = [root]
-        out = []
-        symbols = ("%p",) if parts else DOWN_POINTERS[root.pos]
-        for d in range(1, depth + 1):
-            nxt = []
-            for ss in level:
-                for sym, off, pos in ss.pointers:
-                    if sym in symbols and off not in seen and off not in exclude:
-                        seen.add(off)
-                        child = self.synsets[pos if pos != "s" else "a"][off]
-                        nxt.append(child)
-                        out.append((child, d))
-            level = nxt
-        return out
-
-
-# ---------------------------------------------------------------------------
-# Word forms
-#
-# A category holds one part of speech in one form: nouns as they are or in
-# the plural, verbs in the base form, the past tense, the -ing form or the
-# third person (-s), adjectives as they are or compared (-er), adverbs.
-# WordNet's lemmas are base forms; the other forms come from its exception
-# lists and the regular rules, and the pinned counts pick among the
-# candidates (the doubled consonant of "stopped", "dreamed" over "dreamt").
-
-KINDS = {
-    "noun": ("n", ("base", "plural")),
-    "verb": ("v", ("base", "past", "ing", "s")),
-    "adj": ("a", ("base", "more")),
-    "adv": ("r", ("base",)),
-}
-POS_KIND = {"n": "noun", "v": "verb", "a": "adj", "r": "adv"}
-MIN_FORM_COUNT = 5      # an inflected form used fewer times is one nobody writes
-# Verbs whose past tense is the base form; WordNet's exception list leaves
-# them out because nothing changes.
-SAME_PAST = frozenset("""beat bet bid burst cast cost cut hit hurt let put quit read
-    set shed shut slit split spread thrust upset""".split())
-# Plurals that WordNet lists as lemmas of their own and not as a form.
-SAME_PLURAL = {"people": "person"}
-VOWELS = "aeiou"
-
-
-def _doubles(base):
-    """Whether the regular rules may double the last consonant (stop, plan)."""
-    return (len(base) >= 3 and base[-1] not in VOWELS + "wxy"
-            and base[-2] in VOWELS and base[-3] not in VOWELS)
-
-
-def _regular(base, form):
-    """Regular inflections of one base word, the plain spelling first."""
-    if form == "past":
-        if base.endswith("e"):
-            return [base + "d"]
-        if base.endswith("y") and len(base) > 2 and base[-2] not in VOWELS:
-            return [base[:-1] + "ied"]
-        out = [base + "ed"]
-        if _doubles(base):
-            out.append(base + base[-1] + "ed")
-        return out
-    if form == "ing":
-        if base.endswith("ie"):
-            return [base[:-2] + "ying"]
-        if base.endswith("e") and not base.endswith(("ee", "ye", "oe")) and len(base) > 2:
-            return [base[:-1] + "ing"]
-        out = [base + "ing"]
-        if _doubles(base):
-            out.append(base + base[-1] + "ing")
-        return out
-    if form == "plural" and base.endswith("man"):
-        return [base[:-3] + "men", base + "s"]
-    if form in ("s", "plural"):
-        if base.endswith(("s", "x", "z", "ch", "sh")):
-            return [base + "es"]
-        if base.endswith("y") and len(base) > 2 and base[-2] not in VOWELS:
-            return [base[:-1] + "ies"]
-        if base.endswith("o") and form == "s":
-            return [base + "es"]
-        return [base + "s"]
-    if form == "more":
-        if base.endswith("e"):
-            return [base + "r"]
-        if base.endswith("y") and len(base) > 2 and base[-2] not in VOWELS:
-            return [base[:-1] + "ier"]
-        out = [base + "er"]
-        if _doubles(base):
-            out.append(base + base[-1] + "er")
-        return out
-    return [base]
-
-
-def _participle(form, others):
-    """Whether an irregular verb form is the past participle, where the list
-    also holds the past tense (gone beside went, sung beside sang)."""
-    if form.endswith(("en", "wn", "rn", "ne", "ain")) and others:
-        return True
-    return "u" in form and any(o == form.replace("u", "a", 1) for o in others)
-
-
-def inflect(wn, freq, base, form):
-    """The form of a base word (the first word of a phrase takes the
-    ending), or None if nobody writes it.  Returns (word, count)."""
-    if form == "base":
-        return base, freq.get(base.split(" ")[0], 0)
-    head, sep, rest = base.partition(" ")
-    pos = "n" if form == "plural" else "a" if form == "more" else "v"
-    irregular = [f for f in wn.inflected[pos].get(head, []) if "_" not in f]
-    if form == "past":
-        irregular = [f for f in irregular if not f.endswith(("ing", "s")) or f in ("was",)]
-        irregular = [f for f in irregular
-                     if not _participle(f, [o for o in irregular if o != f])]
-        if head == "be":
-            irregular = ["was"]
-        if head in SAME_PAST:
-            irregular = [head]
-    elif form == "ing":
-        irregular = [f for f in irregular if f.endswith("ing")]
-    elif form == "s":
-        irregular = [f for f in irregular if f.endswith("s") and not f.endswith("ss")]
-    elif form == "more":
-        irregular = [f for f in irregular if f.endswith("er") or f in ("worse", "more", "less")]
-    best = None
-    for f in irregular:
-        c = freq.get(f, 0)
-        if best is None or c > best[1]:
-            best = (f, c)
-    for f in _regular(head, form):
-        c = freq.get(f, 0)
-        # A regular spelling that is a noun of its own ("seed" from see) never
-        # stands for an irregular verb.
-        if form == "past" and irregular and wn.is_lemma("n", f):
-            continue
-        if best is None or c > best[1]:
-            best = (f, c)
-    if best is None or best[1] < MIN_FORM_COUNT:
-        return None
-    return best[0] + sep + rest, best[1]
-
-
-# Counts of the words whose most frequent case is lower case (jean, not Jean), for the
-# rule of nouns used mostly in the plural; set by main, else by the first build.
-_freq_now = {}
-
-
-def base_forms(wn, word, kind, form):
-    """The WordNet lemmas of which word is the given form ([] if none)."""
-    pos = KINDS[kind][0]
-    if kind == "noun" and " " in word and not wn.is_lemma(pos, word):
-        # A compound WordNet does not list (tomato soup) is a noun when its
-        # last word is one in the form asked and the others are words.
-        first, _, last = word.lower().rpartition(" ")
-        if all(any(wn.is_lemma(p, w) for p in POS_FILES) for w in first.replace("-", " ").split()):
-            return base_forms(wn, last, kind, form)
-        return []
-    head, sep, rest = word.lower().partition(" ")
-    if form == "base":
-        if wn.is_lemma(pos, word):
-            return [word.lower()]
-        if kind == "noun":
-            # a noun used mostly in the plural (trousers, scissors) is its base form
-            return [b for b in base_forms(wn, word, kind, "plural")
-                    if _freq_now.get(word.lower(), 0) > _freq_now.get(b, 0)]
-        if kind == "adj":
-            # participles are adjectives too (frightened, freezing)
-            return base_forms(wn, word, "verb", "past") + base_forms(wn, word, "verb", "ing")
-        return []
-    heads = set(wn.exceptions[pos].get(head, []))
-    if form == "past" and head in SAME_PAST:
-        heads.add(head)
-    if form == "plural" and head in SAME_PLURAL:
-        return [SAME_PLURAL[head]]
-    ends = {"past": ("ed",), "ing": ("ing",), "s": ("s", "es"), "plural": ("s", "es"),
-            "more": ("er", "r")}[form]
-    for end in ends:
-        if head.endswith(end) and len(head) > len(end) + 1:
-            stem = head[:-len(end)]
-            heads.update({stem, stem + "e"})
-            if stem.endswith("i"):
-                heads.add(stem[:-1] + "y")
-                heads.add(stem[:-1] + "ie")
-            if len(stem) > 2 and stem[-1] == stem[-2]:
-                heads.add(stem[:-1])
-            if form == "ing" and stem.endswith("y"):
-                heads.add(stem[:-1] + "ie")
-    if form == "plural" and head.endswith("men"):
-        heads.add(head[:-3] + "man")
-    out = []
-    for h in sorted(heads):
-        lemma = h + sep + rest
-        if wn.is_lemma(pos, lemma) and any(i[0].lower() == word.lower() for i in
-                                           [inflect(wn, {word.lower().split(" ")[0]: 1 << 30},
-                                                    lemma, form) or ("",)]):
-            out.append(lemma)
-    if not out:
-        # a form the regular rules do not make but WordNet lists (dreamt)
-        for h in sorted(heads):
-            if h in wn.exceptions[pos].get(head, []) and wn.is_lemma(pos, h + sep + rest):
-                out.append(h + sep + rest)
-    return out
 
 
 # American spellings of British ones, for the rule that refuses the British
@@ -837,6 +503,27 @@ class Dropped:
         self.words[rule].append((word, category))
 
 
+def form_fault(wn, word, kind, form):
+    """Why a word does not belong to a category of the given kind and form,
+    or None when it does."""
+    if base_forms(wn, word, kind, form):
+        return None
+    if kind == "noun" and form == "base" and is_plural_noun(wn, word):
+        return "%r is a plural: it belongs among plural nouns" % word
+    if kind == "verb":
+        for other in ("past", "preterite", "participle"):
+            if other != form and base_forms(wn, word, kind, other):
+                return "%r is a %s form (%s): it belongs among %s forms" % (
+                    word, other, FORM_NOTES[other], other)
+    return "%r is not a %s%s in WordNet" % (
+        word, kind, "" if form == "base" else " (%s form)" % form)
+
+
+FORM_NOTES = {"past": "a past tense that is also the participle",
+              "preterite": "a past tense whose participle differs",
+              "participle": "a participle that differs from the past tense"}
+
+
 def build_category(wn, entry, global_drop, log=None, freq=None, dropped=None,
                    source_words=None):
     """Final word list of one category.
@@ -859,16 +546,19 @@ def build_category(wn, entry, global_drop, log=None, freq=None, dropped=None,
     if both:
         raise ValueError("%s both added and dropped" % ", ".join(both))
     adds = {}
+    faults = []
     for w in entry.add:
         k = near_key(w)
         if k in adds:
-            raise ValueError("added word %r repeats %r" % (w, adds[k]))
+            faults.append("added word %r repeats %r" % (w, adds[k]))
         adds[k] = w
-        if not base_forms(wn, w, kind, form):
-            raise ValueError("%r is not a %s%s in WordNet" % (
-                w, kind, "" if form == "base" else " (%s form)" % form))
+        fault = form_fault(wn, w, kind, form)
+        if fault:
+            faults.append(fault)
         if american(w, freq):
-            raise ValueError("%r is British; write %r" % (w, american(w, freq)))
+            faults.append("%r is British; write %r" % (w, american(w, freq)))
+    if faults:
+        raise ValueError("; ".join(faults))
     keys = dict(adds)
     wanted = entry.wanted()
     room = max(0, entry.room() - len(adds))
@@ -980,9 +670,16 @@ def build_all(wn, global_drop, dirs, log=None, min_categories=MIN_SHIPPED,
             if len(words) < MIN_WORDS or len(words) > MAX_WORDS:
                 faults.append("%s: %d words, want %d to %d" % (where, len(words), MIN_WORDS,
                                                                MAX_WORDS))
+            kind, form = entry.part_of_speech()
             for w in words:
                 if not acceptable(w, True):
                     faults.append("%s: bad word %r" % (where, w))
+                elif w not in entry.add:
+                    # every word in the category's one part of speech and form,
+                    # those of the WordNet walk and the derived ones too
+                    fault = form_fault(wn, w, kind, form)
+                    if fault:
+                        faults.append("%s: %s" % (where, fault))
             for name in (entry.display, entry.all_name or entry.display):
                 if len(name) > MAX_NAME_BYTES or name != name.upper() \
                         or not acceptable(name.lower(), False):
@@ -998,10 +695,16 @@ def build_all(wn, global_drop, dirs, log=None, min_categories=MIN_SHIPPED,
             faults.append("%s: %d categories, the shipped directories want %d to %d"
                           % (d, len(cats), min_categories, max_categories))
         cats.sort(key=lambda c: c[0])
-        bases = [base_name(c[0]) for c in cats]
-        dup = {b for b in bases if bases.count(b) > 1}
-        if dup:
-            faults.append("%s: base names used twice: %s" % (d, ", ".join(sorted(dup))))
+        by_base = {}
+        for c in cats:
+            by_base.setdefault(base_name(c[0]), []).append(c[0])
+        for b, names in sorted(by_base.items()):
+            if len(names) > 1:
+                # the editor finds a category's file from the first eight characters
+                # of its name alone, so two such names would share one file
+                faults.append("%s: %s lead to one file, %s.CAT (a file is named by the "
+                              "first eight characters of its category's name)"
+                              % (d, " and ".join(names), b))
         out[d] = [(name, words) for name, words, _ in cats]
         out.setdefault(ALL_DIR, [])
         out.move_to_end(ALL_DIR)
@@ -1011,7 +714,7 @@ def build_all(wn, global_drop, dirs, log=None, min_categories=MIN_SHIPPED,
     for name, words, d in out.get(ALL_DIR, []):
         b = base_name(name)
         if b in merged:
-            if merged[b][1] != words:
+            if merged[b][1] != words or merged[b][0] != name:
                 faults.append("ALL: %s from %s clashes with %s from %s; give one an "
                               "'all' name" % (name, d, merged[b][0], merged[b][2]))
             continue
@@ -1213,6 +916,12 @@ def main(argv=None):
                     os.path.join(repo, "build", "tools", "tessarin-cats"),
                     help="the editor's tessarin-cats, which checks the output as the editor "
                          "reads it (default: on PATH, else build/tools/tessarin-cats)")
+    ap.add_argument("--prose", metavar="CORPUS",
+                    help="also measure token coverage on the tagged Brown Corpus in CORPUS "
+                         "(see prose.py)")
+    ap.add_argument("--offers", metavar="SEED:COUNT",
+                    help="with --prose: print COUNT random offers drawn with SEED, as a table "
+                         "to judge by hand, and stop")
     args = ap.parse_args(argv)
 
     if args.pin:
@@ -1249,6 +958,18 @@ def main(argv=None):
             with open(args.report, "w", encoding="ascii") as f:
                 f.write("\n".join(log) + "\n")
     lines, faults, _share = figures(wn, counts, built[ALL_DIR], read_probes(args.probes))
+    if args.prose:
+        import prose
+        if args.offers:
+            seed, _, count = args.offers.partition(":")
+            print("| # | sentence | word | category | offer | judged |")
+            print("|---|---|---|---|---|---|")
+            for i, (ref, word, cat, other, text) in enumerate(
+                    prose.draw_offers(args.prose, built[ALL_DIR], int(seed), int(count)), 1):
+                print("| %d | %s | %s | %s | %s | |" % (i, ref, word, cat, other))
+                print("<!-- %s -->" % text, file=sys.stderr)
+            return 0
+        lines += prose.coverage(args.prose, built)[0]
     for line in faults:
         print("catgen: %s" % line, file=sys.stderr)
     if args.verify:

@@ -118,15 +118,23 @@ class WordNetFixture(unittest.TestCase):
                 self.assertEqual(got, want)
 
     def test_category_from_another_in_its_own_form(self):
-        # SAY takes its verbs by hand; SAID derives their past tense, and the
-        # past of "visit" is dropped for being written too rarely.
+        # SAY takes its verbs by hand; the derived categories put them in their
+        # form, each taking only the verbs that have it: "said" and "stopped"
+        # are past tense and participle alike, "went" and "saw" past tenses
+        # whose participles (gone, seen) differ.  "visited" is written too
+        # rarely to ship.
         text = ("[A]\ncat SAY\n  kind verb\n  add say, go, stop, see, visit\n  take 5\n"
-                "cat SAID\n  kind verb past\n  from SAY\n  take 4\n")
+                "cat SAID\n  kind verb past\n  from SAY\n  take 2\n"
+                "cat WENT\n  kind verb preterite\n  from SAY\n  take 2\n"
+                "cat GONE\n  kind verb participle\n  from SAY\n  take 2\n")
         drop, dirs = catgen.parse_categories(text)
         freq = dict(FREQ, visited=2)
         say = catgen.build_category(self.wn, dirs["A"][0], drop, freq=freq)
-        said = catgen.build_category(self.wn, dirs["A"][1], drop, freq=freq, source_words=say)
-        self.assertEqual(said, ["said", "went", "stopped", "saw"])
+        for entry, want in zip(dirs["A"][1:], [["said", "stopped"], ["went", "saw"],
+                                               ["gone", "seen"]]):
+            with self.subTest(entry.display):
+                self.assertEqual(catgen.build_category(self.wn, entry, drop, freq=freq,
+                                                       source_words=say), want)
         bad = text.replace("from SAY", "from NOTHING")
         with self.assertRaisesRegex(ValueError, "no category NOTHING"):
             catgen.build_all(self.wn, *catgen.parse_categories(bad), min_categories=0, freq=freq)
@@ -141,6 +149,12 @@ class WordNetFixture(unittest.TestCase):
             ("cat B\n  kind verb past\n  add say\n", "'say' is not a verb"),
             ("cat B\n  add owl\n", "no part of speech"),
             ("cat B\n  kind noun\n  add colour\n", "'colour' is British"),
+            # one form a category: no plural among singulars, no past tense
+            # whose participle differs among the forms that are both
+            ("cat B\n  kind noun\n  add owl, hawks\n", "'hawks' is a plural"),
+            ("cat B\n  kind verb past\n  add said, went, gone\n",
+             "'went' is a preterite form.*'gone' is a participle form"),
+            ("cat B\n  kind verb participle\n  add seen, said\n", "'said' is a past form"),
         ]
         for text, fault in cases:
             with self.subTest(text=text):
@@ -149,9 +163,13 @@ class WordNetFixture(unittest.TestCase):
 
     def test_inflected_forms(self):
         cases = [
-            # (base, form, word or None): exceptions, the past tense over the
-            # participle, doubled consonants and spellings chosen by use
-            ("say", "past", "said"), ("go", "past", "went"), ("see", "past", "saw"),
+            # (base, form, word or None): exceptions, doubled consonants and
+            # spellings chosen by use; the three pasts: "past" for a verb whose
+            # past tense is its participle, "preterite" and "participle" for
+            # one whose forms differ
+            ("say", "past", "said"), ("say", "preterite", None), ("say", "participle", None),
+            ("go", "past", None), ("go", "preterite", "went"), ("go", "participle", "gone"),
+            ("see", "preterite", "saw"), ("see", "participle", "seen"),
             ("stop", "past", "stopped"), ("visit", "past", "visited"),
             ("dream", "past", "dreamed"), ("make", "ing", "making"),
             ("stop", "ing", "stopping"), ("go", "s", "goes"), ("woman", "plural", "women"),
@@ -161,9 +179,20 @@ class WordNetFixture(unittest.TestCase):
             with self.subTest(base=base, form=form):
                 got = catgen.inflect(self.wn, FREQ, base, form)
                 self.assertEqual(got and got[0], want)
-        self.assertEqual(catgen.base_forms(self.wn, "went", "verb", "past"), ["go"])
+        self.assertEqual(catgen.word_forms(self.wn, FREQ, "go", "verb"),
+                         {"base": "go", "preterite": "went", "participle": "gone", "s": "goes"})
+        self.assertEqual(catgen.base_forms(self.wn, "went", "verb", "preterite"), ["go"])
+        self.assertEqual(catgen.base_forms(self.wn, "went", "verb", "past"), [])
         self.assertEqual(catgen.base_forms(self.wn, "going", "verb", "past"), [])
 
+    def test_plural_nouns(self):
+        # irregular and regular plurals of WordNet nouns, and the singulars
+        # that end in -s
+        for word, plural in [("women", True), ("hawks", True), ("cattle", True),
+                             ("woman", False), ("news", False), ("glass", False),
+                             ("physics", False), ("Kansas", False)]:
+            with self.subTest(word):
+                self.assertEqual(catgen.is_plural_noun(self.wn, word), plural)
 
     def test_all_merges_shared_categories(self):
         twelve = "  kind noun\n  add " + ", ".join(WORDS[:12]) + "\n"
@@ -180,6 +209,11 @@ class WordNetFixture(unittest.TestCase):
         with self.assertRaisesRegex(ValueError, "clashes"):
             build(clash)
         self.assertEqual([name for name, _ in build(renamed)["ALL"]], ["BIRDS", "BIRDS TOO"])
+        # names alike in their first eight characters would share one file
+        with self.assertRaisesRegex(ValueError, "lead to one file, SEA_BIRD.CAT"):
+            build("[A]\ncat SEA BIRDS\n" + twelve + "cat SEA BIRDS TOO\n" + other)
+        with self.assertRaisesRegex(ValueError, "clashes"):
+            build("[A]\ncat SEA BIRDS\n" + twelve + "[B]\ncat SEA BIRDS TOO\n" + twelve)
 
 
     def test_counts_of_capitalised_entries(self):
