@@ -171,7 +171,7 @@ class WordNet:
 #
 # A category holds one part of speech in one form: nouns as they are or in
 # the plural, verbs in the base form, the past, the -ing form or the third
-# person (-s), adjectives as they are or compared (-er), adverbs.  WordNet's
+# person (-s), adjectives as they are or compared (-er, -est), adverbs.  WordNet's
 # lemmas are base forms; the other forms come from its exception lists and
 # the regular rules, and the pinned counts pick among the candidates (the
 # doubled consonant of "stopped", "dreamed" over "dreamt").
@@ -189,7 +189,7 @@ class WordNet:
 KINDS = {
     "noun": ("n", ("base", "plural")),
     "verb": ("v", ("base", "past", "preterite", "participle", "ing", "s")),
-    "adj": ("a", ("base", "more")),
+    "adj": ("a", ("base", "more", "most")),
     "adv": ("r", ("base",)),
 }
 POS_KIND = {"n": "noun", "v": "verb", "a": "adj", "r": "adv"}
@@ -201,14 +201,15 @@ SAME_PAST = frozenset("""beat bet bid burst cast cost cut hit hurt let put quit 
 # Verbs whose participle is the base form (he had come, it has become).
 SAME_PARTICIPLE = frozenset("come become overcome run outrun rerun".split())
 # Plurals that WordNet lists as lemmas of their own and not as a form.
-SAME_PLURAL = {"people": "person"}
+SAME_PLURAL = {"people": "person", "bacteria": "bacterium"}
 # Nouns that are plural without a singular of their own in use: they belong
 # among plurals (the cattle are, the police were), never among singulars.
 PLURAL_ONLY = frozenset("""cattle people police livestock poultry clergy vermin
-    militia""".split())
+    militia others""".split())
 # Singular nouns ending in -s whose stem is another noun (specie, mean).
 SINGULAR_S = frozenset("""news series species means gas lens bus chaos kudos
-    headquarters whereabouts crossroads measles diabetes herpes rabies mumps""".split())
+    headquarters whereabouts crossroads measles diabetes herpes rabies mumps
+    triceratops""".split())
 VOWELS = "aeiou"
 
 
@@ -248,14 +249,15 @@ def _regular(base, form):
         if base.endswith("o") and form == "s":
             return [base + "es"]
         return [base + "s"]
-    if form == "more":
+    if form in ("more", "most"):
+        end = "er" if form == "more" else "est"
         if base.endswith("e"):
-            return [base + "r"]
+            return [base + end[1:]]
         if base.endswith("y") and len(base) > 2 and base[-2] not in VOWELS:
-            return [base[:-1] + "ier"]
-        out = [base + "er"]
+            return [base[:-1] + "i" + end]
+        out = [base + end]
         if _doubles(base):
-            out.append(base + base[-1] + "er")
+            out.append(base + base[-1] + end)
         return out
     return [base]
 
@@ -323,7 +325,7 @@ def inflect(wn, freq, base, form):
         best = {"past": past if same else None, "preterite": None if same else past,
                 "participle": None if same else part}[form]
     else:
-        pos = "n" if form == "plural" else "a" if form == "more" else "v"
+        pos = "n" if form == "plural" else "a" if form in ("more", "most") else "v"
         irregular = [f for f in wn.inflected[pos].get(head, []) if "_" not in f]
         if form == "ing":
             irregular = [f for f in irregular if f.endswith("ing")]
@@ -332,6 +334,8 @@ def inflect(wn, freq, base, form):
         elif form == "more":
             irregular = [f for f in irregular
                          if f.endswith("er") or f in ("worse", "more", "less")]
+        elif form == "most":
+            irregular = [f for f in irregular if f.endswith("st")]
         if form == "plural" and head in PLURAL_ONLY:
             best = (head, freq.get(head, 0))
         else:
@@ -375,6 +379,8 @@ def is_plural_noun(wn, word):
         return True     # women, firemen
     if not w.endswith("s") or len(w) < 4:
         return False
+    if wn.is_lemma("n", w) and not w.endswith(("as", "os")):
+        return True     # a noun WordNet lists in the plural: scissors, earnings
     stems = {w[:-1]}
     if w.endswith("es"):
         stems.add(w[:-2])
@@ -418,7 +424,8 @@ def base_forms(wn, word, kind, form):
     if form == "plural" and head in SAME_PLURAL:
         return [SAME_PLURAL[head]]
     ends = {"past": ("ed",), "preterite": ("ed",), "participle": ("ed",), "ing": ("ing",),
-            "s": ("s", "es"), "plural": ("s", "es"), "more": ("er", "r")}[form]
+            "s": ("s", "es"), "plural": ("s", "es"), "more": ("er", "r"),
+            "most": ("est", "st")}[form]
     for end in ends:
         if head.endswith(end) and len(head) > len(end) + 1:
             stem = head[:-len(end)]
@@ -439,11 +446,13 @@ def base_forms(wn, word, kind, form):
                                            [inflect(wn, {word.lower().split(" ")[0]: 1 << 30},
                                                     lemma, form) or ("",)]):
             out.append(lemma)
-    if not out and form in ("plural", "ing", "s", "more"):
+    if not out and form in ("plural", "ing", "s", "more", "most"):
         # a form the regular rules do not make but WordNet lists (dreamt)
         for h in sorted(heads):
             if h in wn.exceptions[pos].get(head, []) and wn.is_lemma(pos, h + sep + rest):
                 out.append(h + sep + rest)
-    if form == "plural" and not out and wn.is_lemma(pos, word) and is_plural_noun(wn, word):
-        out.append(word.lower())    # a plural WordNet lists as a lemma (glasses, jeans)
+    if form == "plural" and not out and wn.is_lemma(pos, word) and (
+            is_plural_noun(wn, word) or any(wn.is_lemma(pos, b) for b in wn.exceptions[pos].get(
+                word.lower(), []))):
+        out.append(word.lower())    # a plural WordNet lists as a lemma (glasses, bacteria)
     return out
