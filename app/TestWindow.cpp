@@ -5,6 +5,7 @@
 
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "platform/Settings.h"
 #include "resources/Ids.h"
 #include "substitute/InPlace.h"
 
@@ -34,6 +35,8 @@ void TTestWindow::SetupWindow() {
   ReplaceByCat = 0;  // "Replace by Category" starts without its check mark
   Editor->SetContextMenuHook(
       [this](int pos, bool atCaret, TContextMenu& menu) { FillWordMenu(pos, atCaret, menu); });
+  // Show Category Words is one of the program's own additions, remembered between runs.
+  if (GetSettingInt("ShowCategoryWords", 0) != 0) CMShowCatWords();
   RefreshStatusLine();
 }
 
@@ -63,6 +66,7 @@ bool TTestWindow::Command(int id) {
   for (const auto& c : kCommands) {
     if (c.id == id) {
       (this->*c.handler)();
+      if (id == CM_SHOWCATWORDS) SetSettingInt("ShowCategoryWords", ShowCatWords);
       RefreshCategoryWordMarks();
       RefreshStatusLine();
       return true;

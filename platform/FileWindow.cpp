@@ -6,7 +6,11 @@
 // when the user agrees.
 #include <sys/stat.h>
 
+#include <algorithm>
+
+#include <QAction>
 #include <QFileDialog>
+#include <QMenu>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -15,6 +19,8 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/TextCodec.h"
 #include "platform/core/Utf8.h"
+#include "platform/MenuImpl.h"
+#include "platform/Settings.h"
 #include "platform/TestHooks.h"
 #include "platform/Window.h"
 
@@ -66,6 +72,7 @@ TFileWindow::~TFileWindow() = default;
 void TFileWindow::SetupWindow() {
   TEditWindow::SetupWindow();
   UpdateCaption();
+  ShowRecentFiles();
 }
 
 void TFileWindow::UpdateCaption() {
@@ -118,6 +125,7 @@ bool TFileWindow::ReplaceWith(const char* name) {
   std::string reason;
   if (Read(name, reason)) {
     SetFileName(name);
+    RememberRecent(name);
     return true;
   }
   const std::string text =
@@ -144,7 +152,65 @@ bool TFileWindow::Write(const char* name) {
   else
     stamp_ = {};
   Editor->ClearModify();
+  RememberRecent(name);
   return true;
+}
+
+std::vector<std::string> TFileWindow::RecentFiles() const {
+  std::vector<std::string> files = GetSettingList("RecentFiles");
+  if (files.size() > static_cast<size_t>(kRecentFiles)) files.resize(kRecentFiles);
+  return files;
+}
+
+void TFileWindow::RememberRecent(const std::string& name) {
+  const std::string path = QFileInfo(QString::fromStdString(name)).absoluteFilePath().toStdString();
+  std::vector<std::string> files = RecentFiles();
+  std::erase(files, path);
+  files.insert(files.begin(), path);
+  if (files.size() > static_cast<size_t>(kRecentFiles)) files.resize(kRecentFiles);
+  SetSettingList("RecentFiles", files);
+  ShowRecentFiles();
+}
+
+// The Recent Files submenu: each file by its name, its full path as the entry's tooltip.
+void TFileWindow::ShowRecentFiles() {
+  TMenu* menu = GetMenu(this);
+  if (menu == nullptr || menu->recentFiles == nullptr) return;
+  QMenu* sub = menu->recentFiles;
+  sub->clear();
+  const std::vector<std::string> files = RecentFiles();
+  for (size_t i = 0; i < files.size(); ++i) {
+    const QString path = QString::fromStdString(files[i]);
+    QString name = QFileInfo(path).fileName();
+    name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QAction* a = sub->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+    a->setToolTip(path);
+    a->setStatusTip(path);
+    const int command = CM_FILERECENT1 + static_cast<int>(i);
+    QObject::connect(a, &QAction::triggered, sub, [this, command] { Command(command); });
+  }
+  sub->setEnabled(!files.empty());
+}
+
+void TFileWindow::OpenRecent(int index) {
+  std::vector<std::string> files = RecentFiles();
+  if (index < 0 || index >= static_cast<int>(files.size())) return;
+  const std::string path = files[static_cast<size_t>(index)];
+  if (!QFileInfo::exists(QString::fromStdString(path))) {
+    files.erase(files.begin() + index);
+    SetSettingList("RecentFiles", files);
+    ShowRecentFiles();
+    const std::string text =
+        "\"" + path + "\" is no longer there; it is taken off the recent files.";
+    MessageBox(this, text.c_str(), AppName(), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  OpenFile(path.c_str());
+}
+
+bool TFileWindow::OpenFile(const char* name) {
+  if (!CanClose()) return false;
+  return ReplaceWith(name);
 }
 
 bool TFileWindow::CanClose() {
@@ -217,6 +283,11 @@ bool TFileWindow::Command(int id) {
     case CM_FILESAVE: CMFileSave(); return true;
     case CM_FILESAVEAS: CMFileSaveAs(); return true;
     case CM_EXIT: CMExit(); return true;
-    default: return TEditWindow::Command(id);
+    default:
+      if (id >= CM_FILERECENT1 && id < CM_FILERECENT1 + kRecentFiles) {
+        OpenRecent(id - CM_FILERECENT1);
+        return true;
+      }
+      return TEditWindow::Command(id);
   }
 }

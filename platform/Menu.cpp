@@ -70,6 +70,13 @@ void AddItems(QMenu* menu, const std::vector<MenuItemTemplate>& items, TMenu* ha
       continue;
     }
     const int command = item.command;
+    if (command == CM_FILERECENT) {
+      // Filled by the file window with the files it opened or saved.
+      handle->recentFiles = menu->addMenu(text);
+      handle->recentFiles->setToolTipsVisible(true);
+      handle->recentFiles->setEnabled(false);
+      continue;
+    }
     const QList<QKeySequence> keys = StandardKeys(command);
     // An item with a shortcut text of its own shows the Linux key after it ("Shift+Del,
     // Ctrl+X"); an item without one shows its Linux key as Qt does.

@@ -10,8 +10,11 @@ class QMenuBar;
 class QWidget;
 class TWindow;
 
+class QMenu;
+
 struct TMenu {
   std::map<unsigned, QAction*> items;
+  QMenu* recentFiles = nullptr;  // the File menu's Recent Files, which the file window fills
 };
 
 // Builds the named menu into a menu bar whose items send their commands to window.

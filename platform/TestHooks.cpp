@@ -1,5 +1,7 @@
 #include "platform/TestHooks.h"
 
+#include "platform/Settings.h"
+
 #include <deque>
 
 #include <strings.h>
@@ -38,6 +40,7 @@ void SetTestMode(bool on) {
   InstallMessageBoxWidget();  // the boxes are answered here, or by a script on the real box
   S() = State{};
   S().on = on;
+  ForgetSettingsWarnings();
 }
 bool TestMode() { return S().on; }
 

@@ -4,7 +4,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QScreen>
+#include <QUrl>
 #include <QLabel>
 #include <QStatusBar>
 #include <QMainWindow>
@@ -13,11 +19,22 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
+#include <algorithm>
+
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/MenuImpl.h"
+#include "platform/Settings.h"
 
 namespace {
+
+// The local file a drop brings (the first, when it brings several), or "".
+QString DroppedFile(const QMimeData* mime) {
+  if (mime == nullptr || !mime->hasUrls()) return {};
+  for (const QUrl& url : mime->urls())
+    if (url.isLocalFile()) return url.toLocalFile();
+  return {};
+}
 
 // The main window's frame: closing it asks the window first.
 class MainFrame : public QMainWindow {
@@ -33,13 +50,95 @@ class MainFrame : public QMainWindow {
       return;
     }
     ev->accept();
-    if (GetApplicationObject() != nullptr && GetApplicationObject()->MainWindow == window_)
+    if (GetApplicationObject() != nullptr && GetApplicationObject()->MainWindow == window_) {
+      RememberPlace();
       QCoreApplication::quit();
+    }
   }
+
+  // The place to open at next time: the normal place even while maximized.
+  void RememberPlace() {
+    const QRect r = isMaximized() ? normalGeometry() : geometry();
+    SetWindowPlace({r.x(), r.y(), r.width(), r.height(), isMaximized()});
+  }
+
+  // A drop of a file opens it as File Open would, after the same question.
+  void dragEnterEvent(QDragEnterEvent* ev) override {
+    if (!DroppedFile(ev->mimeData()).isEmpty()) ev->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* ev) override {
+    const QString file = DroppedFile(ev->mimeData());
+    auto* fileWindow = dynamic_cast<TFileWindow*>(window_);
+    if (file.isEmpty() || fileWindow == nullptr) return;
+    ev->acceptProposedAction();
+    fileWindow->OpenFile(file.toStdString().c_str());
+  }
+
+  TWindow* Window() const { return window_; }
 
  private:
   TWindow* window_;
 };
+
+// The editor hands a file dropped on it to the window rather than inserting its name.
+class EditorDrops : public QObject {
+ public:
+  EditorDrops(QObject* parent, MainFrame* frame) : QObject(parent), frame_(frame) {}
+  bool eventFilter(QObject*, QEvent* ev) override {
+    switch (ev->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(ev);
+        if (DroppedFile(drag->mimeData()).isEmpty()) return false;
+        drag->acceptProposedAction();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(ev);
+        const QString file = DroppedFile(drop->mimeData());
+        auto* fileWindow = dynamic_cast<TFileWindow*>(frame_->Window());
+        if (file.isEmpty() || fileWindow == nullptr) return false;
+        drop->acceptProposedAction();
+        fileWindow->OpenFile(file.toStdString().c_str());
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  MainFrame* frame_;
+};
+
+// Where the main window opens: where it was left, or, the first time, at about two thirds of
+// the screen (no smaller than the old 640 x 420 where the screen holds that), centred. A
+// remembered place that no screen shows any more (a screen taken away) is moved onto the
+// primary screen.
+void PlaceMainWindow(QWidget* frame) {
+  QScreen* primary = QGuiApplication::primaryScreen();
+  const QRect avail = primary != nullptr ? primary->availableGeometry() : QRect(0, 0, 800, 600);
+  WindowPlace place;
+  if (GetWindowPlace(place)) {
+    QRect r(place.x, place.y, std::min(place.width, avail.width()),
+            std::min(place.height, avail.height()));
+    // The title bar must be on a screen for the user to reach the window.
+    const QRect grip(r.x(), r.y(), std::min(r.width(), 100), 30);
+    bool shown = false;
+    for (QScreen* screen : QGuiApplication::screens())
+      if (screen->availableGeometry().intersected(grip).width() >= std::min(r.width(), 40))
+        shown = true;
+    if (!shown) r.moveCenter(avail.center());
+    frame->setGeometry(r);
+    if (place.maximized) frame->setWindowState(frame->windowState() | Qt::WindowMaximized);
+    return;
+  }
+  QSize size(avail.width() * 2 / 3, avail.height() * 2 / 3);
+  size = size.expandedTo(QSize(640, 420)).boundedTo(avail.size());
+  QRect r(QPoint(0, 0), size);
+  r.moveCenter(avail.center());
+  frame->setGeometry(r);
+}
 
 // The editor's hard lines: Shift+Enter makes a line break like Enter (Qt would insert a soft
 // line separator, which is no line break of the text).
@@ -151,7 +250,10 @@ bool TEditWindow::Command(int id) {
     case CM_EDITFINDNEXT: CMEditFindNext(); return true;
     case CM_EDITREDO: Editor->Redo(); return true;
     case CM_EDITSELECTALL: Editor->SelectAll(); return true;
-    case CM_EDITWORDWRAP: SetWordWrap(!WordWrap()); return true;
+    case CM_EDITWORDWRAP:
+      SetWordWrap(!WordWrap());
+      SetSettingInt("WordWrap", WordWrap() ? 1 : 0);
+      return true;
     default: return TWindow::Command(id);
   }
 }
@@ -215,7 +317,17 @@ bool CreateWindow(TWindow* window) {
     EnableAsTheyApply(window, editor);
     MakeStatusLine(frame, editor);
   }
-  frame->resize(640, 420);
+  if (GetApplicationObject() != nullptr && GetApplicationObject()->MainWindow == window) {
+    PlaceMainWindow(frame);
+  } else {
+    frame->resize(640, 420);
+  }
+  frame->setAcceptDrops(true);
+  if (auto* editWindow = dynamic_cast<TEditWindow*>(window)) {
+    QWidget* viewport = static_cast<QPlainTextEdit*>(editWindow->Editor->Widget())->viewport();
+    viewport->installEventFilter(new EditorDrops(viewport, frame));
+    editWindow->SetWordWrap(GetSettingInt("WordWrap", 0) != 0);
+  }
   window->SetupWindow();
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Windows.h"
 
@@ -141,6 +142,14 @@ class TFileWindow : public TEditWindow {
   // the user cancelled or the save failed (the text and name stay).
   bool NewFile();
   void CMFileOpen();
+  // Opens a file already named (a dropped file, a recent file) as File Open opens the file
+  // chosen in its dialog: after the question about unsaved changes. False when it was not read.
+  bool OpenFile(const char* name);
+  // The recent files: the last kRecentFiles files opened or saved, the latest first, as full
+  // paths (remembered between runs). OpenRecent opens entry index of the File menu's Recent
+  // Files; a file that is gone is taken off the list, with a message.
+  std::vector<std::string> RecentFiles() const;
+  void OpenRecent(int index);
   bool CMFileSave();
   bool CMFileSaveAs();
   void CMExit();
@@ -163,6 +172,8 @@ class TFileWindow : public TEditWindow {
   bool Write(const char* name);
   bool ChangedOnDisk() const;
   void UpdateCaption();
+  void RememberRecent(const std::string& name);
+  void ShowRecentFiles();
   std::string fileName_;
   // The encoding, byte order mark, lines and line breaks of the file as last read or saved.
   std::unique_ptr<TextFile> file_;

@@ -14,6 +14,7 @@ const MenuTemplate kMainMenu = {
              {"&Open...", CM_FILEOPEN, {}},
              {"&Save", CM_FILESAVE, {}},
              {"Save &As...", CM_FILESAVEAS, {}},
+             {"Recent &Files", CM_FILERECENT, {}},
              {nullptr, 0, {}},
              {"E&xit", CM_EXIT, {}},
          }},

@@ -51,7 +51,7 @@ TEST_F(StartUp, CaptionEditorDirectoryAndState) {
 // key, then the Linux key where the Edit item has one).
 TEST_F(StartUp, MenuHasEveryItemWithMnemonicAndShortcutText) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
-      {"&File", {"&New", "&Open...", "&Save", "Save &As...", "-", "E&xit"}},
+      {"&File", {"&New", "&Open...", "&Save", "Save &As...", "Recent &Files", "-", "E&xit"}},
       {"&Edit",
        {"&Undo\tAlt+BkSp, Ctrl+Z", "-", "&Cut\tShift+Del, Ctrl+X", "C&opy\tCtrl+Ins, Ctrl+C",
         "&Paste\tShift+Ins, Ctrl+V", "&Delete\tDel", "C&lear All\tCtrl+Del", "-", "&Redo",
@@ -79,9 +79,11 @@ TEST_F(StartUp, MenuHasEveryItemWithMnemonicAndShortcutText) {
       }
       items.push_back(a->text().toStdString());
       // The items added beside the old menu are offered only as they apply: Redo with
-      // nothing to redo and Select All with no text are greyed at the start.
+      // nothing to redo, Select All with no text and Recent Files with no file yet are greyed
+      // at the start.
       const bool greyedAtStart = a->text() == QStringLiteral("&Redo") ||
-                                 a->text() == QStringLiteral("Select &All");
+                                 a->text() == QStringLiteral("Select &All") ||
+                                 a->text() == QStringLiteral("Recent &Files");
       EXPECT_EQ(a->isEnabled(), !greyedAtStart) << items.back();
       EXPECT_FALSE(a->isChecked()) << items.back();
       if (a->menu() != nullptr)
