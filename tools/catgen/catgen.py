@@ -41,6 +41,14 @@ DEFAULT_TAKE = 20
 
 ALL_DIR = "ALL"
 
+# A word whose tagged uses in WordNet's corpus are at least MIN_TAGGED is kept
+# in a category only when the category's sense (the synset the walk found it
+# in), or for a hand-added word the category's part of speech, has at least
+# MINOR_SHARE of them: "box" (a container far more than a blow) is no verb of
+# hitting, "doubt" (a noun more than a verb) no verb of thinking.
+MIN_TAGGED = 10
+MINOR_SHARE = 0.2
+
 
 # ---------------------------------------------------------------------------
 # Category directory format
@@ -494,6 +502,8 @@ class Dropped:
              ("rare", "an inflected form nobody writes (SUBTLEX-US count below %d)"
               % MIN_FORM_COUNT),
              ("british", "a British spelling"),
+             ("minor", "the category's sense is a minor one of the word (below %d%% of its "
+              "tagged uses)" % (MINOR_SHARE * 100)),
              ("room", "no room left (below the category's size)")]
 
     def __init__(self):
@@ -501,6 +511,18 @@ class Dropped:
 
     def note(self, rule, word, category):
         self.words[rule].append((word, category))
+
+
+def minor_sense(wn, word, pos, offset=None):
+    """Whether the category's sense of a word is a minor one (see MINOR_SHARE)."""
+    if offset is not None:
+        mine, total = wn.synset_share(word, pos, offset)
+        if total >= MIN_TAGGED and mine < MINOR_SHARE * total:
+            return True
+    counts = wn.pos_counts(word)
+    total = sum(counts.values())
+    mine = counts.get(pos, 0) + (counts.get("s", 0) if pos == "a" else 0)
+    return total >= MIN_TAGGED and mine < MINOR_SHARE * total
 
 
 def form_fault(wn, word, kind, form):
@@ -569,6 +591,13 @@ def build_category(wn, entry, global_drop, log=None, freq=None, dropped=None,
         found_words = candidates(wn, entry, freq if freq else None)
     for word, score, level, off in found_words:
         shown = word
+        if source_words is None and not entry.proper and \
+                minor_sense(wn, word, KINDS[kind][0], off):
+            if word.lower() not in drop and dropped is not None:
+                dropped.note("minor", word, entry.display)
+                if log is not None:
+                    log.append("  - %s minor" % word)
+            continue
         if form != "base":
             got = inflect(wn, freq, word.lower() if not entry.proper else word, form)
             if got is None:

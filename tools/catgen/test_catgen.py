@@ -106,9 +106,12 @@ class WordNetFixture(unittest.TestCase):
             # (category text, expected words)
             ("cat B\n  use n:bird#1/1\n  drop pen\n  take 2\n", ["hawk", "parrot"]),
             # an added word that WordNet offers keeps WordNet's place
-            ("cat B\n  use n:bird#1/1\n  add owl, parrot\n  take 4\n",
-             ["hawk", "parrot", "pen", "owl"]),
+            ("cat B\n  use n:bird#1/1\n  add owl, parrot\n  take 3\n",
+             ["hawk", "parrot", "owl"]),
+            # pen, tagged 90 times as a writing tool and once as a swan, is no
+            # bird: the walk finds it only in a minor sense
             ("cat B\n  use n:bird#1/1\n  take 2\n", ["hawk", "parrot"]),
+            ("cat B\n  use n:bird#1/1\n  add pen\n  take 3\n", ["hawk", "parrot", "pen"]),
             # the walk's words in the category's form; "parrots" is too rare to ship
             ("cat B\n  use n:bird#1/1\n  kind noun plural\n  take 1\n", ["hawks"]),
         ]
@@ -141,7 +144,7 @@ class WordNetFixture(unittest.TestCase):
 
     def test_refused_categories_name_their_fault(self):
         cases = [
-            ("cat B\n  use n:bird#1/1\n  take 5\n", "3 words, wants 5"),
+            ("cat B\n  use n:bird#1/1\n  take 5\n", "2 words, wants 5"),
             ("cat B\n  use n:bird#1/1\n  add owl\n  drop owl\n  take 3\n",
              "owl both added and dropped"),
             ("cat B\n  use n:bird#1/1 v:say#1/1\n", "mixes parts of speech"),

@@ -147,6 +147,32 @@ class WordNet:
                         total += self.sense_count(ss, i)
         return total, senses
 
+    def pos_counts(self, lemma):
+        """Tagged uses of a lemma by part of speech, {pos: count} ('s' counted
+        with 'a')."""
+        key = lemma.lower().replace(" ", "_")
+        out = {}
+        for pos in POS_FILES:
+            for off in self.index[pos].get(key, ()):
+                ss = self.synsets[pos][off]
+                for i, (w, _) in enumerate(ss.words):
+                    if _strip_marker(w).lower() == key:
+                        out[pos] = out.get(pos, 0) + self.sense_count(ss, i)
+        return out
+
+    def synset_share(self, lemma, pos, offset):
+        """(tagged uses of a lemma in one synset, in all its senses of every
+        part of speech)."""
+        key = lemma.lower().replace(" ", "_")
+        total = sum(self.pos_counts(lemma).values())
+        ss = self.synsets[pos].get(offset)
+        mine = 0
+        if ss is not None:
+            for i, (w, _) in enumerate(ss.words):
+                if _strip_marker(w).lower() == key:
+                    mine += self.sense_count(ss, i)
+        return mine, total
+
     def below(self, root, depth, exclude=frozenset(), parts=False):
         """Synsets under root, breadth first, as (synset, level) pairs."""
         seen = {root.offset}
