@@ -50,6 +50,7 @@ void TStatic::SetText(const char* text) {
   if (auto* l = qobject_cast<QLabel*>(widget_)) {
     l->setText(t);
     FitToText(l);
+    RenameLabelledControl(l, t);
   } else if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
     const QSignalBlocker block(e);
     e->setText(t);

@@ -184,6 +184,82 @@ void NameMnemonicBuddies(const std::vector<QWidget*>& widgets) {
   }
 }
 
+// A text as a screen reader speaks it: without its mnemonic marks ("&&" is an '&').
+QString WithoutMnemonic(const QString& text) {
+  QString plain;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    else if (text[i] == QLatin1Char('&')) continue;
+    plain += text[i];
+  }
+  return plain.simplified();
+}
+
+// The static text that labels a control: the nearest one just above it (overlapping it
+// sideways) or just left of it (overlapping it in height), with no other control between.
+int LabelOf(const DialogTemplate& t, size_t index) {
+  const ControlTemplate& c = t.controls[index];
+  int best = -1;
+  int bestGap = 1 << 20;
+  for (size_t i = 0; i < t.controls.size(); ++i) {
+    const ControlTemplate& l = t.controls[i];
+    if (l.kind != ControlKind::LText) continue;
+    int gap = -1;
+    if (l.y + l.cy <= c.y + 2 && l.x < c.x + c.cx && l.x + l.cx > c.x) gap = c.y - (l.y + l.cy);
+    else if (l.x + l.cx <= c.x + 2 && l.y < c.y + c.cy && l.y + l.cy > c.y) gap = c.x - (l.x + l.cx);
+    if (gap < 0 || gap >= bestGap) continue;
+    // A control between the two is what the label names, not this one.
+    bool between = false;
+    for (size_t k = 0; k < t.controls.size() && !between; ++k) {
+      const ControlTemplate& o = t.controls[k];
+      if (k == index || k == i || o.kind == ControlKind::LText || o.kind == ControlKind::GroupBox)
+        continue;
+      const bool above = o.y >= l.y + l.cy - 1 && o.y + o.cy <= c.y + 1 && o.x < c.x + c.cx &&
+                         o.x + o.cx > c.x;
+      const bool left = o.x >= l.x + l.cx - 1 && o.x + o.cx <= c.x + 1 && o.y < c.y + c.cy &&
+                        o.y + o.cy > c.y;
+      between = above || left;
+    }
+    if (between) continue;
+    best = static_cast<int>(i);
+    bestGap = gap;
+  }
+  return best;
+}
+
+// Every control a user reaches has a name a screen reader can speak: a button or box its text
+// without the '&', a list or edit the static text that labels it (followed when the program
+// sets that text), else the name its template gives.
+void NameForScreenReaders(const DialogTemplate& t, const std::vector<QWidget*>& widgets) {
+  for (size_t i = 0; i < widgets.size(); ++i) {
+    const ControlTemplate& c = t.controls[i];
+    QWidget* w = widgets[i];
+    if (c.accessibleName != nullptr) {
+      w->setAccessibleName(QString::fromUtf8(c.accessibleName));
+      continue;
+    }
+    switch (c.kind) {
+      case ControlKind::PushButton:
+      case ControlKind::DefPushButton:
+      case ControlKind::AutoCheckBox:
+      case ControlKind::AutoRadioButton:
+      case ControlKind::GroupBox:
+        w->setAccessibleName(WithoutMnemonic(QString::fromUtf8(c.text)));
+        break;
+      case ControlKind::ListBox:
+      case ControlKind::Edit:
+        if (const int label = LabelOf(t, i); label >= 0) {
+          w->setAccessibleName(WithoutMnemonic(QString::fromUtf8(t.controls[label].text)));
+          widgets[static_cast<size_t>(label)]->setProperty("labels", QVariant::fromValue<QObject*>(w));
+        }
+        break;
+      case ControlKind::LText:
+        w->setAccessibleName(WithoutMnemonic(QString::fromUtf8(c.text)));
+        break;
+    }
+  }
+}
+
 bool FitsToText(ControlKind kind) {
   return kind == ControlKind::LText || kind == ControlKind::AutoCheckBox ||
          kind == ControlKind::AutoRadioButton;
@@ -280,6 +356,13 @@ void FitToText(QWidget* control) {
                   std::max(least.height(), hint.height()));
 }
 
+void RenameLabelledControl(QWidget* label, const QString& text) {
+  if (label == nullptr) return;
+  label->setAccessibleName(WithoutMnemonic(text));
+  if (auto* named = qobject_cast<QWidget*>(label->property("labels").value<QObject*>()))
+    named->setAccessibleName(WithoutMnemonic(text));
+}
+
 bool TDialog::Build() {
   const DialogTemplate* t = FindDialogTemplate(templateName_.c_str());
   if (t == nullptr) return false;
@@ -299,6 +382,7 @@ bool TDialog::Build() {
   for (size_t i = 0; i < widgets.size(); ++i)
     if (t->controls[i].kind == ControlKind::GroupBox) widgets[i]->lower();
   NameMnemonicBuddies(widgets);
+  NameForScreenReaders(*t, widgets);
   LetTextsFit(d, *t, widgets, u);
 
   for (TControl* control : controls_) control->Bind(ControlWidget(control->Id));

@@ -18,6 +18,10 @@ class QWidget;
 // Platform use: a dialog's static text, check box or radio button takes the size its text needs,
 // within the room the dialog left it (called when the dialog is built and when a text is set).
 void FitToText(QWidget* control);
+// Platform use: a static text's new text; the control it labels is named by it too, for
+// screen readers.
+class QString;
+void RenameLabelledControl(QWidget* label, const QString& text);
 
 // Notification codes.
 constexpr int BN_CLICKED = 0;

@@ -19,6 +19,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,27 @@ class MenuFiller : public TContextMenu {
 
 }  // namespace
 
+double Luminance(const QColor& c) {
+  const auto channel = [](double v) {
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The marks take the palette's link colour where it stands out from the editor's background
+// (at least 3:1, the least for a line that carries meaning); where a palette's link colour
+// does not (a dark or high-contrast palette that keeps the default blue), its text colour.
+QColor MarkColour(const QPalette& palette) {
+  const QColor base = palette.color(QPalette::Base);
+  const QColor link = palette.color(QPalette::Link);
+  return Contrast(link, base) >= 3.0 ? link : palette.color(QPalette::Text);
+}
+
 // Marks the words that a marker names with a dotted underline, painted over the editor's
 // lines as they are shown: only the lines in the region being painted are asked about, and
 // the text's layout is left alone. (Formats in the lines' layouts, through a syntax
@@ -95,6 +117,7 @@ class MarkOverlay : public QObject {
   }
   ~MarkOverlay() override {
     Forget();
+    plain_->setAccessibleDescription(QString());
     plain_->viewport()->removeEventFilter(this);
     plain_->viewport()->update();
   }
@@ -211,8 +234,9 @@ class MarkOverlay : public QObject {
   void Paint(QPaintEvent* ev) {
     Begin();
     // A dotted line: every other pixel of a one-pixel row.
-    if (dots_.isNull() || dotColour_ != plain_->palette().color(QPalette::Link)) {
-      dotColour_ = plain_->palette().color(QPalette::Link);
+    const QColor colour = MarkColour(plain_->palette());
+    if (dots_.isNull() || dotColour_ != colour) {
+      dotColour_ = colour;
       dots_ = QPixmap(2, 1);
       dots_.fill(Qt::transparent);
       QPainter dot(&dots_);
@@ -226,6 +250,7 @@ class MarkOverlay : public QObject {
     // property "marked", for the tests to see what the user sees.
     const bool record = testhooks::TestMode();
     QVariantList shown;
+    QStringList words;
     const QAbstractTextDocumentLayout* layout = plain_->document()->documentLayout();
     // The editor's top line is its scroll bar's value; from its place each next line lies a
     // block's height below.
@@ -240,12 +265,19 @@ class MarkOverlay : public QObject {
           const int x1 = lineRect.left() + m.x1;
           if (x1 < area.left() || x0 > area.right()) continue;
           dotted_.append(QRect(x0, y, x1 - x0, 1));
+          const QString word = b.text().mid(m.from, m.to - m.from);
+          if (!words.contains(word)) words << word;
           if (record) shown.append(QPoint(b.position() + m.from, b.position() + m.to));
         }
       }
       lineRect.translate(0, height);
     }
     if (record) plain_->viewport()->setProperty("marked", shown);
+    // A screen reader hears which words of the lines in view are marked.
+    const QString description =
+        words.isEmpty() ? QStringLiteral("No marked words in view")
+                        : QStringLiteral("Marked words: ") + words.join(QStringLiteral(", "));
+    if (plain_->accessibleDescription() != description) plain_->setAccessibleDescription(description);
     if (dotted_.isEmpty()) return;
     // All in one call: the painter's set-up is paid once per painting, not once per word.
     QPainter painter(plain_->viewport());

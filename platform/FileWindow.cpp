@@ -79,6 +79,10 @@ void TFileWindow::UpdateCaption() {
   const std::string caption =
       Title + " - " + (fileName_.empty() ? std::string("(Untitled)") : fileName_);
   SetCaption(caption.c_str());
+  // A screen reader names the editor by its file.
+  if (Editor != nullptr && Editor->Widget() != nullptr)
+    Editor->Widget()->setAccessibleName(QString::fromStdString(
+        fileName_.empty() ? std::string("Untitled") : QFileInfo(QString::fromStdString(fileName_)).fileName().toStdString()));
 }
 
 void TFileWindow::SetFileName(const char* name) {

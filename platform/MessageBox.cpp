@@ -186,6 +186,9 @@ QDialog* MakeMessageBox(QWidget* parent, const QString& text, const QString& cap
                       Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   box->setWindowTitle(caption);
   box->setProperty("messageText", plain);
+  // A screen reader speaks the box by its text (many boxes have no caption) and its caption.
+  box->setAccessibleName(plain.simplified());
+  box->setAccessibleDescription(caption);
   QStyle* st = box->style();
 
   auto* grid = new QGridLayout(box);

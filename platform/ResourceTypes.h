@@ -37,6 +37,9 @@ struct ControlTemplate {
   const char* text;
   int x, y, cx, cy;
   unsigned style;
+  // The name a screen reader speaks for a control that no static text labels; the others are
+  // named by their label (the static text above or left of them) or by their own text.
+  const char* accessibleName = nullptr;
 };
 
 struct DialogTemplate {

@@ -33,7 +33,8 @@ const std::vector<DialogTemplate>& Templates() {
        {
            {K::ListBox, ID_CATLISTBOX, "", 22, 38, 108, 89, kList | WS_TABSTOP},
            {K::PushButton, ID_ADDBTN, "&Add to List      v v", 22, 130, 108, 10, WS_TABSTOP},
-           {K::ListBox, ID_CHOSENLISTBOX, "", 22, 144, 108, 48, kList | WS_TABSTOP},
+           {K::ListBox, ID_CHOSENLISTBOX, "", 22, 144, 108, 48, kList | WS_TABSTOP,
+            "Categories chosen for the word:"},
            {K::PushButton, ID_REMOVEBTN, "&Remove        v v", 22, 196, 108, 10, WS_TABSTOP},
            {K::ListBox, ID_WORDLISTBOX, "", 168, 38, 108, 89, WS_BORDER | WS_VSCROLL},
            {K::DefPushButton, IDOK, "&OK", 179, 166, 30, 14, WS_TABSTOP},
