@@ -1028,6 +1028,10 @@ def main(argv=None):
                                                         if len(words) > 8 else ": " + shown)
                                      if words else ""))
     print()
+    print("forms: a verb whose past tense is also its participle (walked, said) goes among the "
+          "past forms; one whose forms differ goes among the preterites (took) and the "
+          "participles (taken), never among the past forms; a plural noun never among the "
+          "singulars")
     for line in lines:
         print(line)
     return 1 if faults else status
