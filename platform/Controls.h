@@ -11,6 +11,7 @@
 
 class EditBackend;
 class QWidget;
+struct TextFile;
 class TDialog;
 class TWindow;
 
@@ -143,12 +144,15 @@ class TEdit : public TStatic {
   // Text of [start, end) with its line breaks, in at most bufSize - 1 bytes; "" when end < start.
   void GetSubText(char* buf, int start, int end, int bufSize) const;
   bool DeleteSelection();                // false when the selection is empty
-  void Insert(const char* text);         // replaces the selection; caret after; modified
+  // Replaces the selection; caret after; modified. False when the editor's limit refused it
+  // (LimitSavedSize): nothing changed.
+  bool Insert(const char* text);
   // From start (-1: the selection's end) to the end, line by line, no match across a line
   // break; found: selects the match and returns its start; else, or for "", -1.
   int Search(int start, const char* text, bool caseSensitive);
   // Replaces every match from the selection's end on, as a Search and an Insert for each in
-  // turn would, in one pass; the caret ends after the last replacement. Returns the count.
+  // turn would, in one pass; the caret ends after the last replacement. Returns the count, or
+  // -1 when the editor's limit refused the replacements (nothing changed).
   int ReplaceAll(const char* text, const char* with, bool caseSensitive);
   void GetText(char* buf, int max) const;  // whole text, at most max - 1 bytes, terminated
   int GetTextLen() const;                  // in editor positions
@@ -165,6 +169,14 @@ class TEdit : public TStatic {
   void Copy();
   void Paste();
   void DeleteSelectionKey();  // Edit Delete: deletes the selection
+
+  // Platform use: the editor's text keeps within maxBytes as it would be saved in `file`'s
+  // encoding and line breaks (file is not owned; it must outlive the editor). An insertion
+  // that would pass the limit changes nothing: a typed one beeps; any other (paste, drop,
+  // Insert, ReplaceAll) calls refused, once. Inside an EditGroup the first refusal refuses
+  // the rest of the group, and when the group ends every change it made is taken back before
+  // refused is called: a command that cannot be carried out whole changes nothing.
+  void LimitSavedSize(int maxBytes, const TextFile* file, std::function<void()> refused);
 
   // The editor's context menu (right button, the menu key, Shift+F10) is offered to hook
   // first. pos is the position of the character under the pointer (-1 when the pointer is over

@@ -3,18 +3,27 @@
 // conversion between the two is here: a program position p on line n is Qt position p - n; a
 // program position inside a line break (between its carriage return and line feed) or past
 // the end of its line is taken as the end of that line.
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "platform/Controls.h"
 #include "platform/EditBackends.h"
 #include "platform/EditPositions.h"
+#include "platform/TestHooks.h"
+#include "platform/core/TextCodec.h"
 #include "platform/core/Utf8.h"
 
 namespace {
@@ -121,10 +130,78 @@ QString WithLf(QString text) {
   return text;
 }
 
+// The widget of a window's editor. What the user inserts (a key, an input method's text, a
+// paste, a drop) is offered to gate first: refused, a typed text beeps and any other is
+// dropped (the gate has said why).
+class EditorWidget : public QPlainTextEdit {
+ public:
+  using Gate = std::function<bool(const QString& text, bool typed)>;
+  using QPlainTextEdit::QPlainTextEdit;
+  Gate gate;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    // The editor's lines are hard lines: Shift+Enter makes a line break like Enter (Qt would
+    // insert a soft line separator, which is no line break of the text).
+    if (enter && (e->modifiers() & Qt::ShiftModifier) != 0 && !isReadOnly()) {
+      if (Typed(QStringLiteral("\n"))) {
+        QTextCursor c = textCursor();
+        c.insertText(QStringLiteral("\n"));
+        setTextCursor(c);
+      }
+      e->accept();
+      return;
+    }
+    if (!isReadOnly() && !e->matches(QKeySequence::Paste)) {
+      QString text;
+      const QString typed = e->text();
+      if (enter) text = QStringLiteral("\n");
+      else if ((e->modifiers() & Qt::ControlModifier) == 0 && !typed.isEmpty() &&
+               (typed.at(0).isPrint() || typed.at(0) == '\t'))
+        text = typed;
+      if (!text.isEmpty() && !Typed(text)) {
+        e->accept();
+        return;
+      }
+    }
+    QPlainTextEdit::keyPressEvent(e);
+  }
+
+  void inputMethodEvent(QInputMethodEvent* e) override {
+    if (!e->commitString().isEmpty() && !Typed(e->commitString())) {
+      e->accept();
+      return;
+    }
+    QPlainTextEdit::inputMethodEvent(e);
+  }
+
+  void insertFromMimeData(const QMimeData* source) override {
+    if (gate && source != nullptr && source->hasText() && !gate(source->text(), false)) return;
+    QPlainTextEdit::insertFromMimeData(source);
+  }
+
+ private:
+  // Whether typed text may go in; when not, the editor beeps, as an editor that is full does.
+  bool Typed(const QString& text) {
+    if (!gate || gate(text, true)) return true;
+    if (!testhooks::RecordBeep()) QApplication::beep();
+    return false;
+  }
+};
+
 // The editor of a window, on a QPlainTextEdit.
 class TextEditBackend : public EditBackend {
  public:
-  explicit TextEditBackend(QPlainTextEdit* editor) : p_(editor), doc_(editor->document()) {}
+  explicit TextEditBackend(QPlainTextEdit* editor) : p_(editor), doc_(editor->document()) {
+    if (auto* widget = dynamic_cast<EditorWidget*>(editor)) {
+      widget->gate = [this](const QString& text, bool typed) { return AdmitUsers(text, typed); };
+    }
+  }
+
+  ~TextEditBackend() override {
+    if (auto* widget = dynamic_cast<EditorWidget*>(p_.data())) widget->gate = nullptr;
+  }
 
   int NumLines() const override { return doc_->blockCount(); }
 
@@ -185,10 +262,15 @@ class TextEditBackend : public EditBackend {
     return true;
   }
 
-  void Insert(const QString& text) override {
+  bool Insert(const QString& text) override {
     QTextCursor c = Cursor();
+    if (refused_ || !Fits(c.selectionStart(), c.selectionEnd(), text)) {
+      Refuse();
+      return false;
+    }
     c.insertText(text);
     SetCursor(c);
+    return true;
   }
 
   int Search(int start, const QString& needle, Qt::CaseSensitivity cs) override {
@@ -258,6 +340,10 @@ class TextEditBackend : public EditBackend {
       }
     }
     if (count == 0) return 0;
+    if (refused_ || !Fits(first, end, segment)) {
+      Refuse();
+      return -1;
+    }
     QTextCursor c(doc_);
     c.setPosition(first);
     c.setPosition(end, QTextCursor::KeepAnchor);
@@ -293,6 +379,7 @@ class TextEditBackend : public EditBackend {
   void BeginGroup() override {
     if (depth_++ > 0) return;
     group_ = p_->textCursor();
+    groupStart_ = group_;
     undoSteps_ = doc_->availableUndoSteps();
     group_.beginEditBlock();
     open_ = true;
@@ -302,7 +389,26 @@ class TextEditBackend : public EditBackend {
     if (depth_ == 0 || --depth_ > 0) return;
     if (open_) group_.endEditBlock();
     open_ = false;
-    p_->setTextCursor(group_);
+    if (!refused_) {
+      p_->setTextCursor(group_);
+      return;
+    }
+    // The group could not be carried out whole: what it changed is taken back, and the step
+    // it made leaves no Redo behind (that would bring back a text past the limit).
+    refused_ = false;
+    for (int steps = doc_->availableUndoSteps(); steps > undoSteps_;) {
+      doc_->undo();
+      const int left = doc_->availableUndoSteps();
+      if (left >= steps) break;
+      steps = left;
+    }
+    doc_->clearUndoRedoStacks(QTextDocument::RedoStack);
+    QTextCursor c(doc_);
+    c.setPosition(std::min(groupStart_.anchor(), doc_->characterCount() - 1));
+    c.setPosition(std::min(groupStart_.position(), doc_->characterCount() - 1),
+                  QTextCursor::KeepAnchor);
+    p_->setTextCursor(c);
+    if (refusedReport_) refusedReport_();
   }
 
   void ShowGroup() override {
@@ -323,6 +429,12 @@ class TextEditBackend : public EditBackend {
     open_ = true;
   }
 
+  void LimitSavedSize(int maxBytes, const TextFile* file, std::function<void()> refused) override {
+    limit_ = maxBytes;
+    file_ = file;
+    refusedReport_ = std::move(refused);
+  }
+
   void SetContextMenuHook(TEdit::ContextMenuHook hook) override {
     ::SetContextMenuHook(Extras(), std::move(hook));
   }
@@ -332,6 +444,41 @@ class TextEditBackend : public EditBackend {
   }
 
  private:
+  // Whether the text stays within the limit when Qt positions [a, b) are replaced by text
+  // ("\n" its only line break), counted as the file would be saved. A character takes at
+  // most four bytes in any of the file encodings, a line break too: a text far enough below
+  // the limit is not counted.
+  bool Fits(int a, int b, const QString& text) const {
+    if (limit_ <= 0 || file_ == nullptr) return true;
+    if (4 + 4 * (static_cast<qint64>(doc_->characterCount()) + text.size()) <= limit_) return true;
+    QString after = RawText(doc_);
+    after.replace(a, std::max(0, b - a), text);
+    return SavedSize(after.split('\n'), *file_) <= limit_;
+  }
+
+  // An insertion was refused: inside a group the group ends refused (it is told once the
+  // group's changes are taken back), outside one it is told now.
+  void Refuse() {
+    if (depth_ > 0) {
+      refused_ = true;
+      return;
+    }
+    if (refusedReport_) refusedReport_();
+  }
+
+  // What the user inserts into the editor's widget, at its selection. A refusal other than
+  // of typing is told once the event that brought it is over (a box inside a drop would hold
+  // up the program the text came from).
+  bool AdmitUsers(const QString& text, bool typed) {
+    const QTextCursor c = p_->textCursor();
+    if (Fits(c.selectionStart(), c.selectionEnd(), WithLf(text))) return true;
+    if (!typed && refusedReport_) {
+      QMetaObject::invokeMethod(
+          p_, [report = refusedReport_] { report(); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
   // The cursor the operations work on: the group's while one is open, else the editor's.
   QTextCursor Cursor() const { return depth_ > 0 ? group_ : p_->textCursor(); }
 
@@ -345,10 +492,15 @@ class TextEditBackend : public EditBackend {
     return *extras_;
   }
 
-  QPlainTextEdit* p_;
+  QPointer<QPlainTextEdit> p_;
   QTextDocument* doc_;
   int depth_ = 0;        // edit groups open
   QTextCursor group_;    // the cursor of the open group
+  QTextCursor groupStart_;  // the selection when the group began
+  bool refused_ = false;    // the open group had an insertion refused
+  int limit_ = 0;           // the most bytes the text takes when saved; 0: no limit
+  const TextFile* file_ = nullptr;       // how it is saved
+  std::function<void()> refusedReport_;  // tells the user of a refusal
   bool open_ = false;    // the group's edit block is open (the editor's layout waits for it)
   int undoSteps_ = 0;    // the document's undo steps before the group's first change
   EditorExtrasPtr extras_;  // last: it goes first, while the editor's state is still there
@@ -365,6 +517,8 @@ int EditorLength(const char* utf8, int nbytes) {
 std::unique_ptr<EditBackend> MakeTextEditBackend(QPlainTextEdit* editor) {
   return std::make_unique<TextEditBackend>(editor);
 }
+
+QPlainTextEdit* MakeEditorWidget(QWidget* parent) { return new EditorWidget(parent); }
 
 TEdit::TEdit(TDialog* parent, int id, int textLen)
     : TStatic(parent, id, textLen), backend_(std::make_unique<EditBackend>()) {}
@@ -412,7 +566,7 @@ void TEdit::GetSubText(char* buf, int start, int end, int bufSize) const {
 }
 
 bool TEdit::DeleteSelection() { return backend_->DeleteSelection(); }
-void TEdit::Insert(const char* text) { backend_->Insert(WithLf(Utf8Text(text))); }
+bool TEdit::Insert(const char* text) { return backend_->Insert(WithLf(Utf8Text(text))); }
 
 int TEdit::Search(int start, const char* text, bool caseSensitive) {
   if (text == nullptr || text[0] == '\0') return -1;
@@ -455,6 +609,9 @@ void TEdit::SetContextMenuHook(ContextMenuHook hook) {
   backend_->SetContextMenuHook(std::move(hook));
 }
 void TEdit::SetWordMarker(TWordMarker* marker) { backend_->SetWordMarker(marker); }
+void TEdit::LimitSavedSize(int maxBytes, const TextFile* file, std::function<void()> refused) {
+  backend_->LimitSavedSize(maxBytes, file, std::move(refused));
+}
 void TEdit::RefreshMarks() { backend_->RefreshMarks(); }
 
 TEdit::EditGroup::EditGroup(TEdit* edit) : edit_(edit) { edit_->backend_->BeginGroup(); }

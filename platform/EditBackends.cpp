@@ -42,7 +42,10 @@ class LineEditBackend : public EditBackend {
     return true;
   }
 
-  void Insert(const QString& text) override { e_->insert(text); }
+  bool Insert(const QString& text) override {
+    e_->insert(text);
+    return true;
+  }
   QByteArray Text() const override { return e_->text().toUtf8(); }
   int TextLen() const override { return static_cast<int>(e_->text().size()); }
 

@@ -13,12 +13,15 @@
 #include <QString>
 #include <Qt>
 
+#include <functional>
 #include <memory>
 
 #include "platform/Controls.h"
 
 class QLineEdit;
 class QPlainTextEdit;
+class QWidget;
+struct TextFile;
 
 class EditBackend {
  public:
@@ -41,9 +44,12 @@ class EditBackend {
   // The text of [start, end) (start < end); at least the first bufSize bytes' worth of it.
   virtual QString SubText(int /*start*/, int /*end*/, int /*bufSize*/) const { return {}; }
   virtual bool DeleteSelection() { return false; }
-  virtual void Insert(const QString& /*text*/) {}
+  // False when the text was refused (it would pass the editor's limit): nothing was changed.
+  virtual bool Insert(const QString& /*text*/) { return true; }
   // needle is not empty and has no line break.
   virtual int Search(int /*start*/, const QString& /*needle*/, Qt::CaseSensitivity) { return -1; }
+  // The number of matches replaced; -1 when the replacements were refused (they would pass
+  // the editor's limit) and nothing was changed.
   virtual int ReplaceAll(const QString& /*needle*/, const QString& /*with*/, Qt::CaseSensitivity) {
     return 0;
   }
@@ -69,6 +75,9 @@ class EditBackend {
   virtual void ShowGroup() {}
   virtual void ResumeGroup() {}
 
+  virtual void LimitSavedSize(int /*maxBytes*/, const TextFile* /*file*/,
+                              std::function<void()> /*refused*/) {}
+
   virtual void SetContextMenuHook(TEdit::ContextMenuHook /*hook*/) {}
   virtual void SetWordMarker(TWordMarker* /*marker*/) {}
   virtual void RefreshMarks() {}
@@ -78,6 +87,9 @@ class EditBackend {
 std::unique_ptr<EditBackend> MakeLineEditBackend(QLineEdit* edit, int textLen);
 // The editor of a window.
 std::unique_ptr<EditBackend> MakeTextEditBackend(QPlainTextEdit* editor);
+// The widget of a window's editor: a QPlainTextEdit whose own insertions (typing, paste, drop)
+// are offered to its backend first, so that the editor's limit holds for them too.
+QPlainTextEdit* MakeEditorWidget(QWidget* parent);
 
 // The editor's context menu and word marks (platform/EditorExtras.cpp), made when first asked
 // for.

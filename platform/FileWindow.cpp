@@ -73,6 +73,12 @@ void TFileWindow::SetupWindow() {
   TEditWindow::SetupWindow();
   UpdateCaption();
   ShowRecentFiles();
+  // The text never grows past what File Open reads, as the file would be saved: the editor
+  // never saves a file it would then refuse to open.
+  Editor->LimitSavedSize(kMaxReadable, file_.get(), [this] {
+    MessageBox(this, "The text would pass 32,766 bytes; nothing was inserted.", AppName(),
+               MB_OK | MB_ICONEXCLAMATION);
+  });
 }
 
 void TFileWindow::UpdateCaption() {

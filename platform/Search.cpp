@@ -150,7 +150,8 @@ void TEditWindow::DoSearch() {
       group.Resume();
     }
     if (answer == IDCANCEL) return;
-    if (answer == IDYES) Editor->Insert(s.replaceText.c_str());
+    // A replacement past the editor's limit ends the Replace, which then changes nothing.
+    if (answer == IDYES && !Editor->Insert(s.replaceText.c_str())) return;
     if (!s.replaceAll) return;
   }
 }

@@ -21,6 +21,7 @@ struct State {
   std::string startReason;
   bool startForReal = false;
   int exitStatus = 0;
+  int beeps = 0;
   std::vector<ProgramStart> starts;
   std::deque<std::pair<std::string, DialogScript>> scripts;
   int faults = 0;
@@ -58,6 +59,12 @@ void SetProgramStartResult(bool started, const std::string& reason) {
 void SetStartProgramsForReal(bool real) { S().startForReal = real; }
 void SetProgramExitStatus(int status) { S().exitStatus = status; }
 int ProgramExitStatus() { return S().exitStatus; }
+int Beeps() { return S().beeps; }
+bool RecordBeep() {
+  if (!S().on) return false;
+  ++S().beeps;
+  return true;
+}
 const std::vector<ProgramStart>& ProgramStarts() { return S().starts; }
 
 void QueueDialogScript(const char* templateName, DialogScript script) {

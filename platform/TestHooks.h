@@ -62,6 +62,11 @@ void SetStartProgramsForReal(bool real);
 // watched start (WinExecWatched) hears of a failure from the event loop, as from a real one.
 void SetProgramExitStatus(int status);
 int ProgramExitStatus();
+// The beeps of the editor when it takes no more typing (recorded, not sounded, in test mode).
+int Beeps();
+// Internal: true when the beep was recorded (test mode), false when it is to be sounded.
+bool RecordBeep();
+
 // Watched programs (WinExecWatched) that were really started and have not ended yet.
 int WatchedPrograms();
 const std::vector<ProgramStart>& ProgramStarts();

@@ -23,6 +23,7 @@
 
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "platform/EditBackends.h"
 #include "platform/MenuImpl.h"
 #include "platform/Settings.h"
 
@@ -139,23 +140,6 @@ void PlaceMainWindow(QWidget* frame) {
   r.moveCenter(avail.center());
   frame->setGeometry(r);
 }
-
-// The editor's hard lines: Shift+Enter makes a line break like Enter (Qt would insert a soft
-// line separator, which is no line break of the text).
-class EditorKeys : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* obj, QEvent* ev) override {
-    if (ev->type() != QEvent::KeyPress) return false;
-    auto* key = static_cast<QKeyEvent*>(ev);
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-        (key->modifiers() & Qt::ShiftModifier) != 0) {
-      static_cast<QPlainTextEdit*>(obj)->textCursor().insertText(QStringLiteral("\n"));
-      return true;
-    }
-    return false;
-  }
-};
 
 QLabel* StatusPart(QWidget* frame, const char* name) {
   return frame != nullptr ? frame->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
@@ -300,7 +284,9 @@ bool CreateWindow(TWindow* window) {
     return false;
   }
   if (auto* editWindow = dynamic_cast<TEditWindow*>(window)) {
-    auto* editor = new QPlainTextEdit(frame);
+    // Shift+Enter makes a hard line break, and typing, paste and drop keep within the
+    // editor's limit (platform/Edit.cpp).
+    QPlainTextEdit* editor = MakeEditorWidget(frame);
     editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     editor->setTabChangesFocus(false);
     // The selection stays visible while a dialog of the program has the focus.
@@ -310,7 +296,6 @@ bool CreateWindow(TWindow* window) {
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     editor->setPalette(palette);
-    editor->installEventFilter(new EditorKeys(editor));
     frame->setCentralWidget(editor);
     editWindow->Editor->Bind(editor);
     editor->setFocus();

@@ -403,6 +403,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "Un bird très noir."}}),
     ByDescription());
 
+// Copies that would take the text past the editor's limit of 32,766 bytes: the Merge changes
+// nothing (not even the copies that would fit), says so, and leaves nothing to undo.
+TEST_F(Merge, CopiesPastTheEditorsLimitChangeNothing) {
+  std::vector<std::string> words;
+  for (int i = 0; i < 23; ++i) words.push_back("w" + std::to_string(i));
+  cats_.Categories({{"Many", words}});
+  // Ten lines of 190 characters: 23 copies of 1,900 bytes.
+  std::string text;
+  for (int n = 0; n < 10; ++n) text += (n == 0 ? "The cat " : "\r\n") + std::string(182, 'x');
+  SetText(text);
+  Editor().ClearModify();
+  Select(4, 7);
+  PickCategory(0);
+  RunMerge();
+  EXPECT_EQ(Text(), text);
+  EXPECT_FALSE(Editor().IsModified());
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "The text would pass 32,766 bytes; nothing was inserted.");
+  Editor().Undo();
+  EXPECT_EQ(Text(), text);
+}
+
 TEST_F(Merge, RepeatedMergeOnlyForTheFirstSentence) {
   FirstMergeOfTheCat();
   const std::string merged = Text();
