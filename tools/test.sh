@@ -9,6 +9,9 @@ cd "$(dirname "$0")/.."
 tools/deps.sh
 jobs="$(nproc)"
 export QT_QPA_PLATFORM=offscreen
+# The accessibility walk runs here whatever the machine: what it needs is installed above, and
+# a missing piece fails the run rather than skipping the walk.
+export TESSARIN_REQUIRE_A11Y=1
 
 echo "== build and test"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_TESTS=ON -DTESSARIN_WERROR=ON >/dev/null

@@ -145,7 +145,13 @@ void DictWindow::BuildUi() {
   notice = new QLabel(central);
   notice->setWordWrap(true);
   notice->setVisible(false);
-  notice->setStyleSheet("QLabel { background: #fff6d5; border: 1px solid #d9c27a; padding: 4px; }");
+  // A note in the palette's own note colours (a dark or high-contrast palette keeps it
+  // readable), framed.
+  notice->setAutoFillBackground(true);
+  notice->setBackgroundRole(QPalette::ToolTipBase);
+  notice->setForegroundRole(QPalette::ToolTipText);
+  notice->setFrameShape(QFrame::StyledPanel);
+  notice->setMargin(4);
   outer->addWidget(notice);
 
   auto* split = new QSplitter(central);
@@ -176,7 +182,8 @@ void DictWindow::BuildUi() {
   l->addLayout(nameRow);
   nameReason = new QLabel(left);
   nameReason->setWordWrap(true);
-  nameReason->setStyleSheet("QLabel { color: #b00020; }");
+  // Bold in the palette's text colour: a fixed red would be hard to read on a dark palette.
+  nameReason->setStyleSheet("QLabel { font-weight: bold; }");
   l->addWidget(nameReason);
   auto* catButtons = new QGridLayout;
   QPushButton* addCat = Button("&Add Category", left);
@@ -215,7 +222,8 @@ void DictWindow::BuildUi() {
   r->addLayout(wordRow);
   wordReason = new QLabel(right);
   wordReason->setWordWrap(true);
-  wordReason->setStyleSheet("QLabel { color: #b00020; }");
+  // Bold in the palette's text colour: a fixed red would be hard to read on a dark palette.
+  wordReason->setStyleSheet("QLabel { font-weight: bold; }");
   r->addWidget(wordReason);
   auto* wordButtons = new QGridLayout;
   QPushButton* addWord = Button("Add &Word", right);
@@ -234,6 +242,21 @@ void DictWindow::BuildUi() {
   split->addWidget(right);
   setCentralWidget(central);
   resize(720, 520);
+
+  // What a screen reader says for each control: the lists and edits by their labels, the
+  // buttons that both sides have ("Delete", "Up", "Down") by what they act on.
+  filterEdit->setAccessibleName("Filter categories");
+  catList->setAccessibleName("Categories");
+  nameEdit->setAccessibleName("Name");
+  wordList->setAccessibleName("Words");
+  wordEdit->setAccessibleName("Word");
+  renCat->setAccessibleName("Rename category");
+  delCat->setAccessibleName("Delete category");
+  upCat->setAccessibleName("Move category up");
+  downCat->setAccessibleName("Move category down");
+  delWord->setAccessibleName("Delete word");
+  upWord->setAccessibleName("Move word up");
+  downWord->setAccessibleName("Move word down");
 
   connect(filterEdit, &QLineEdit::textChanged, this, [this] { RenderCats(); });
   connect(catList, &QListWidget::currentRowChanged, this, [this](int row) {
