@@ -48,6 +48,9 @@ ALL_DIR = "ALL"
 # hitting, "doubt" (a noun more than a verb) no verb of thinking.
 MIN_TAGGED = 10
 MINOR_SHARE = 0.2
+# A plural written less than MASS_RATIO times as often as its singular is the
+# plural of a mass noun ("evidences", "equipments") and is left out.
+MASS_RATIO = 0.012
 
 
 # ---------------------------------------------------------------------------
@@ -502,6 +505,8 @@ class Dropped:
              ("rare", "an inflected form nobody writes (SUBTLEX-US count below %d)"
               % MIN_FORM_COUNT),
              ("british", "a British spelling"),
+             ("mass", "a plural of a noun written %d times as often in the singular or more"
+              % (1 / MASS_RATIO)),
              ("minor", "the category's sense is a minor one of the word (below %d%% of its "
               "tagged uses)" % (MINOR_SHARE * 100)),
              ("room", "no room left (below the category's size)")]
@@ -605,6 +610,12 @@ def build_category(wn, entry, global_drop, log=None, freq=None, dropped=None,
                     dropped.note("rare", word, entry.display)
                 continue
             shown = got[0]
+            if form == "plural" and got[1] < MASS_RATIO * freq.get(word.lower(), 0):
+                # a noun written far more in the singular is a mass noun
+                # (evidence, equipment, anger): its plural is no word of prose
+                if word.lower() not in drop and dropped is not None:
+                    dropped.note("mass", shown, entry.display)
+                continue
         ranked.append((shown, word, score))
     words = []
     placed = set()

@@ -120,6 +120,16 @@ class WordNetFixture(unittest.TestCase):
                 got = catgen.build_category(self.wn, self.entry(text), set(), freq=FREQ)
                 self.assertEqual(got, want)
 
+    def test_plural_of_a_noun_written_mostly_in_the_singular_is_left_out(self):
+        # "parrots" is written 20 times, but "parrot" 5000: a mass noun's plural
+        entry = self.entry("cat B\n  use n:bird#1/1\n  kind noun plural\n  take 1\n")
+        freq = dict(FREQ, parrot=5000, parrots=20)
+        self.assertEqual(catgen.build_category(self.wn, entry, set(), freq=freq), ["hawks"])
+        freq["parrots"] = 400
+        entry.take = 2
+        self.assertEqual(sorted(catgen.build_category(self.wn, entry, set(), freq=freq)),
+                         ["hawks", "parrots"])
+
     def test_category_from_another_in_its_own_form(self):
         # SAY takes its verbs by hand; the derived categories put them in their
         # form, each taking only the verbs that have it: "said" and "stopped"
@@ -177,6 +187,7 @@ class WordNetFixture(unittest.TestCase):
             ("dream", "past", "dreamed"), ("make", "ing", "making"),
             ("stop", "ing", "stopping"), ("go", "s", "goes"), ("woman", "plural", "women"),
             ("hawk", "plural", "hawks"), ("parrot", "plural", None),  # too rare
+            ("fish", "plural", "fish"),  # "fishes" is written, but two fish
         ]
         for base, form, want in cases:
             with self.subTest(base=base, form=form):
@@ -242,7 +253,7 @@ class WordNetFixture(unittest.TestCase):
 FREQ = {"hawk": 50, "parrot": 40, "pen": 900, "said": 900, "went": 800, "gone": 900, "saw": 700, "seen": 800, "seed": 990,
         "stopped": 300, "stoped": 0, "visited": 200, "dreamed": 60, "dreamt": 20,
         "making": 400, "stopping": 50, "goes": 300, "women": 500, "hawks": 40,
-        "parrots": 3, "colour": 10, "color": 500}
+        "parrots": 3, "fishes": 40, "fish": 10, "colour": 10, "color": 500}
 
 
 class Format(unittest.TestCase):

@@ -232,6 +232,10 @@ SAME_PLURAL = {"people": "person", "bacteria": "bacterium"}
 # among plurals (the cattle are, the police were), never among singulars.
 PLURAL_ONLY = frozenset("""cattle people police livestock poultry clergy vermin
     militia others""".split())
+# Nouns whose plural is the singular (two deer, many fish): WordNet's exception
+# list leaves them out because nothing changes.
+SAME_FORM_PLURAL = frozenset("""fish deer sheep moose salmon trout bison cod swine
+    aircraft spacecraft offspring elk shrimp""".split())
 # Singular nouns ending in -s whose stem is another noun (specie, mean).
 SINGULAR_S = frozenset("""news series species means gas lens bus chaos kudos
     headquarters whereabouts crossroads measles diabetes herpes rabies mumps
@@ -352,7 +356,7 @@ def inflect(wn, freq, base, form):
                 "participle": None if same else part}[form]
     else:
         pos = "n" if form == "plural" else "a" if form in ("more", "most") else "v"
-        irregular = [f for f in wn.inflected[pos].get(head, []) if "_" not in f]
+        irregular = [f for f in wn.inflected[pos].get(head, []) if "_" not in f and f != head]
         if form == "ing":
             irregular = [f for f in irregular if f.endswith("ing")]
         elif form == "s":
@@ -362,7 +366,7 @@ def inflect(wn, freq, base, form):
                          if f.endswith("er") or f in ("worse", "more", "less")]
         elif form == "most":
             irregular = [f for f in irregular if f.endswith("st")]
-        if form == "plural" and head in PLURAL_ONLY:
+        if form == "plural" and (head in PLURAL_ONLY or head in SAME_FORM_PLURAL):
             best = (head, freq.get(head, 0))
         else:
             best = _best(freq, irregular + _regular(head, form))
@@ -441,7 +445,7 @@ def base_forms(wn, word, kind, form):
             return (base_forms(wn, word, "verb", "past") + base_forms(wn, word, "verb", "ing")
                     + base_forms(wn, word, "verb", "participle"))
         return []
-    if form == "plural" and head in PLURAL_ONLY and not rest:
+    if form == "plural" and (head in PLURAL_ONLY or head in SAME_FORM_PLURAL) and not rest:
         return [head]
     heads = set(wn.exceptions[pos].get(head, []))
     if form in ("past", "preterite", "participle") and (head in SAME_PAST
