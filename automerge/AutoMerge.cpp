@@ -545,12 +545,15 @@ void ShowInWordProcessor(TTestWindow& window) {
 void TTestWindow::CMSimpleAutoMerge() {
   size_t size = 0;
   if (!RunAutoMerge(*this, Kind::Simple, size)) return;
+  // The status line keeps where the output went, whether or not the editor shows it.
+  SetStatusMessage((WrittenTo(RecordsWritten, GetFileName()) + ".").c_str());
   ShowInEditor(*this, size);
 }
 
 void TTestWindow::CMComplexAutoMerge() {
   size_t size = 0;
   if (!RunAutoMerge(*this, Kind::Complex, size)) return;
+  SetStatusMessage((WrittenTo(RecordsWritten, GetFileName()) + ".").c_str());
   if (size <= static_cast<size_t>(kEditorShowMax)) ShowInEditor(*this, size);
   else ShowInWordProcessor(*this);
 }

@@ -1,5 +1,6 @@
 // Simple and Complex Auto Merge from the menu command to the file on disk and what the
 // window shows afterwards, with the dialogs operated through their real controls.
+#include <QLabel>
 #include <QCoreApplication>
 #include <QWidget>
 
@@ -616,6 +617,20 @@ TEST_F(AutoMerge, UntitledWritesMergeTxtAndRewritesItWithoutAsking) {
   Window().Command(CM_SIMPLEAUTOMERGE);
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(ReadFile(WorkPath("MERGE.TXT")), Record("dog runs") + Record("dog barks"));
+}
+
+// The status line tells where the output went and what it holds.
+TEST_F(AutoMerge, TheStatusLineTellsWhatWasWrittenWhere) {
+  auto* status = Window().Widget()->findChild<QLabel*>(QStringLiteral("status.message"));
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->text().toStdString(), "");
+  Window().SetFileName("");
+  SetText("big dog runs");
+  ChooseWords({0});
+  ChooseCategories({0});
+  Window().Command(CM_SIMPLEAUTOMERGE);
+  EXPECT_EQ(status->text().toStdString(),
+            "3 sentences were written to " + WorkPath("MERGE.TXT") + ".");
 }
 
 struct TooLongCase {
