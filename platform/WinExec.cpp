@@ -101,12 +101,13 @@ bool StartWatched(const testhooks::ProgramStart& start, const QStringList& args,
   // up unread.
   process->setProcessChannelMode(QProcess::ForwardedChannels);
   process->setInputChannelMode(QProcess::ForwardedInputChannel);
-  // Watched from before the start: a program that ends at once is heard of all the same.
+  // Watched from before the start: a program that ends at once is heard of all the same. It
+  // is let go of once deleted, after it has ended.
   Watched().insert(process);
+  QObject::connect(process, &QObject::destroyed, [process] { Watched().erase(process); });
   const std::string program = start.program;
   QObject::connect(process, &QProcess::finished, process,
                    [process, program, onFailure](int code, QProcess::ExitStatus status) {
-                     Watched().erase(process);
                      process->deleteLater();
                      if (status == QProcess::CrashExit) onFailure(program, -1);
                      else if (code != 0) onFailure(program, code);
@@ -184,7 +185,12 @@ int Start(const char* commandLine, const ProgramFailure& onFailure) {
 
 int WinExec(const char* commandLine, int) { return Start(commandLine, nullptr); }
 
-int testhooks::WatchedPrograms() { return static_cast<int>(Watched().size()); }
+int testhooks::WatchedPrograms() {
+  int running = 0;
+  for (const QProcess* process : Watched())
+    if (process->state() != QProcess::NotRunning) ++running;
+  return running;
+}
 
 int WinExecWatched(const char* commandLine, int, ProgramFailure onFailure) {
   return Start(commandLine, onFailure);
