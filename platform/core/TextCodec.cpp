@@ -253,6 +253,14 @@ QByteArray EncodeText(QStringView text, TextEncoding& encoding) {
     }
     out.append(static_cast<char>(b));
   }
+  // Bytes that a reader would take for UTF-8 or UTF-16 (an edit removed the bytes that made the
+  // file Windows-1252, or it now begins with "\xFF\xFE") would read back as other characters.
+  // Pure ASCII reads back the same either way.
+  TextEncoding read = TextEncoding::Windows1252;
+  if (DecodeText(out, read) != text) {
+    encoding = TextEncoding::Utf8;
+    return text.toUtf8();
+  }
   return out;
 }
 
@@ -263,9 +271,8 @@ qsizetype EncodedSize(QStringView text, TextEncoding encoding) {
     case TextEncoding::Utf16BE: return text.size() * 2;
     case TextEncoding::Windows1252: break;
   }
-  for (const QChar ch : text)
-    if (cp1252::FromUnicode(ch.unicode()) < 0) return Utf8Size(text);
-  return text.size();
+  // Whether the text stays Windows-1252 depends on all of its bytes.
+  return EncodeText(text, encoding).size();
 }
 
 TextFile DecodeTextFile(const QByteArray& bytes) {
@@ -327,7 +334,10 @@ QByteArray EncodeTextFile(const QStringList& lines, TextFile& file) {
   file.lines = lines;
   file.breaks = std::move(breaks);
   QByteArray bytes = EncodeText(text, file.encoding);
-  // A Windows-1252 file that became UTF-8 has no mark, as it had none.
+  // A reader takes a first U+FEFF for the file's mark and leaves it out of the text; a text
+  // that begins with one keeps it behind a mark of the file's own.
+  if (file.encoding == TextEncoding::Utf8 && text.startsWith(QChar(0xFEFF))) file.bom = true;
+  // (A Windows-1252 file that became UTF-8 has no mark otherwise, as it had none.)
   if (file.bom) bytes.prepend(ByteOrderMark(file.encoding));
   return bytes;
 }

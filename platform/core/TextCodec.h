@@ -17,12 +17,13 @@ enum class TextEncoding { Utf8, Windows1252, Utf16LE, Utf16BE };
 // anything else is UTF-8 when valid, else Windows-1252, which reads every byte (so no byte is
 // lost). One byte order mark at the start is left out of the text (a second one is text).
 QString DecodeText(const QByteArray& bytes, TextEncoding& encoding);
-// Encodes text, without a byte order mark; when Windows-1252 cannot hold a character, the text
-// is written as UTF-8 and `encoding` becomes Utf8, so that nothing typed is lost.
+// Encodes text, without a byte order mark. Text that Windows-1252 cannot hold, or whose
+// Windows-1252 bytes would read back as UTF-8 or UTF-16 of other characters, is written as
+// UTF-8 and `encoding` becomes Utf8, so that nothing typed is lost or changed.
 QByteArray EncodeText(QStringView text, TextEncoding& encoding);
-// The number of bytes EncodeText gives for `text` (a byte order mark not counted), computed
-// without encoding it. For Windows-1252 it depends on the whole text: one character the
-// encoding cannot hold makes all of it UTF-8.
+// The number of bytes EncodeText gives for `text` (a byte order mark not counted); computed
+// without encoding it except for Windows-1252, where it depends on the whole text (one
+// character the encoding cannot hold makes all of it UTF-8).
 qsizetype EncodedSize(QStringView text, TextEncoding encoding);
 
 // A text file as it was read: its encoding, its byte order mark, its lines and the line break
@@ -49,9 +50,11 @@ bool HoldsZeroCharacter(const TextFile& file);
 // The bytes of the editor's lines (`lines`, as the editor holds them now) in the file's
 // encoding and line breaks: a line the user did not change (a line of the longest common
 // subsequence of the lines read and the lines now) ends with the break it was read with;
-// every other line with the file's main break. When Windows-1252 cannot hold a character,
-// the whole file is written as UTF-8 (file.encoding becomes Utf8). On return `file` describes
-// the lines and breaks just encoded, for the next save.
+// every other line with the file's main break. Where Windows-1252 would not read back as the
+// same text (EncodeText), the whole file is written as UTF-8 (file.encoding becomes Utf8); a
+// UTF-8 text that begins with U+FEFF is given a byte order mark, which keeps it. On return
+// `file` describes the lines and breaks just encoded, for the next save: the bytes always read
+// back as `lines`.
 QByteArray EncodeTextFile(const QStringList& lines, TextFile& file);
 
 // The size in bytes of the file EncodeTextFile would write for `lines`: its encoding, byte

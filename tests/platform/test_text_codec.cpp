@@ -114,6 +114,37 @@ TEST(TextCodec, Utf16WithByteOrderMarkIsReadAndWrittenBack) {
   EXPECT_EQ(be.encoding, TextEncoding::Utf16BE);
 }
 
+// A save always reads back as the text saved. Windows-1252 bytes that a reader would take for
+// UTF-8 or UTF-16 once an edit removed the bytes that made them Windows-1252 are written as
+// UTF-8 (pure ASCII stays as it is); a UTF-8 text that begins with U+FEFF gets a mark before it.
+TEST(TextCodec, SavedBytesReadBackAsTheTextSaved) {
+  struct Case {
+    const char* name;
+    std::string_view bytes;  // the file as read
+    QStringList now;         // the editor's lines when saved
+    std::string_view written;
+    TextEncoding encoding;   // of the file after the save
+  };
+  const Case cases[] = {
+      {"Windows1252BecomingUtf8", "\xC3\xA9\x81"sv, {QString::fromUtf8("\xC3\x83\xC2\xA9")},
+       "\xC3\x83\xC2\xA9"sv, TextEncoding::Utf8},
+      {"Windows1252BecomingUtf16", "\xFF\xFE" "ab\x81"sv,
+       {QString::fromUtf8("\xC3\xBF\xC3\xBE" "ab")}, "\xC3\xBF\xC3\xBE" "ab"sv, TextEncoding::Utf8},
+      {"Windows1252BecomingAscii", "ab\xE9"sv, {"ab"}, "ab"sv, TextEncoding::Windows1252},
+      {"Windows1252Kept", "\xE9\x81"sv, {"\u00E9"}, "\xE9"sv, TextEncoding::Windows1252},
+      {"Utf8BeginningWithFeff", ""sv, {QString(QChar(0xFEFF)) + "x"},
+       "\xEF\xBB\xBF\xEF\xBB\xBFx"sv, TextEncoding::Utf8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextFile file = DecodeTextFile(Bytes(c.bytes));
+    const QByteArray out = EncodeTextFile(c.now, file);
+    EXPECT_EQ(out, Bytes(c.written));
+    EXPECT_EQ(file.encoding, c.encoding);
+    EXPECT_EQ(DecodeTextFile(out).lines, c.now);
+  }
+}
+
 // A zero character makes a file no text to edit, whether it came from a zero byte or from a
 // zero unit of UTF-16 (the mark of UTF-32 begins with the mark of UTF-16 and a zero unit);
 // the zero bytes of UTF-16 text are no zero characters.
