@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/TestApp.h"
+#include "fuzz/PendingEvents.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/TestHooks.h"
@@ -52,6 +53,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fuzzqt::DeliverPendingEvents deliver;
   // The editor takes a C string: the text ends at the first byte 0.
   const std::string text(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), size));
   window->Editor->SetText(text.c_str());

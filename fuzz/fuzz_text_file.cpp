@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/TestApp.h"
+#include "fuzz/PendingEvents.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/core/TextCodec.h"
@@ -57,6 +58,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fuzzqt::DeliverPendingEvents deliver;
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   // What File Open refuses.
   if (size > 32766) return 0;
@@ -81,9 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray written = EncodeTextFile(edited, file);
   Require(written.size() == expected, "saved size of the edited text");
   const TextFile again = DecodeTextFile(written);
-  // A Windows-1252 file can read back as UTF-8 once its other bytes are gone; its lines are
-  // then other characters, and only the number of lines is the same.
-  if (again.encoding == file.encoding) Require(again.lines == edited, "edited lines read back");
-  else Require(again.lines.size() == edited.size(), "edited line count read back");
+  Require(again.lines == edited, "edited lines read back");
   return 0;
 }
