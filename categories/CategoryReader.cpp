@@ -118,6 +118,11 @@ bool Source::OpenAsWritten(const char* path, Kind kind, struct stat& st) {
   return Adopt(fd, fd >= 0 ? static_cast<long long>(st.st_size) : 0, kind);
 }
 
+bool Source::OpenAt(int dirfd, const char* name, Kind kind, struct stat& st) {
+  const int fd = OpenForReadingAt(dirfd, name, &st);
+  return Adopt(fd, fd >= 0 ? static_cast<long long>(st.st_size) : 0, kind);
+}
+
 // Takes over a descriptor of a regular file of the given size (or -1, errno set, for a failed
 // open) and reads its first bytes; a category file is read whole and closed at once.
 bool Source::Adopt(int fd, long long size, Kind kind) {

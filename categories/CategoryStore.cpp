@@ -20,68 +20,6 @@ namespace catstore {
 
 namespace {
 
-std::string Join(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  return dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
-FileStamp StampOf(const std::string& name, const struct stat* st) {
-  FileStamp s;
-  s.name = name;
-  if (st != nullptr) {
-    s.exists = true;
-    s.size = st->st_size;
-    s.mtimeNs = static_cast<int64_t>(st->st_mtim.tv_sec) * 1000000000 + st->st_mtim.tv_nsec;
-    s.inode = st->st_ino;
-  }
-  return s;
-}
-
-// Reads a regular file whole, as it is on disk: the save keeps a file's old bytes to put
-// them back if a later step fails (and to see whether a write would change it), so this is
-// no reading of the formats and has no bound. False with errno's number in err when it cannot
-// be opened or read.
-bool ReadRaw(const std::string& path, std::string& bytes, int& err) {
-  bytes.clear();
-  struct stat s;
-  const int fd = OpenForReading(path.c_str(), &s);
-  if (fd < 0) {
-    err = errno;
-    return false;
-  }
-  // A small file (every category file) is read into a buffer on the stack; one byte more than
-  // the size found, so that a file read whole ends with a short read.
-  char small[4096];
-  const bool isSmall = s.st_size < static_cast<off_t>(sizeof small);
-  if (!isSmall) bytes.resize(static_cast<size_t>(s.st_size) + 1);
-  char* buf = isSmall ? small : bytes.data();
-  size_t room = isSmall ? sizeof small : bytes.size();
-  size_t done = 0;
-  for (;;) {
-    if (done == room) {  // a file that grew since fstat
-      if (isSmall && bytes.empty()) bytes.assign(small, done);
-      bytes.resize(done * 2 + 64);
-      buf = bytes.data();
-      room = bytes.size();
-    }
-    const ssize_t n = ::read(fd, buf + done, room - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      err = errno;
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-    // A regular file reads short only at its end: no read is needed to find it.
-    if (done < room) break;
-  }
-  if (buf == small) bytes.assign(small, done);
-  bytes.resize(done);
-  ::close(fd);
-  return true;
-}
-
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
 bool IsBlank(char c) { return c == ' '; }
@@ -221,82 +159,164 @@ Category ReadCategory(Source& in, const std::string& file, const std::string& on
   return cat;
 }
 
+// The names of the directory, listed once when a name is not found as written.
+class Listing {
+ public:
+  explicit Listing(int dirfd) : dirfd_(dirfd) {}
+  // The entry of the directory that is name regardless of case, or "".
+  std::string Find(const std::string& name) {
+    if (!listed_) {
+      listed_ = true;
+      SystemFileSystem().ListAt(dirfd_, names_);
+    }
+    for (const std::string& n : names_)
+      if (SameNameIgnoringCase(n.c_str(), name.c_str())) return n;
+    return {};
+  }
+
+ private:
+  int dirfd_;
+  bool listed_ = false;
+  std::vector<std::string> names_;
+};
+
+// Where a file of the directory is read from: the directory open as fd, at the path dir.
+struct Held {
+  int fd;
+  const std::string& dir;
+  Listing& listing;
+};
+
 // Reads the category of entry into out, unless it cannot be read or was read already (a
 // note says so). seen holds the files read, as named on disk.
-void ReadCategoryOfEntry(const std::string& prefix, const std::string& entry,
-                         std::set<std::string>& seen, ReadResult& out) {
+void ReadCategoryOfEntry(const Held& held, const std::string& entry, std::set<std::string>& seen,
+                         ReadResult& out) {
   const std::string file = entry + ".CAT";
-  std::string disk = prefix + file;
+  std::string onDisk = file;
   struct stat st;
-  Source in;
-  bool read = in.OpenAsWritten(disk.c_str(), Kind::CategoryFile, st);
-  if (!read && errno == ENOENT) {
-    disk = MapPath(disk.c_str());
-    read = in.OpenAsWritten(disk.c_str(), Kind::CategoryFile, st);
+  if (::fstatat(held.fd, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    const std::string found = held.listing.Find(file);
+    if (found.empty()) {
+      out.notes.push_back(file + " cannot be read (" + OpenErrorText(ENOENT) +
+                          "); the editor stops at it. It is left out.");
+      return;
+    }
+    onDisk = found;
   }
-  const int err = errno;
-  const std::string onDisk = disk.substr(disk.rfind('/') + 1);
-  if (read && !seen.insert(onDisk).second) {
+  if (!seen.insert(onDisk).second) {
     out.notes.push_back("CATEGORY.NDX names " + Quote(file) + " twice; it is kept once.");
     return;
   }
-  if (!read) {
-    out.notes.push_back(file + " cannot be read (" + OpenErrorText(err) +
-                        "); the editor stops at it. It is left out.");
-    return;
-  }
-  out.stamps.push_back(StampOf(onDisk, &st));
+  auto carry = [&](const std::string& why) {
+    out.carried.push_back({onDisk, out.cats.size(), why, {}});
+    out.notes.push_back(why + ". It is kept as it is on disk, in its place in the index, and saved "
+                              "with the directory.");
+  };
+  if (std::string refusal = LinkOutOf(held.dir, onDisk); !refusal.empty())
+    return carry(refusal + "; it is not read");
+  Source in;
+  if (!in.OpenAt(held.fd, onDisk.c_str(), Kind::CategoryFile, st))
+    return carry(onDisk + " cannot be read (" + OpenErrorText(errno) + "); the editor stops at it");
+  if (in.CutAtLimit())
+    return carry(onDisk + " is longer than the " + std::to_string(catread::kCatFileReadMax) +
+                 " bytes the editor reads, so it is not shown");
   out.cats.push_back(ReadCategory(in, file, onDisk, out.notes));
 }
+
+// The entries of WORD.NDX that name the carried categories, kept with them: the word index of
+// the saved directory still finds their words. WORD.NDX is read within its bound.
+void ReadCarriedWordEntries(int dirfd, ReadResult& out) {
+  if (out.carried.empty()) return;
+  Source in;
+  struct stat st;
+  if (!in.OpenAt(dirfd, "WORD.NDX", Kind::WordIndex, st)) return;
+  in.ReadRest();
+  WholeFields fields(in);
+  for (;;) {
+    std::string_view key, file;
+    if (catread::KeyEndsIndex(fields.Read<catread::ReadKey>(key))) break;
+    const std::string k(key);
+    fields.Read<catread::ReadFileName>(file);
+    for (Carried& c : out.carried)
+      if (SameNameIgnoringCase(std::string(file).c_str(), c.file.c_str()))
+        c.wordEntries += k + "@" + std::string(file) + "|";
+  }
+}
+
+// What stands in the way of WORD.NDX, told at open: a link out, a size over its bound.
+void NoteWordIndex(const std::string& dir, int dirfd, ReadResult& out) {
+  if (std::string refusal = LinkOutOf(dir, "WORD.NDX"); !refusal.empty()) {
+    out.notes.push_back(refusal + "; Save refuses until it is a file of the directory.");
+    return;
+  }
+  struct stat st;
+  if (::fstatat(dirfd, "WORD.NDX", &st, 0) == 0 && st.st_size > catread::kWordIndexMax)
+    out.notes.push_back("WORD.NDX holds " + std::to_string(st.st_size) + " bytes, more than the " +
+                        std::to_string(catread::kWordIndexMax) +
+                        " the editor reads: the editor refuses it. Save writes it anew without "
+                        "reading it.");
+}
+
+// The descriptor of a directory, closed when it goes.
+struct DirFd {
+  int fd;
+  ~DirFd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
 
 }  // namespace
 
 bool ReadCategoryDirectory(const std::string& dir, ReadResult& out, std::string& error) {
   out = ReadResult{};
+  const DirFd held{HoldDirectory(dir.c_str())};
+  if (held.fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return true;
+    error = dir + ": " + OpenErrorText(errno);
+    return false;
+  }
+  std::vector<std::string> stamped = {"CATEGORY.NDX", "WORD.NDX"};
+  if (std::string refusal = LinkOutOf(dir, "CATEGORY.NDX"); !refusal.empty()) {
+    out.hasIndex = true;
+    out.notes.push_back(refusal + "; it is not read, and Save refuses until it is a file of the "
+                                  "directory.");
+    out.identity = IdentityOf(held.fd, stamped);
+    return true;
+  }
   struct stat st;
-  const std::string indexPath = Join(dir, "CATEGORY.NDX");
   Source index;
-  if (!index.OpenAsWritten(indexPath.c_str(), Kind::CategoryIndex, st)) {
+  if (!index.OpenAt(held.fd, "CATEGORY.NDX", Kind::CategoryIndex, st)) {
     const int err = errno;
-    if (err == ENOENT || err == ENOTDIR) {
-      out.stamps.push_back(StampOf("CATEGORY.NDX", nullptr));
+    if (err == ENOENT) {
+      out.identity = IdentityOf(held.fd, stamped);
       return true;
     }
-    error = indexPath + ": " + OpenErrorText(err);
+    error = dir + "/CATEGORY.NDX: " + OpenErrorText(err);
     return false;
   }
   out.hasIndex = true;
-  out.stamps.push_back(StampOf("CATEGORY.NDX", &st));
-  {
-    struct stat ws;
-    const bool has = ::stat(Join(dir, "WORD.NDX").c_str(), &ws) == 0;
-    out.stamps.push_back(StampOf("WORD.NDX", has ? &ws : nullptr));
-  }
+  NoteWordIndex(dir, held.fd, out);
 
   const std::vector<std::string> entries = IndexEntries(index);
   if (index.CutAtLimit()) out.notes.push_back(CutNote("CATEGORY.NDX", catread::kIndexReadMax));
-  const std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
   std::set<std::string> seen;  // the files read, as named on disk
+  Listing listing(held.fd);
+  const Held h{held.fd, dir, listing};
   out.cats.reserve(entries.size());
   for (const std::string& entry : entries)
-    if (EntryIsKept(entry, out.notes)) ReadCategoryOfEntry(prefix, entry, seen, out);
+    if (EntryIsKept(entry, out.notes)) ReadCategoryOfEntry(h, entry, seen, out);
+  ReadCarriedWordEntries(held.fd, out);
+  stamped.insert(stamped.end(), seen.begin(), seen.end());
+  out.identity = IdentityOf(held.fd, stamped);
   return true;
 }
 
-std::vector<FileStamp> StampFiles(const std::string& dir, const std::vector<std::string>& names) {
-  std::vector<FileStamp> stamps;
-  for (const std::string& n : names) {
-    struct stat st;
-    const bool has = ::stat(Join(dir, n).c_str(), &st) == 0;
-    stamps.push_back(StampOf(n, has ? &st : nullptr));
-  }
-  return stamps;
-}
-
-bool DirectoryChanged(const std::string& dir, const std::vector<FileStamp>& stamps) {
+bool DirectoryChanged(const std::string& dir, const DirectoryIdentity& identity) {
+  const DirFd held{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (held.fd < 0) return identity.exists;
   std::vector<std::string> names;
-  for (const FileStamp& s : stamps) names.push_back(s.name);
-  return StampFiles(dir, names) != stamps;
+  for (const FileStamp& s : identity.stamps) names.push_back(s.name);
+  return !(IdentityOf(held.fd, names) == identity);
 }
 
 // --- Rules ---------------------------------------------------------------------------------
@@ -450,112 +470,15 @@ std::string WordIndexBytes(const std::vector<IndexedCategory>& cats,
 
 namespace {
 
-// Makes dir and each missing folder above it (a new directory, or the user's own copy). False,
-// with the folder and the reason in result, when one cannot be made.
-bool MakeDirectories(const std::string& dir, SaveResult& result) {
-  for (size_t p = 0; p <= dir.size(); ++p) {
-    if (p < dir.size() && dir[p] != '/') continue;
-    const std::string made = dir.substr(0, p);
-    if (made.empty()) continue;
-    if (::mkdir(made.c_str(), 0777) != 0 && errno != EEXIST) {
-      result.failedFile = made;
-      result.reason = std::strerror(errno);
-      return false;
-    }
-  }
-  return true;
-}
-
-// The steps of one save, counted and each first offered to the hook, and what the writes
-// replaced so far, to be put back if a later write fails.
-class SaveSteps {
- public:
-  explicit SaveSteps(const StepHook& beforeStep) : beforeStep_(beforeStep) {}
-
-  // Counts a step; true when the hook makes it fail.
-  bool StepFails(const std::string& path) {
-    const int n = step_++;
-    return beforeStep_ && !beforeStep_(n, path);
-  }
-
-  // Replaces path by bytes; with onlyIfChanged a file that holds them already is left alone
-  // (and takes no step). Returns "" or why the write failed.
-  std::string Write(const std::string& path, const std::string& bytes, bool onlyIfChanged) {
-    std::string old;
-    int err = 0;
-    const bool existed = ReadRaw(path, old, err);
-    if (onlyIfChanged && existed && old == bytes) return {};
-    if (StepFails(path)) return "the step was made to fail";
-    std::string reason;
-    if (!WriteFileAtomically(path, bytes, reason)) return reason.empty() ? "failed" : reason;
-    done_.push_back({path, existed, std::move(old)});
-    return {};
-  }
-
-  // Puts back what the writes replaced, the last first.
-  void RollBack() {
-    for (auto it = done_.rbegin(); it != done_.rend(); ++it) {
-      std::string ignored;
-      if (it->existed) WriteFileAtomically(it->path, it->bytes, ignored);
-      else ::unlink(it->path.c_str());
-    }
-  }
-
-  int Steps() const { return step_; }
-
- private:
-  struct Replaced {
-    std::string path;
-    bool existed;
-    std::string bytes;
-  };
-  const StepHook& beforeStep_;
-  std::vector<Replaced> done_;
-  int step_ = 0;
-};
-
-// Writes the category files, then the word index, then the category index: the indexes name
-// only files already written. False, with the file and the reason in result, at the first
-// write that fails.
-bool WriteDirectory(const std::string& dir, const std::vector<Category>& cats,
-                    const std::vector<std::string>& files, SaveSteps& steps,
-                    SaveResult& result) {
-  auto write = [&](const std::string& path, const std::string& bytes, bool onlyIfChanged) {
-    std::string reason = steps.Write(path, bytes, onlyIfChanged);
-    if (reason.empty()) return true;
-    result.failedFile = path;
-    result.reason = std::move(reason);
-    return false;
-  };
-  std::vector<IndexedCategory> indexed;
-  for (size_t i = 0; i < cats.size(); ++i) {
-    indexed.push_back({files[i], cats[i].words});
-    if (!write(Join(dir, files[i]), CategoryFileBytes(cats[i]), true)) return false;
-  }
-  const std::string wordIndex = WordIndexBytes(indexed, [](size_t, const std::string&) {});
-  return write(Join(dir, "WORD.NDX"), wordIndex, false) &&
-         write(Join(dir, "CATEGORY.NDX"), IndexBytes(files), false);
-}
-
-// Removes the files the directory named until now (before) that no category uses any more. The
-// new directory stands already: a file that cannot be removed is only a warning.
-void RemoveUnusedFiles(const std::string& dir, const std::vector<std::string>& before,
-                       const std::vector<std::string>& files, SaveSteps& steps,
-                       SaveResult& result) {
-  std::set<std::string> removed;
-  for (const std::string& old : before) {
-    if (old.empty() || IsUnsafeFileName(old.c_str())) continue;
-    const bool used = std::any_of(files.begin(), files.end(), [&](const std::string& f) {
-      return SameNameIgnoringCase(f.c_str(), old.c_str());
-    });
-    if (used || !removed.insert(old).second) continue;
-    const std::string path = Join(dir, old);
-    if (steps.StepFails(path)) {
-      result.warnings.push_back(path + " could not be removed: the step was made to fail");
-      continue;
-    }
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-      result.warnings.push_back(path + " could not be removed: " + std::strerror(errno));
+// The carried categories and the shown ones in the order of the index: the carried one of
+// position k stands before the shown category k (after the last when k is past the end).
+template <typename OnCat, typename OnCarried>
+void InIndexOrder(size_t cats, const std::vector<Carried>& carried, OnCat onCat,
+                  OnCarried onCarried) {
+  for (size_t i = 0; i <= cats; ++i) {
+    for (const Carried& c : carried)
+      if (c.before == i || (i == cats && c.before > cats)) onCarried(c);
+    if (i < cats) onCat(i);
   }
 }
 
@@ -563,31 +486,71 @@ void RemoveUnusedFiles(const std::string& dir, const std::vector<std::string>& b
 
 SaveResult SaveCategoryDirectory(const std::string& dir, std::vector<Category>& cats,
                                  const std::vector<std::string>& before,
-                                 const StepHook& beforeStep) {
+                                 const std::vector<Carried>& carried,
+                                 const SaveOptions& options) {
   SaveResult result;
-  if (!MakeDirectories(dir, result)) return result;
-
   std::vector<std::string> files;
   for (const Category& c : cats) files.push_back(FileFor(c.name, before));
-  SaveSteps steps(beforeStep);
-  if (!WriteDirectory(dir, cats, files, steps, result)) {
-    steps.RollBack();
-    result.steps = steps.Steps();
-    return result;
-  }
+  for (size_t i = 0; i < files.size(); ++i)
+    for (const Carried& c : carried)
+      if (SameNameIgnoringCase(files[i].c_str(), c.file.c_str())) {
+        result.failure = Quote(cats[i].name) + " would be stored as " + files[i] +
+                         ", the file of a category that is kept as it is on disk";
+        return result;
+      }
 
-  // From here the new directory stands; what remains is tidying.
+  DirectoryPlan plan;
+  plan.names = files;
+  plan.names.push_back("WORD.NDX");
+  plan.names.push_back("CATEGORY.NDX");
+  for (const std::string& old : before) {
+    const bool used = std::any_of(files.begin(), files.end(), [&](const std::string& f) {
+      return SameNameIgnoringCase(f.c_str(), old.c_str());
+    });
+    if (!used && !old.empty()) plan.drop.push_back(old);
+  }
+  for (const Carried& c : carried) plan.own.push_back(c.file);
+  plan.leaveOut = options.leaveOut;
+  plan.carryFrom = options.carryFrom;
+  std::vector<Carried> kept;
+  plan.files = [&](const std::vector<std::string>& leftOut) {
+    kept.clear();
+    for (const Carried& c : carried)
+      if (std::find(leftOut.begin(), leftOut.end(), c.file) == leftOut.end()) kept.push_back(c);
+    std::vector<NewFile> out;
+    std::vector<std::string> order;
+    std::string wordIndex;
+    InIndexOrder(
+        cats.size(), kept,
+        [&](size_t i) {
+          out.push_back({files[i], CategoryFileBytes(cats[i])});
+          order.push_back(files[i]);
+          wordIndex += WordIndexBytes({{files[i], cats[i].words}}, [](size_t, const std::string&) {});
+        },
+        [&](const Carried& c) {
+          order.push_back(c.file);
+          wordIndex += c.wordEntries;
+        });
+    out.push_back({"WORD.NDX", wordIndex});
+    out.push_back({"CATEGORY.NDX", IndexBytes(order)});
+    return out;
+  };
+  const DirectoryOutcome outcome =
+      ReplaceDirectory(dir, plan, options.expected, options.fs ? *options.fs : SystemFileSystem());
+  result.state = outcome.state;
+  result.changed = outcome.changed;
+  result.cancelled = outcome.cancelled;
+  result.failure = outcome.failure;
+  result.warnings = outcome.warnings;
+  if (outcome.state != DirectoryState::New) return result;
   result.ok = true;
-  RemoveUnusedFiles(dir, before, files, steps, result);
-  result.steps = steps.Steps();
+  result.identity = outcome.identity;
+  result.carried = kept;
   for (size_t i = 0; i < cats.size(); ++i) {
     cats[i].file = files[i];
     cats[i].loadedName = cats[i].name;
     cats[i].legacy = false;
   }
-  std::vector<std::string> stamped = {"CATEGORY.NDX", "WORD.NDX"};
-  stamped.insert(stamped.end(), files.begin(), files.end());
-  result.stamps = StampFiles(dir, stamped);
   return result;
 }
 

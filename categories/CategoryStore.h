@@ -1,8 +1,7 @@
 // A category directory as a whole, for the programs that write one (the category editor and
 // `tessarin-cats index`): reading every category with all its words, the rules every name and
 // word must keep so that the editor's loaders read back exactly what was written, the bytes of
-// the three files, and a save that replaces them in an order that leaves a loadable directory
-// at every moment. No Qt here: the editor's window and the command-line tool share it.
+// the three files, and a save that replaces the directory as a whole. No Qt here: the editor's window and the command-line tool share it.
 //
 // Names and words are held as UTF-8. A file that is not valid UTF-8 is one of the old 8-bit
 // files and is read as Windows-1252; every file is written as UTF-8.
@@ -12,6 +11,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "categories/DirectorySave.h"
 
 namespace catstore {
 
@@ -27,37 +28,39 @@ struct Category {
   bool operator==(const Category& o) const { return name == o.name && words == o.words; }
 };
 
-// What a file of the directory was when it was read or written: a later difference means that
-// another program changed the directory.
-struct FileStamp {
-  std::string name;
-  bool exists = false;
-  int64_t size = 0;
-  int64_t mtimeNs = 0;
-  uint64_t inode = 0;
-  bool operator==(const FileStamp&) const = default;
+// A category of the index that the editor cannot show (its file cannot be read, is over the
+// bound the loaders read, or is a link out of the directory): it is kept as it is on disk, in
+// its place in the index, and a save carries the file into the new directory unchanged, with
+// the entries the word index holds for it.
+struct Carried {
+  std::string file;         // as named on disk
+  size_t before = 0;        // the number of shown categories before it in the index
+  std::string reason;       // why it is not shown
+  std::string wordEntries;  // its entries of WORD.NDX, "word@FILE|" each
 };
 
 struct ReadResult {
   std::vector<Category> cats;      // in the order of CATEGORY.NDX
+  std::vector<Carried> carried;
   bool hasIndex = false;           // CATEGORY.NDX exists
   std::vector<std::string> notes;  // what differs from what the editor's loaders show
-  std::vector<FileStamp> stamps;
+  DirectoryIdentity identity;      // the directory read, with the stamps of its files
 };
 
 // Reads the directory at dir (a path on disk) the way the editor's loaders read it, but whole:
 // every category the index names, each with the words the editor offers (at most 23), names
 // and words not cut to their limits (the save checks refuse what is too long, nothing is cut
-// silently). Each file is read through CategoryReader.h, as far as the editor reads it (a
-// note tells of a file longer than that), and decoded as the editor decodes it. A category file that is missing or unreadable is left out with a note, and the
-// categories after it are still read. A missing directory or index reads as an empty
-// directory. Returns false, with error, only when the index exists but cannot be read.
+// silently). The directory is opened once and every file is read in it, through
+// CategoryReader.h and within its bounds, so the read sees one state of it even while another
+// program saves it. A category file that is missing is left out with a note; one that cannot
+// be read, is longer than the editor reads or leads out of the directory is carried. A link
+// out of the directory is never read (a note names it and where it points). A missing
+// directory or index reads as an empty directory. Returns false, with error, only when the
+// directory or its index exists but cannot be read.
 bool ReadCategoryDirectory(const std::string& dir, ReadResult& out, std::string& error);
 
-// The stamps of these files of dir, as they are now.
-std::vector<FileStamp> StampFiles(const std::string& dir, const std::vector<std::string>& names);
-// Whether any file stamped at read or save has changed since.
-bool DirectoryChanged(const std::string& dir, const std::vector<FileStamp>& stamps);
+// Whether the directory at dir is no longer the one of identity (another save, an edit).
+bool DirectoryChanged(const std::string& dir, const DirectoryIdentity& identity);
 
 // Windows-1252 bytes as UTF-8 (the five unassigned bytes stand for the control characters of
 // the same number), with the decoder the loaders read old category files with.
@@ -121,30 +124,36 @@ std::string WordIndexBytes(const std::vector<IndexedCategory>& cats,
 
 struct SaveResult {
   bool ok = false;
-  std::string failedFile;            // the file that could not be written, and why
-  std::string reason;
-  std::vector<std::string> warnings; // files left behind that nothing names any more
-  std::vector<FileStamp> stamps;     // of the files as saved
-  int steps = 0;                     // the steps the save took (writes and removals)
+  // Which directory stands at dir afterwards, as found there (not assumed).
+  DirectoryState state = DirectoryState::Old;
+  bool changed = false;    // refused: the directory changed on disk since it was read
+  bool cancelled = false;  // a carried entry could not be carried and the user kept it
+  std::string failure;     // what failed and why
+  std::vector<std::string> warnings;
+  DirectoryIdentity identity;    // of the saved directory
+  std::vector<Carried> carried;  // the carried categories it holds
 };
 
-// Saves cats into dir (made when missing), after CheckAll found nothing: first every category
-// file that is new or whose bytes changed, then WORD.NDX made anew, then CATEGORY.NDX, then
-// the removal of the category files in `before` (the files the directory named until now) that
-// no category uses any more. Each file is replaced atomically, so a crash at any moment leaves
-// a directory whose indexes name only files that exist. `before` also gives the files' names
-// (FileFor). When a write fails, the files already
-// replaced get their old bytes back and the new ones are removed: the directory reads as
-// before. A failed removal is only a warning (nothing names that file). On success each
-// category's file and loadedName are updated.
-//
-// beforeStep, when given, is called before each step (0, 1, ...) with the file it writes or
-// removes; returning false makes that step fail as a failed write would (tests look at the
-// directory between the steps and fail each one in turn).
-using StepHook = std::function<bool(int step, const std::string& path)>;
+struct SaveOptions {
+  // The directory as it was read; a save refuses when the one at dir is no longer it.
+  const DirectoryIdentity* expected = nullptr;
+  // Where the carried files are when the save makes a copy of another directory.
+  std::string carryFrom;
+  // Asked when a carried file cannot be carried over: true saves without it.
+  std::function<bool(const std::string& file, const std::string& reason)> leaveOut;
+  FileSystem* fs = nullptr;  // the system's calls unless a test gives its own
+};
+
+// Saves cats into dir (made when missing), after CheckAll found nothing, as a whole
+// (ReplaceDirectory): the new directory holds every category file, WORD.NDX made anew, and
+// CATEGORY.NDX with the carried categories in their places; the files in `before` (the files
+// the directory named until now) that no category uses any more are left out, and every other
+// entry of the old directory is carried over. `before` also gives the files' names (FileFor).
+// On success each category's file and loadedName are updated.
 SaveResult SaveCategoryDirectory(const std::string& dir, std::vector<Category>& cats,
                                  const std::vector<std::string>& before,
-                                 const StepHook& beforeStep = nullptr);
+                                 const std::vector<Carried>& carried = {},
+                                 const SaveOptions& options = {});
 
 // --- The text form ---------------------------------------------------------------------------
 // One category a line, "Name: word, word, word", UTF-8: the first ':' ends the name, ','

@@ -257,9 +257,12 @@ CategoryCount CountAllCats(const char* directory) {
 
 bool LoadMatchingCats(const char* selText) {
   const int dirLen = DirLength(Directory);
+  // The word index and its category files are opened in the one directory, so a save that
+  // replaces the directory meanwhile is seen whole or not at all.
+  const OpenDirectory dir(Directory, static_cast<size_t>(dirLen));
   std::snprintf(MatchPath, sizeof MatchPath, "%.*s\\WORD.NDX", dirLen, Directory);
   Source in;
-  if (!in.Open(MatchPath, Kind::WordIndex)) {
+  if (!in.Open(dir, MatchPath + dirLen + 1, MatchPath, Kind::WordIndex)) {
     // An earlier command's list must not be offered as this word's categories.
     const int error = errno;
     for (auto& entry : CatArray) entry[0] = '\0';
@@ -296,7 +299,7 @@ bool LoadMatchingCats(const char* selText) {
     ReadField<catread::ReadFileName>(in, MatchFile, sizeof MatchFile);
     std::snprintf(MatchPath, sizeof MatchPath, "%.*s\\%s", dirLen, Directory, MatchFile);
     Source cat;
-    if (!OpenIndexedFile(cat, MatchPath, MatchFile)) {
+    if (!OpenIndexedFile(cat, dir, MatchPath, MatchPath + dirLen + 1, MatchFile)) {
       // The matches before it stay and are offered: the commands go on with them.
       std::snprintf(MatchMsg, sizeof MatchMsg, "Couldn't Open File. %s", OpenErrorText(errno));
       MessageBox(nullptr, MatchMsg, ShownPath(MatchPath).c_str(), kMessageStyle);

@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -284,6 +285,30 @@ int RegularFileOnly(int fd, long long* size, struct stat* status = nullptr) {
   return fd;
 }
 
+// Opens the entry of the directory dirfd whose name is name regardless of case; -1 with
+// ENOENT when there is none.
+int OpenIgnoringCaseAt(int dirfd, const char* name) {
+  const int listFd = ::openat(dirfd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+  if (dir == nullptr) {
+    if (listFd >= 0) ::close(listFd);
+    errno = ENOENT;
+    return -1;
+  }
+  int fd = -1;
+  errno = ENOENT;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (SameNameIgnoringCase(entry->d_name, name)) {
+      fd = ::openat(dirfd, entry->d_name, kReadFlags);
+      break;
+    }
+  }
+  const int err = errno;
+  ::closedir(dir);
+  errno = fd < 0 && err == 0 ? ENOENT : err;
+  return fd;
+}
+
 }  // namespace
 
 int OpenMappedForReading(const char* path, long long* size) {
@@ -302,14 +327,42 @@ int OpenForReading(const char* path, struct stat* st) {
   return RegularFileOnly(::open(path, kReadFlags), nullptr, st);
 }
 
+int OpenForReadingAt(int dirfd, const char* name, struct stat* st) {
+  return RegularFileOnly(::openat(dirfd, name, kReadFlags), nullptr, st);
+}
+
 OpenDirectory::OpenDirectory(const char* directory, size_t length) {
   // An empty directory stands for the root ("\" + name), which the paths reach as they are.
   char direct[4096];
   if (length == 0 || length >= sizeof direct) return;
   for (size_t i = 0; i < length; ++i) direct[i] = directory[i] == '\\' ? '/' : directory[i];
   direct[length] = '\0';
-  // O_PATH: a directory that may be searched but not listed serves as well as the path does.
-  fd_ = ::open(direct, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  fd_ = HoldDirectory(direct);
+  // A directory found by the lookup (another case, the user's data home, the shipped ones) is
+  // held as well: every file of the command then comes from the one directory, even while a
+  // save puts a new directory in its place.
+  if (fd_ < 0 && (errno == ENOENT || errno == ENOTDIR))
+    fd_ = HoldDirectory(MapCategoryDirectory(direct).c_str());
+}
+
+int HoldDirectory(const char* path) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A directory that may be searched but not listed serves as well as the path does; it
+    // cannot be locked, and a save's tidying may then remove it under the reader.
+    if (fd < 0 && errno == EACCES) return ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    // A shared lock for as long as it is held: a save that replaced this directory removes
+    // the old one only when no reader holds it. One removed before the lock was taken has no
+    // links left, and the path leads to its successor.
+    struct stat st;
+    while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
+    }
+    if (::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+    ::close(fd);
+  }
+  errno = ENOENT;
+  return -1;
 }
 
 OpenDirectory::~OpenDirectory() {
@@ -322,10 +375,9 @@ int OpenMappedForReading(const OpenDirectory& dir, const char* name, const char*
     return OpenMappedForReading(path, size);
   int fd = ::openat(dir.fd(), name, kReadFlags);
   if (fd < 0) {
-    if (errno != ENOENT && errno != ENOTDIR) return -1;
-    char direct[4096];
-    if (!DirectPath(path, direct, sizeof direct)) return -1;
-    fd = OpenMappedForm(path, direct);
+    if (errno != ENOENT) return -1;
+    // The name regardless of case, in the held directory alone.
+    fd = OpenIgnoringCaseAt(dir.fd(), name);
   }
   return RegularFileOnly(fd, size);
 }

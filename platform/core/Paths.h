@@ -56,10 +56,13 @@ struct stat;
 // OpenMappedForReading opens a file: without blocking, and only a regular file. The opened
 // file's status goes to *st when st is given. Returns the descriptor, or -1 with errno set.
 int OpenForReading(const char* path, struct stat* st = nullptr);
+// The same for the file name of the directory open as dirfd.
+int OpenForReadingAt(int dirfd, const char* name, struct stat* st = nullptr);
 
 // A directory held open while a command opens many files in it: a name is then looked up in
-// the directory alone rather than along the whole path. Each file is still opened at every
-// use; only the directory is kept, for the one command. A directory that cannot be opened as
+// the directory alone rather than along the whole path, so the command reads one state of the
+// directory even while a save replaces it as a whole. Each file is still opened at every use;
+// only the directory is kept, for the one command. A directory that cannot be opened as
 // written (a mapped or missing one) leaves every open to its path.
 class OpenDirectory {
  public:
@@ -73,6 +76,11 @@ class OpenDirectory {
  private:
   int fd_ = -1;
 };
+
+// Opens the directory at path (on disk, as written) for reading the files in it, holding it
+// against a save's tidying until the descriptor is closed (see OpenDirectory). Returns the
+// descriptor, or -1 with errno set.
+int HoldDirectory(const char* path);
 
 // OpenMappedForReading(path) for a path that is dir's directory, "\" and name: the same file,
 // the same checks and errors, with name opened in dir (path is mapped when the name is not

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +33,7 @@
 #include "platform/TestHooks.h"
 #include "platform/core/Paths.h"
 #include "state/ProgramState.h"
+#include "tests/support/FaultFileSystem.h"
 #include "tests/support/Process.h"
 #include "tools/dict/DictWindow.h"
 
@@ -317,12 +319,11 @@ TEST_F(Dict, RefusalsAreShownWhereTheTextWasTyped) {
   EXPECT_EQ(Type(w_->nameEdit, "ONE MORE"), "A directory holds at most 500 categories.");
 }
 
-// The save writes new and changed category files, then WORD.NDX, then CATEGORY.NDX, then
-// removes what is gone; at every step the directory loads without a message, and a failure at
-// any write leaves it exactly as before, with the edits kept.
-TEST_F(Dict, SaveOrderAndAFailureAtEachStep) {
+// A fault at each file-system call of a save in turn: when Save fails, its box says the
+// directory holds what it held before (and the loaders read exactly that), and the edits stay;
+// when it succeeds, the loaders read the edits. The claim is checked against the directory.
+TEST_F(Dict, AFailedSaveSaysWhatTheDirectoryHoldsAndKeepsTheEdits) {
   Write(kThreeCategories);
-  const Files before = Read();
   const Cats old = Loaded(dir_);
   auto edit = [&] {
     Open();
@@ -337,48 +338,44 @@ TEST_F(Dict, SaveOrderAndAFailureAtEachStep) {
   const Cats wanted = {{"FRUIT", {"apple", "pear", "plum", "fig"}},
                        {"SEA BIRDS", {"gull", "tern", "puffin"}},
                        {"NUTS", {"hazel", "almond"}}};
-
-  // The order, and a loadable directory between any two steps.
+  testfs::FaultFileSystem count;
   edit();
-  std::vector<std::string> order;
-  w_->saveHook = [&](int, const std::string& path) {
-    order.push_back(path.substr(path.rfind('/') + 1));
-    std::vector<std::string> boxes;
-    Loaded(dir_, &boxes);
-    EXPECT_EQ(boxes, std::vector<std::string>{}) << "before " << order.back();
-    return true;
-  };
+  w_->fileSystem = &count;
   ASSERT_TRUE(w_->Save());
-  EXPECT_EQ(order, (std::vector<std::string>{"FRUIT.CAT", "NUTS.CAT", "WORD.NDX", "CATEGORY.NDX",
-                                             "TREES.CAT"}));
   EXPECT_EQ(Loaded(dir_), wanted);
   EXPECT_FALSE(w_->isWindowModified());
 
-  for (int step = 0; step < static_cast<int>(order.size()); ++step) {
-    SCOPED_TRACE("failing step " + std::to_string(step));
+  int failed = 0;
+  for (int k = 0; k < count.calls; ++k) {
+    SCOPED_TRACE("fault at call " + std::to_string(k) + " (" + count.log[static_cast<size_t>(k)] + ")");
+    QDir(QString::fromStdString(dir_)).removeRecursively();
+    QDir().mkpath(QString::fromStdString(dir_));
     Write(kThreeCategories);
-    QFile::remove(QString::fromStdString(dir_ + "/NUTS.CAT"));
     w_->Undo().setClean();
     edit();
-    w_->saveHook = [step](int n, const std::string&) { return n != step; };
+    testfs::FaultFileSystem fs;
+    fs.mode = testfs::FaultFileSystem::Mode::FailOnce;
+    fs.at = k;
+    w_->fileSystem = &fs;
     answers_ = {QMessageBox::Ok};
     asked_.clear();
-    const bool removal = step == 4;
-    EXPECT_EQ(w_->Save(), removal);
-    if (!removal) {
-      ASSERT_EQ(asked_.size(), 1u);
-      EXPECT_NE(asked_[0].find("Could not save " + dir_ + "/" + order[step]), std::string::npos) << asked_[0];
-      EXPECT_EQ(Read(), before);
-      EXPECT_EQ(Loaded(dir_), old);
-      EXPECT_EQ(Contents(w_->Cats()), wanted);
-      EXPECT_TRUE(w_->isWindowModified());
-    } else {
-      // The directory is saved; only the old file stays behind, named by nothing.
+    if (w_->Save()) {
       EXPECT_EQ(Loaded(dir_), wanted);
-      EXPECT_TRUE(w_->notice->text().contains("TREES.CAT could not be removed"));
+      EXPECT_FALSE(w_->isWindowModified());
       answers_.clear();
+      continue;
     }
+    ++failed;
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_NE(asked_[0].find("Could not save " + dir_), std::string::npos) << asked_[0];
+    EXPECT_NE(asked_[0].find(dir_ + " holds the categories it held before"), std::string::npos) << asked_[0];
+    EXPECT_NE(asked_[0].find("Your edits are kept in this window."), std::string::npos) << asked_[0];
+    EXPECT_EQ(Loaded(dir_), old);
+    EXPECT_EQ(Contents(w_->Cats()), wanted);
+    EXPECT_TRUE(w_->isWindowModified());
   }
+  EXPECT_GT(failed, 10);
+  w_->fileSystem = nullptr;
 }
 
 // Random edits with fixed seeds: the saved directory is clean for `tessarin-cats check`, and
@@ -473,25 +470,93 @@ TEST_F(Dict, EightBitFilesAreReadAsWindows1252AndReportedBeforeSaving) {
   EXPECT_NE(::access((dir_ + "/CAF\xC9S.CAT").c_str(), F_OK), 0) << "the old file is gone";
 }
 
-// Another program's change since the directory was opened is not overwritten without asking.
-TEST_F(Dict, ADirectoryChangedOnDiskIsNotOverwrittenWithoutAsking) {
+// Two windows, one directory: a save refuses when the directory changed on disk since it was
+// opened (another window's save, an edit of a file in place), keeps the edits, and offers to
+// reload; its own save is no change.
+TEST_F(Dict, ADirectoryChangedOnDiskIsNotOverwrittenAndCanBeReloaded) {
   Write(kThreeCategories);
   Open();
   w_->catList->setCurrentRow(0);
   w_->PasteWords("fig");
-  Write({{"FRUIT.CAT", "FRUIT|apple|"}});
+
+  DictWindow other;
+  other.hooks.ask = w_->hooks.ask;
+  ASSERT_TRUE(other.OpenDirectory(QString::fromStdString(dir_)));
+  other.catList->setCurrentRow(1);
+  other.PasteWords("ash");
+  ASSERT_TRUE(other.Save());
+  const Cats theirs = Loaded(dir_);
+
   answers_ = {QMessageBox::No};
   EXPECT_FALSE(w_->Save());
   ASSERT_EQ(asked_.size(), 1u);
-  EXPECT_NE(asked_[0].find("changed by another program"), std::string::npos);
-  EXPECT_EQ(Read().at("FRUIT.CAT"), "FRUIT|apple|");
+  EXPECT_NE(asked_[0].find("was changed on disk since it was opened"), std::string::npos) << asked_[0];
+  EXPECT_NE(asked_[0].find("Nothing was saved; your edits are kept"), std::string::npos) << asked_[0];
+  EXPECT_EQ(Loaded(dir_), theirs);
+  EXPECT_TRUE(w_->isWindowModified());
+  EXPECT_EQ(w_->Cats()[0].words.back(), "fig");
+
+  // An edit in place is a change too; Yes reloads what the directory holds now.
+  Write({{"FRUIT.CAT", "FRUIT|apple|"}});
   answers_ = {QMessageBox::Yes};
-  EXPECT_TRUE(w_->Save());
-  EXPECT_EQ(Read().at("FRUIT.CAT"), "FRUIT|apple|pear|plum|fig|");
-  // Its own save is no change by another program.
+  EXPECT_FALSE(w_->Save());
+  EXPECT_FALSE(w_->isWindowModified());
+  EXPECT_EQ(w_->Cats()[0].words, (std::vector<std::string>{"apple"}));
+  EXPECT_EQ(w_->Cats()[1].words.back(), "ash");
+
+  // Its own saves are no change by another program.
+  w_->catList->setCurrentRow(0);
   w_->PasteWords("date");
   EXPECT_TRUE(w_->Save());
+  w_->PasteWords("kiwi");
+  EXPECT_TRUE(w_->Save());
   EXPECT_EQ(asked_.size(), 2u);
+  other.Undo().setClean();
+}
+
+// Links out of the directory: the open names each one and where it points and shows none of the
+// outside file's text; Save refuses and writes nothing anywhere.
+TEST_F(Dict, ALinkOutOfTheDirectoryIsNamedAndRefused) {
+  Write(kThreeCategories);
+  const std::string notes = tmp_.path().toStdString() + "/notes.txt";
+  std::ofstream(notes) << "Dear diary|secret|";
+  ::unlink((dir_ + "/CATEGORY.NDX").c_str());
+  ASSERT_EQ(::symlink(notes.c_str(), (dir_ + "/CATEGORY.NDX").c_str()), 0);
+  Open();
+  const std::string named = "\"CATEGORY.NDX\" is a link to \"" + notes + "\", outside the directory";
+  EXPECT_NE(w_->notice->text().toStdString().find(named), std::string::npos) << w_->notice->text().toStdString();
+  EXPECT_FALSE(w_->notice->text().contains("diary"));
+  w_->nameEdit->setText("Fruit");
+  ASSERT_TRUE(w_->AddCategory());
+  w_->PasteWords("apple");
+  answers_ = {QMessageBox::Ok};
+  EXPECT_FALSE(w_->Save());
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_NE(asked_[0].find(named), std::string::npos) << asked_[0];
+  EXPECT_NE(asked_[0].find("holds the categories it held before"), std::string::npos) << asked_[0];
+  std::ifstream in(notes);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Dear diary|secret|");
+  EXPECT_TRUE(w_->isWindowModified());
+}
+
+// A category that cannot be read at open is kept: the notice says so, Save carries it.
+TEST_F(Dict, ACategoryUnreadableAtOpenIsKept) {
+  Write(kThreeCategories);
+  ::unlink((dir_ + "/TREES.CAT").c_str());
+  ASSERT_EQ(::mkfifo((dir_ + "/TREES.CAT").c_str(), 0644), 0);
+  Open();
+  EXPECT_TRUE(w_->notice->text().contains("TREES.CAT cannot be read (not a regular file)"));
+  EXPECT_TRUE(w_->notice->text().contains("It is kept as it is on disk"));
+  ASSERT_EQ(w_->Cats().size(), 2u);
+  w_->catList->setCurrentRow(0);
+  w_->PasteWords("fig");
+  ASSERT_TRUE(w_->Save());
+  EXPECT_EQ(Read().at("CATEGORY.NDX"), "FRUIT|TREES|SEA_BIRD|");
+  EXPECT_TRUE(w_->statusBar()->currentMessage().contains("3 categories"));
+  EXPECT_TRUE(w_->statusBar()->currentMessage().contains("1 of them kept as they were on disk"));
+  struct stat st;
+  ASSERT_EQ(::lstat((dir_ + "/TREES.CAT").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // Unsaved changes are never dropped without asking: Save, Discard, Cancel on close and open.
@@ -781,15 +846,15 @@ TEST(CategoryStoreRead, KeepsWhatTheLoadersOfferAndNotesTheRest) {
        {{"CATEGORY.NDX", "A|"}, {"A.CAT", "CAF\xC3\x89|th\xC3\xA9|\x1A\xE9"}},
        {{"CAFÃ‰", {"thÃ©"}}},
        {"A.CAT was read as Windows-1252; it is saved as UTF-8."}},
-      {"a file is read as far as the editor reads it",
-       {{"CATEGORY.NDX", "A|" + std::string(catread::kIndexReadMax, '\r') + "B|"},
+      {"an index is read as far as the editor reads it, a longer category file is kept as it is",
+       {{"CATEGORY.NDX", "A|C|" + std::string(catread::kIndexReadMax, '\r') + "B|"},
         {"A.CAT", "A|a|" + std::string(catread::kCatFileReadMax, 'x') + "|b|"},
-        {"B.CAT", "B|b|"}},
-       {{"A", {"a"}}},
+        {"B.CAT", "B|b|"}, {"C.CAT", "C|c|"}},
+       {{"C", {"c"}}},
        {"CATEGORY.NDX is longer than the 262144 bytes the editor reads; the rest is never read "
         "and is not kept.",
-        "A.CAT is longer than the 65536 bytes the editor reads; the rest is never read and is "
-        "not kept."}},
+        "A.CAT is longer than the 65536 bytes the editor reads, so it is not shown. It is kept as "
+        "it is on disk, in its place in the index, and saved with the directory."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -824,7 +889,8 @@ TEST(CategoryStoreRead, RefusesFilesThatAreNotRegularFiles) {
   EXPECT_EQ(Contents(read.cats), (Cats{{"A", {"a"}}}));
   EXPECT_EQ(read.notes, (std::vector<std::string>{
                             "B.CAT cannot be read (not a regular file); the editor stops at it. "
-                            "It is left out."}));
+                            "It is kept as it is on disk, in its place in the index, and saved "
+                            "with the directory."}));
 
   ASSERT_EQ(::unlink((dir + "/CATEGORY.NDX").c_str()), 0);
   ASSERT_EQ(::mkfifo((dir + "/CATEGORY.NDX").c_str(), 0644), 0);

@@ -91,7 +91,20 @@ void ScanWords(Source& in, CatScan& scan) {
   }
 }
 
+const OpenDirectory* held = nullptr;
+
+// Opens a file of the category directory by its program path, in the held directory when
+// there is one.
+bool OpenFile(Source& in, const std::string& programPath, Kind kind) {
+  if (held == nullptr) return in.Open(programPath.c_str(), kind);
+  const size_t slash = programPath.rfind('\\');
+  const std::string name = slash == std::string::npos ? programPath : programPath.substr(slash + 1);
+  return in.Open(*held, name.c_str(), programPath.c_str(), kind);
+}
+
 }  // namespace
+
+void HoldDirectory(const OpenDirectory* dir) { held = dir; }
 
 std::string ProgramPath(const std::string& name) { return std::string(Directory) + "\\" + name; }
 
@@ -104,7 +117,7 @@ std::string Cut(const std::string& field, int max) {
 IndexScan ScanIndex(const std::string& programPath) {
   IndexScan scan;
   Source in;
-  if (!in.Open(programPath.c_str(), Kind::CategoryIndex)) {
+  if (!OpenFile(in, programPath, Kind::CategoryIndex)) {
     scan.err = errno;
     return scan;
   }
@@ -132,7 +145,7 @@ IndexScan ScanIndex(const std::string& programPath) {
 CatScan ScanCategory(const std::string& programPath) {
   CatScan scan;
   Source in;
-  if (!in.Open(programPath.c_str(), Kind::CategoryFile)) {
+  if (!OpenFile(in, programPath, Kind::CategoryFile)) {
     scan.err = errno;
     return scan;
   }
@@ -151,7 +164,7 @@ int ScanWordIndex(const std::string& programPath, bool& endsAtFF,
                   const std::function<void(const WordEntry&)>& onEntry) {
   endsAtFF = false;
   Source in;
-  if (!in.Open(programPath.c_str(), Kind::WordIndex)) return errno;
+  if (!OpenFile(in, programPath, Kind::WordIndex)) return errno;
   for (;;) {
     WordEntry e;
     const Field key = ReadText<catread::ReadKey>(in, kWordKeyMax, e.key);

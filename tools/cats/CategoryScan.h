@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class OpenDirectory;
+
 namespace cats {
 
 // The most bytes of a field a message shows.
@@ -60,6 +62,11 @@ struct WordEntry {
 // errno value when it cannot be opened; endsAtFF tells that a byte 0xFF in a key ended it.
 int ScanWordIndex(const std::string& programPath, bool& endsAtFF,
                   const std::function<void(const WordEntry&)>& onEntry);
+
+// Holds the category directory for the scans that follow (null: each opens its path): every
+// file is then read from that one directory, so a command sees one state of it even while a
+// save replaces it.
+void HoldDirectory(const OpenDirectory* dir);
 
 // The program's path of a file of the category directory: Directory, "\", name.
 std::string ProgramPath(const std::string& name);

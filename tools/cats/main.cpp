@@ -32,7 +32,6 @@
 #include "categories/CategoryReader.h"
 #include "categories/CategoryStore.h"
 #include "categories/Loaders.h"
-#include "platform/core/AtomicWrite.h"
 #include "platform/core/CommandLine.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Paths.h"
@@ -416,7 +415,17 @@ int Check() {
   return problems == 0 ? 0 : 1;
 }
 
-int Index() {
+// The path of a held directory, as the system names it now.
+std::string HeldPath(const OpenDirectory& dir) {
+  if (dir.fd() < 0) return {};
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", dir.fd());
+  char path[4096];
+  const ssize_t n = ::readlink(link, path, sizeof path - 1);
+  return n > 0 && path[0] == '/' ? std::string(path, static_cast<size_t>(n)) : std::string();
+}
+
+int Index(const OpenDirectory& held) {
   int failures = 0;
   auto complain = [&](const std::string& where, const std::string& what) {
     std::fprintf(stderr, "%s: %s\n", ShownPath(where.c_str()).c_str(), what.c_str());
@@ -443,20 +452,41 @@ int Index() {
                           : "word " + Show(word) + " holds '@'; not indexed");
   });
 
-  // The word index goes where CATEGORY.NDX is, under the name it has there if it exists.
-  std::string target = cats::DiskPath(cats::ProgramPath("WORD.NDX"));
-  struct stat st;
-  if (::stat(target.c_str(), &st) != 0) {
-    const std::string index = cats::DiskPath(cats::ProgramPath("CATEGORY.NDX"));
-    const size_t slash = index.rfind('/');
-    target = (slash == std::string::npos ? std::string() : index.substr(0, slash + 1)) +
-             "WORD.NDX";
-  }
-  std::string error;
-  if (!WriteFileAtomically(target, out, error)) {
-    complain(target, "cannot be written: " + error);
+  // The directory is replaced as a whole by one that holds the new word index beside the
+  // same entries (see categories/DirectorySave.h), and only when it is still the directory
+  // that was read: a reader sees the old index or the new one, never a mix.
+  const std::string dir = HeldPath(held);
+  if (dir.empty()) {
+    complain(cats::ProgramPath("WORD.NDX"), "not written: the directory cannot be found again");
     return 1;
   }
+  std::string wordIndexName = "WORD.NDX";
+  std::vector<std::string> stamped = {"CATEGORY.NDX"};
+  for (const std::string& disk : order) stamped.push_back(disk.substr(disk.rfind('/') + 1));
+  {
+    const std::string onDisk = cats::DiskPath(cats::ProgramPath("WORD.NDX"));
+    const std::string name = onDisk.substr(onDisk.rfind('/') + 1);
+    struct stat st;
+    if (SameNameIgnoringCase(name.c_str(), "WORD.NDX") && ::fstatat(held.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+      wordIndexName = name;
+  }
+  stamped.push_back(wordIndexName);
+  const catstore::DirectoryIdentity identity = catstore::IdentityOf(held.fd(), stamped);
+  catstore::DirectoryPlan plan;
+  plan.names = {wordIndexName};
+  plan.files = [&](const std::vector<std::string>&) {
+    return std::vector<catstore::NewFile>{{wordIndexName, out}};
+  };
+  const catstore::DirectoryOutcome r = catstore::ReplaceDirectory(dir, plan, &identity);
+  if (r.state != catstore::DirectoryState::New) {
+    const char* state = r.state == catstore::DirectoryState::Old
+                            ? "the word index is as it was"
+                            : "whether the old or the new word index stands could not be told";
+    complain(cats::ProgramPath(wordIndexName), "not written: " + r.failure + "; " + state);
+    for (const std::string& w : r.warnings) complain(dir, w);
+    return 1;
+  }
+  for (const std::string& w : r.warnings) complain(dir, w);
   return failures == 0 ? 0 : 1;
 }
 
@@ -515,10 +545,12 @@ int main(int argc, char** argv) {
     CopyText(selText, sizeof selText, argv[i + 1]);
     LoadMatchingCats(selText);
     EmitCatArray();
-  } else if (verb == "check") {
-    status = Check();
   } else {
-    status = Index();
+    // Every file of the command from the one directory, opened once.
+    const CategoryDirectoryHandle held(Directory);
+    cats::HoldDirectory(&held);
+    status = verb == "check" ? Check() : Index(held);
+    cats::HoldDirectory(nullptr);
   }
   if (std::fflush(stdout) != 0) return 1;
   return status != 0 || MessageBoxesShown() != shownBefore ? 1 : 0;

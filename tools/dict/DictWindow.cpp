@@ -663,6 +663,10 @@ bool DictWindow::MaybeSave() {
 bool DictWindow::OpenDirectory(const QString& path) {
   if (!MaybeSave()) return false;
   const QString abs = QFileInfo(path).absoluteFilePath();
+  // What a save that was killed left beside the directory goes first.
+  QStringList leftovers;
+  if (!IsShippedCategoryDirectory(S(abs)))
+    for (const std::string& w : catstore::RemoveSaveLeftovers(S(abs))) leftovers << Q(w);
   catstore::ReadResult read;
   std::string error;
   if (!catstore::ReadCategoryDirectory(S(abs), read, error)) {
@@ -678,7 +682,9 @@ bool DictWindow::OpenDirectory(const QString& path) {
   readOnly_ = shipped_ || (exists && !canWrite(abs));
   files_.clear();
   for (const Category& c : read.cats) files_.push_back(c.file);
-  stamps_ = read.stamps;
+  carried_ = read.carried;
+  identity_ = read.identity;
+  identityKnown_ = true;
   undo_.clear();
   filterEdit->clear();
   SetState(read.cats, 0, -1);
@@ -692,6 +698,7 @@ bool DictWindow::OpenDirectory(const QString& path) {
                                : QStringLiteral("This directory cannot be written"),
                       Q(UserCategoriesDirectory()));
   for (const std::string& n : read.notes) lines << Q(n);
+  lines << leftovers;
   notice->setText(lines.join("\n"));
   notice->setVisible(!lines.isEmpty());
   UpdateTitle();
@@ -706,7 +713,8 @@ bool DictWindow::NewDirectory() {
   readOnly_ = false;
   shipped_ = false;
   files_.clear();
-  stamps_.clear();
+  carried_.clear();
+  identityKnown_ = false;
   undo_.clear();
   filterEdit->clear();
   SetState({}, -1, -1);
@@ -794,20 +802,51 @@ bool DictWindow::SaveInto(const QString& target, bool copy) {
           "These categories will be saved under a new file name:" + ListOf(moved) + "\nSave?",
           QMessageBox::Save | QMessageBox::Cancel) != QMessageBox::Save)
     return false;
-  if (!copy && target == dir_ && !stamps_.empty() && catstore::DirectoryChanged(S(target), stamps_) &&
-      Ask(QMessageBox::Warning,
-          QString("%1 was changed by another program since it was opened. Overwrite it with "
-                  "these categories?").arg(target),
-          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-    return false;
+  // A category of a new name must not take the file of a category kept as it is on disk.
+  for (const Category& c : cats_)
+    for (const catstore::Carried& k : carried_)
+      if (SameNameIgnoringCase(catstore::FileFor(c.name, files_).c_str(), k.file.c_str())) {
+        Ask(QMessageBox::Warning,
+            QString("Nothing was saved: \u201C%1\u201D would be stored as %2, the file of a "
+                    "category that could not be read and is kept as it is on disk.")
+                .arg(Q(c.name), Q(k.file)),
+            QMessageBox::Ok);
+        return false;
+      }
+  const bool inPlace = !copy && target == dir_ && identityKnown_;
+  if (inPlace && catstore::DirectoryChanged(S(target), identity_))
+    return OfferReload(QString("%1 was changed on disk since it was opened (a save in another "
+                               "window, or tessarin-cats index).").arg(target));
 
+  catstore::SaveOptions options;
+  options.expected = inPlace ? &identity_ : nullptr;
+  if (copy) options.carryFrom = S(dir_);
+  options.fs = fileSystem;
+  options.leaveOut = [this](const std::string& file, const std::string& reason) {
+    return Ask(QMessageBox::Question,
+               QString("%1 cannot be carried into the saved directory as it is on disk (%2).\n\n"
+                       "Save without it? It is then no longer part of the directory.")
+                   .arg(Q(file), Q(reason)),
+               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  };
   std::vector<Category> saved = cats_;
-  const catstore::SaveResult r = catstore::SaveCategoryDirectory(S(target), saved, files_, saveHook);
+  const catstore::SaveResult r =
+      catstore::SaveCategoryDirectory(S(target), saved, files_, carried_, options);
   if (!r.ok) {
-    Ask(QMessageBox::Warning,
-        QString("Could not save %1:\n%2\nThe directory is as it was; your edits are kept.")
-            .arg(Q(r.failedFile), Q(r.reason)),
-        QMessageBox::Ok);
+    if (r.changed)
+      return OfferReload(QString("%1 was changed on disk since it was opened (a save in another "
+                                 "window, or tessarin-cats index).").arg(target));
+    QString state;
+    if (r.state == catstore::DirectoryState::Old)
+      state = QString("%1 holds the categories it held before; nothing of this save is in it.")
+                  .arg(target);
+    else
+      state = QString("Whether %1 holds the old or the new categories could not be told: open it "
+                      "again to see what it holds.").arg(target);
+    QString text = r.cancelled ? QString("Nothing was saved.\n%1").arg(state)
+                               : QString("Could not save %1:\n%2\n\n%3").arg(target, Q(r.failure), state);
+    for (const std::string& w : r.warnings) text += "\n" + Q(w);
+    Ask(QMessageBox::Warning, text + "\nYour edits are kept in this window.", QMessageBox::Ok);
     return false;
   }
   // The saved state keeps its place in the undo stack; only the files' names are new.
@@ -817,18 +856,40 @@ bool DictWindow::SaveInto(const QString& target, bool copy) {
   shipped_ = false;
   files_.clear();
   for (const Category& c : cats_) files_.push_back(c.file);
-  stamps_ = r.stamps;
+  carried_ = r.carried;
+  identity_ = r.identity;
+  identityKnown_ = true;
   undo_.setClean();
   QStringList lines;
   if (copy)
     lines << QString("Saved as your own directory %1; the editor now reads it in place of the "
                      "shipped one. Delete it to go back.").arg(target);
+  for (const catstore::Carried& k : carried_)
+    lines << QString("%1 is kept as it is on disk: %2.").arg(Q(k.file), Q(k.reason));
   for (const std::string& w : r.warnings) lines << Q(w);
   notice->setText(lines.join("\n"));
   notice->setVisible(!lines.isEmpty());
   UpdateTitle();
-  statusBar()->showMessage(QString("Saved %1 categories in %2").arg(cats_.size()).arg(target));
+  const size_t total = cats_.size() + carried_.size();
+  statusBar()->showMessage(
+      carried_.empty()
+          ? QString("Saved %1 categories in %2").arg(total).arg(target)
+          : QString("Saved %1 categories in %2 (%3 of them kept as they were on disk)")
+                .arg(total).arg(target).arg(carried_.size()));
   return true;
+}
+
+// Tells why nothing was saved and offers to read the directory as it is now; the edits stay
+// unless the user takes the reload.
+bool DictWindow::OfferReload(const QString& why) {
+  if (Ask(QMessageBox::Warning,
+          why + "\nNothing was saved; your edits are kept in this window.\n\nReload the directory "
+                "from disk? Your edits are then lost.",
+          QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+    undo_.clear();
+    OpenDirectory(dir_);
+  }
+  return false;
 }
 
 bool DictWindow::ImportFrom(const QString& path) {

@@ -76,8 +76,10 @@ class DictWindow : public QMainWindow {
   QLabel* wordReason = nullptr;
   QLabel* notice = nullptr;
 
-  // Tests: called before each step of a save (see SaveCategoryDirectory).
-  catstore::StepHook saveHook;
+  // Tests: the file-system calls of a save (the system's when null).
+  catstore::FileSystem* fileSystem = nullptr;
+  // The categories of the directory that are kept as they are on disk.
+  const std::vector<catstore::Carried>& Carried() const { return carried_; }
   // Whether a directory can be written; by default the system's answer for this process.
   std::function<bool(const QString&)> canWrite;
 
@@ -101,6 +103,7 @@ class DictWindow : public QMainWindow {
   QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& text,
                                   QMessageBox::StandardButtons buttons);
   bool SaveInto(const QString& target, bool copy);
+  bool OfferReload(const QString& why);
   QString WordProblemAt(int row, const QString& text) const;
   int WordRow() const;
 
@@ -110,6 +113,8 @@ class DictWindow : public QMainWindow {
   bool readOnly_ = false;
   bool shipped_ = false;  // one of the shipped directories: read-only whatever its permissions
   std::vector<std::string> files_;  // the category files the directory names on disk
-  std::vector<catstore::FileStamp> stamps_;
+  std::vector<catstore::Carried> carried_;  // categories kept as they are on disk
+  catstore::DirectoryIdentity identity_;     // the directory as it was read or saved
+  bool identityKnown_ = false;
   QUndoStack undo_;
 };

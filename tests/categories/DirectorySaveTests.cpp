@@ -1,0 +1,559 @@
+// A category directory saved as a whole: a fault at each file-system call of a save, the
+// process ended at each call, readers racing saves, and hostile directories. After each, a
+// reader finds the complete old directory or the complete new one, the outcome says which, and
+// the next open leaves nothing of the save behind.
+#include <QDir>
+#include <QProcess>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "categories/CategoryStore.h"
+#include "categories/DirectorySave.h"
+#include "categories/Loaders.h"
+#include "platform/TestHooks.h"
+#include "tests/categories/CatFixture.h"
+#include "tests/support/FaultFileSystem.h"
+#include "tests/support/Process.h"
+
+namespace {
+
+using catstore::Category;
+using catstore::DirectoryState;
+using Cats = std::vector<std::pair<std::string, std::vector<std::string>>>;
+using Mode = testfs::FaultFileSystem::Mode;
+
+Cats Contents(const std::vector<Category>& cats) {
+  Cats out;
+  for (const Category& c : cats) out.emplace_back(c.name, c.words);
+  return out;
+}
+
+class DirectorySave : public cattest::CatDirTest {
+ protected:
+  // The three categories, a file and a folder that are no category's: the old directory.
+  void WriteOld() {
+    QDir(QString::fromStdString(dir_)).removeRecursively();
+    for (const std::string& e : Leftovers()) QDir(QString::fromStdString(root_ + "/" + e)).removeRecursively();
+    WriteThreeCategories();
+    Write("README", "notes of the user");
+    Write("extra/inside.txt", "a folder of the user");
+  }
+
+  // The edit every save of these tests makes: a word added, a category gone, one new.
+  static std::vector<Category> Edited(const std::vector<Category>& read) {
+    std::vector<Category> cats = read;
+    cats[0].words.push_back("fig");
+    cats.erase(cats.begin() + 1);
+    Category nuts;
+    nuts.name = "NUTS";
+    nuts.words = {"hazel", "almond"};
+    cats.push_back(nuts);
+    return cats;
+  }
+  static Cats Old() {
+    return {{"FRUIT", {"apple", "pear", "plum"}}, {"TREES", {"oak", "pear", "willow"}},
+            {"SEA BIRDS", {"gull", "tern", "puffin"}}};
+  }
+  static Cats New() {
+    return {{"FRUIT", {"apple", "pear", "plum", "fig"}}, {"SEA BIRDS", {"gull", "tern", "puffin"}},
+            {"NUTS", {"hazel", "almond"}}};
+  }
+
+  // The directory as the category editor reads it.
+  Cats View() {
+    catstore::ReadResult r;
+    std::string error;
+    EXPECT_TRUE(catstore::ReadCategoryDirectory(dir_, r, error)) << error;
+    return Contents(r.cats);
+  }
+  // The directory as the editor's loaders read it: the categories offered, each one's words,
+  // and the categories the word index lists for "pear"; no message box.
+  Cats Loaded() {
+    testhooks::ClearMessageBoxes();
+    std::strcpy(Directory, dir_.c_str());
+    LoadAllCats();
+    Cats out;
+    for (const std::string& name : Offered()) {
+      char buf[kSwapSize];
+      std::strcpy(buf, name.c_str());
+      WordList words;
+      GetWordsFromCat(buf, words, Directory);
+      out.emplace_back(name, Words(words));
+    }
+    LoadMatchingCats("pear");
+    out.emplace_back("pear", Offered());
+    EXPECT_EQ(Captions(), std::vector<std::string>{});
+    testhooks::ClearMessageBoxes();
+    return out;
+  }
+  static Cats WithPear(Cats cats) {
+    std::vector<std::string> pear;
+    for (const auto& [name, words] : cats)
+      for (const std::string& w : words)
+        if (w == "pear") pear.push_back(name);
+    cats.emplace_back("pear", pear);
+    return cats;
+  }
+
+  // What saves left beside the directory.
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> out;
+    for (const QString& n : QDir(QString::fromStdString(root_)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+      if (catstore::IsSaveLeftoverOf(n.toStdString(), "cats")) out.push_back(n.toStdString());
+    return out;
+  }
+
+  // tessarin-cats check: no problem.
+  void ExpectCheckClean() {
+    QProcess p;
+    p.start(QStringLiteral(TESSARIN_CATS_TOOL), {"check", QString::fromStdString(dir_)});
+    ASSERT_TRUE(FinishOrKill(p));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString()
+                               << p.readAllStandardError().toStdString();
+  }
+
+  // The save of the edit, through fs.
+  catstore::SaveResult SaveEdit(catstore::FileSystem& fs) {
+    catstore::ReadResult read;
+    std::string error;
+    EXPECT_TRUE(catstore::ReadCategoryDirectory(dir_, read, error));
+    std::vector<Category> cats = Edited(read.cats);
+    std::vector<std::string> before;
+    for (const Category& c : read.cats) before.push_back(c.file);
+    catstore::SaveOptions options;
+    options.expected = &read.identity;
+    options.fs = &fs;
+    return catstore::SaveCategoryDirectory(dir_, cats, before, read.carried, options);
+  }
+
+  // What the next open does, and what it must leave: nothing of a save beside the directory,
+  // the user's file and folder inside it, the same state as before.
+  void ExpectNextOpenCleans(const Cats& state) {
+    catstore::RemoveSaveLeftovers(dir_);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    EXPECT_EQ(View(), state);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(dir_ + "/README")));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(dir_ + "/extra/inside.txt")));
+  }
+
+  // Runs the save of the edit in a child process that the seam ends at call k. Returns whether
+  // it was ended there (false: the save had fewer calls and finished).
+  bool SaveEndedAt(int k, bool noExchange) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      testfs::FaultFileSystem fs;
+      fs.mode = Mode::End;
+      fs.at = k;
+      fs.noExchange = noExchange;
+      SaveEdit(fs);
+      ::_exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    return WEXITSTATUS(status) == testfs::kEndedStatus;
+  }
+};
+
+struct FaultCase {
+  const char* what;
+  Mode mode;
+  bool noExchange;
+};
+
+class DirectorySaveFault : public DirectorySave, public testing::WithParamInterface<FaultCase> {};
+
+// A fault at each call of the save in turn: the directory is the old one or the new one, the
+// outcome says which (checked at the path), and the next open removes what the save left.
+TEST_P(DirectorySaveFault, LeavesOldOrNewAndSaysWhich) {
+  const FaultCase& c = GetParam();
+  WriteOld();
+  testfs::FaultFileSystem count;
+  count.noExchange = c.noExchange;
+  ASSERT_TRUE(SaveEdit(count).ok);
+  const int calls = count.calls;
+  ASSERT_GT(calls, 20);
+  int olds = 0, news = 0;
+  for (int k = 0; k < calls; ++k) {
+    SCOPED_TRACE("fault at call " + std::to_string(k) + " (" + count.log[static_cast<size_t>(k)] + ")");
+    WriteOld();
+    testfs::FaultFileSystem fs;
+    fs.mode = c.mode;
+    fs.at = k;
+    fs.noExchange = c.noExchange;
+    const catstore::SaveResult r = SaveEdit(fs);
+    // Where the file system cannot exchange, a rename that fails and a put-back that fails
+    // too leave the old directory under its hidden name: the next open puts it back.
+    if (c.noExchange && c.mode == Mode::FailFrom && View().empty()) {
+      EXPECT_EQ(r.state, DirectoryState::Unknown);
+      catstore::RemoveSaveLeftovers(dir_);
+      EXPECT_EQ(View(), Old());
+    }
+    const Cats view = View();
+    ASSERT_TRUE(view == Old() || view == New());
+    EXPECT_EQ(Loaded(), WithPear(view));
+    if (r.state == DirectoryState::Unknown) {
+      // Only when every call fails from some point on can the save not look at the result.
+      EXPECT_EQ(c.mode, Mode::FailFrom);
+    } else {
+      EXPECT_EQ(r.state == DirectoryState::New, view == New());
+      EXPECT_EQ(r.ok, view == New());
+      EXPECT_EQ(r.failure.empty(), r.ok) << r.failure;
+    }
+    (view == New() ? news : olds)++;
+    ExpectNextOpenCleans(view);
+  }
+  EXPECT_GT(olds, 0);
+  if (c.mode == Mode::FailOnce) {
+    EXPECT_GT(news, 0);
+  }
+  ExpectCheckClean();
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, DirectorySaveFault,
+                         testing::Values(FaultCase{"failing once", Mode::FailOnce, false},
+                                         FaultCase{"failing from then on", Mode::FailFrom, false},
+                                         FaultCase{"failing once without exchange", Mode::FailOnce, true},
+                                         FaultCase{"failing on without exchange", Mode::FailFrom, true}),
+                         cattest::CaseName<testing::TestParamInfo<FaultCase>>);
+
+// The process ended at each call of a small save, as a kill ends it: old or new, clean for
+// check, and nothing left once the directory is opened again. Where the file system cannot
+// exchange two directories, the moment between the two renames is mended by that open.
+TEST_F(DirectorySave, AProcessEndedAtAnyCallLeavesOldOrNew) {
+  for (const bool noExchange : {false, true}) {
+    int k = 0;
+    for (;; ++k) {
+      SCOPED_TRACE("ended at call " + std::to_string(k) + (noExchange ? " without exchange" : ""));
+      WriteOld();
+      const bool ended = SaveEndedAt(k, noExchange);
+      if (noExchange) catstore::RemoveSaveLeftovers(dir_);  // a missing directory is put back
+      const Cats view = View();
+      ASSERT_TRUE(view == Old() || view == New());
+      EXPECT_EQ(Loaded(), WithPear(view));
+      ExpectCheckClean();
+      ExpectNextOpenCleans(view);
+      if (!ended) break;
+    }
+    EXPECT_GT(k, 20);
+  }
+}
+
+// A large save (every one of 200 categories changed), ended at seeded random calls.
+TEST_F(DirectorySave, ALargeSaveEndedAtRandomCallsLeavesOldOrNew) {
+  std::vector<Category> big;
+  for (int i = 0; i < 200; ++i) {
+    Category c;
+    c.name = "CAT" + std::to_string(i);
+    for (int w = 0; w < 20; ++w) c.words.push_back("w" + std::to_string(i) + "x" + std::to_string(w));
+    big.push_back(c);
+  }
+  auto writeBig = [&] {
+    QDir(QString::fromStdString(dir_)).removeRecursively();
+    for (const std::string& e : Leftovers()) QDir(QString::fromStdString(root_ + "/" + e)).removeRecursively();
+    std::vector<Category> cats = big;
+    ASSERT_TRUE(catstore::SaveCategoryDirectory(dir_, cats, {}).ok);
+    catstore::RemoveSaveLeftovers(dir_);
+  };
+  std::vector<Category> changed = big;
+  for (Category& c : changed) c.words[0] = "new" + c.words[0];
+  auto save = [&](catstore::FileSystem& fs) {
+    std::vector<Category> cats = changed;
+    std::vector<std::string> before;
+    for (const Category& c : big) before.push_back(c.name + ".CAT");
+    catstore::SaveOptions o;
+    o.fs = &fs;
+    return catstore::SaveCategoryDirectory(dir_, cats, before, {}, o);
+  };
+  writeBig();
+  testfs::FaultFileSystem count;
+  ASSERT_TRUE(save(count).ok);
+  std::mt19937 random(21);
+  for (int round = 0; round < 12; ++round) {
+    const int k = static_cast<int>(random() % static_cast<unsigned>(count.calls));
+    SCOPED_TRACE("ended at call " + std::to_string(k) + " of " + std::to_string(count.calls));
+    writeBig();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      testfs::FaultFileSystem fs;
+      fs.mode = Mode::End;
+      fs.at = k;
+      save(fs);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(WEXITSTATUS(status), testfs::kEndedStatus);
+    const Cats view = View();
+    EXPECT_TRUE(view == Contents(big) || view == Contents(changed));
+    ExpectCheckClean();
+    catstore::RemoveSaveLeftovers(dir_);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    EXPECT_EQ(View(), view);
+  }
+}
+
+// Readers racing a process that saves two different directories in turn: every loader call and
+// every tessarin-cats command sees one of the two whole.
+TEST_F(DirectorySave, ReadersRacingSavesSeeOneStateWhole) {
+  std::vector<Category> a(2), b(2);
+  a[0].name = "FRUIT", a[0].words = {"apple", "pear"};
+  a[1].name = "TREES", a[1].words = {"oak", "pear"};
+  b[0].name = "NUTS", b[0].words = {"hazel", "pearnut"};
+  b[1].name = "BERRIES", b[1].words = {"rasp", "pearberry"};
+  {
+    std::vector<Category> cats = a;
+    ASSERT_TRUE(catstore::SaveCategoryDirectory(dir_, cats, {}).ok);
+  }
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t saver = ::fork();
+  if (saver == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // it never outlives the test
+    ::close(ready[0]);
+    std::vector<std::string> before = {"FRUIT.CAT", "TREES.CAT"};
+    for (unsigned n = 0;; ++n) {
+      std::vector<Category> cats = n % 2 == 0 ? b : a;
+      const catstore::SaveResult r = catstore::SaveCategoryDirectory(dir_, cats, before);
+      if (!r.ok) {
+        std::fprintf(stderr, "save failed: %s\n", r.failure.c_str());
+        ::_exit(3);
+      }
+      before = {cats[0].file, cats[1].file};
+      if (n == 0) (void)!::write(ready[1], "x", 1);
+    }
+  }
+  // Whichever way the test ends, the saver ends with it.
+  struct Stop {
+    pid_t pid;
+    ~Stop() {
+      if (pid <= 0) return;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } stop{saver};
+  ::close(ready[1]);
+  char byte;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);  // the saves have begun
+  ::close(ready[0]);
+
+  const std::vector<std::string> listA = {"FRUIT", "TREES"}, listB = {"NUTS", "BERRIES"};
+  std::strcpy(Directory, dir_.c_str());
+  int seenA = 0, seenB = 0;
+  // Until each state has been seen often (the saves take their time: every file is synced).
+  for (int i = 0; i < 1000000 && (seenA < 30 || seenB < 30); ++i) {
+    testhooks::ClearMessageBoxes();
+    LoadAllCats();
+    const std::vector<std::string> all = Offered();
+    LoadMatchingCats("pear");
+    const std::vector<std::string> pear = Offered();
+    ASSERT_TRUE(all == listA || all == listB) << i;
+    ASSERT_TRUE(pear == listA || pear == listB) << i;
+    ASSERT_EQ(Captions(), std::vector<std::string>{}) << i;
+    (all == listA ? seenA : seenB)++;
+  }
+  EXPECT_GE(seenA, 30);
+  EXPECT_GE(seenB, 30);
+  for (int i = 0; i < 40; ++i) {
+    for (const char* verb : {"check", "list", "match"}) {
+      QProcess p;
+      QStringList args = {verb, QString::fromStdString(dir_)};
+      if (std::string(verb) == "match") args << "pear";
+      p.start(QStringLiteral(TESSARIN_CATS_TOOL), args);
+      ASSERT_TRUE(FinishOrKill(p));
+      const std::string out = p.readAllStandardOutput().toStdString();
+      EXPECT_EQ(p.exitCode(), 0) << verb << ": " << out << p.readAllStandardError().toStdString();
+      if (std::string(verb) != "check") {
+        EXPECT_TRUE(out == "FRUIT\nTREES\n" || out == "NUTS\nBERRIES\n") << out;
+      }
+    }
+  }
+  ::kill(saver, SIGKILL);
+  int status = 0;
+  stop.pid = 0;
+  ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself: " << WEXITSTATUS(status);
+  catstore::RemoveSaveLeftovers(dir_);
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+  const Cats view = View();
+  EXPECT_TRUE(view == Contents(a) || view == Contents(b));
+  std::printf("readers saw the first state %d times, the second %d times\n", seenA, seenB);
+}
+
+// Links out of the directory: never read, never written through, named with where they point.
+TEST_F(DirectorySave, LinksOutOfTheDirectoryAreRefusedAndNamed) {
+  struct Case {
+    const char* what;
+    const char* link;
+    std::string target;  // relative to root_
+    const char* told;
+  } const cases[] = {
+      {"index to a file", "CATEGORY.NDX", "notes.txt", ", outside the directory"},
+      {"word index to a file", "WORD.NDX", "notes.txt", ", outside the directory"},
+      {"word index dangling", "WORD.NDX", "missing.txt", ", which does not exist"},
+      {"category to a folder", "TREES.CAT", "folder", ", a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteOld();
+    std::ofstream(root_ + "/notes.txt") << "private|text|";
+    QDir().mkpath(QString::fromStdString(root_ + "/folder"));
+    const std::string link = dir_ + "/" + c.link;
+    ::unlink(link.c_str());
+    ASSERT_EQ(::symlink((root_ + "/" + c.target).c_str(), link.c_str()), 0);
+    catstore::ReadResult read;
+    std::string error;
+    ASSERT_TRUE(catstore::ReadCategoryDirectory(dir_, read, error));
+    const std::string named = "\"" + std::string(c.link) + "\" is a link to \"" + root_ + "/" + c.target + "\"" + c.told;
+    std::string notes;
+    for (const std::string& n : read.notes) notes += n + "\n";
+    EXPECT_NE(notes.find(named), std::string::npos) << notes;
+    EXPECT_EQ(notes.find("private"), std::string::npos) << "an outside file's text is shown";
+
+    std::vector<Category> cats = read.cats;
+    Category added;
+    added.name = "ADDED", added.words = {"one"};
+    cats.push_back(added);
+    std::vector<std::string> before;
+    for (const Category& k : read.cats) before.push_back(k.file);
+    catstore::SaveOptions o;
+    o.expected = &read.identity;
+    const catstore::SaveResult r = catstore::SaveCategoryDirectory(dir_, cats, before, read.carried, o);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.state, DirectoryState::Old);
+    EXPECT_NE(r.failure.find(named), std::string::npos) << r.failure;
+    std::ifstream in(root_ + "/notes.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "private|text|");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(root_ + "/missing.txt")));
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+  }
+}
+
+// Categories that cannot be shown are carried into the saved directory as they are on disk,
+// in their place in the index and with their words in the word index; a huge word index is
+// reported at open and never read.
+TEST_F(DirectorySave, WhatCannotBeShownIsCarriedAsItIsOnDisk) {
+  WriteOld();
+  Write("CATEGORY.NDX", "FRUIT|BIG|PIPE|TREES|SEA_BIRD|");
+  Write("WORD.NDX", "apple@FRUIT.CAT|huge@BIG.CAT|oak@TREES.CAT|gull@SEA_BIRD.CAT|");
+  const std::string bigPath = dir_ + "/BIG.CAT";
+  Write("BIG.CAT", "BIG|huge|");
+  ASSERT_EQ(::truncate(bigPath.c_str(), 3LL << 30), 0);  // 3 GB, sparse
+  ASSERT_EQ(::mkfifo((dir_ + "/PIPE.CAT").c_str(), 0644), 0);
+  struct stat bigBefore;
+  ASSERT_EQ(::stat(bigPath.c_str(), &bigBefore), 0);
+
+  catstore::ReadResult read;
+  std::string error;
+  ASSERT_TRUE(catstore::ReadCategoryDirectory(dir_, read, error));
+  ASSERT_EQ(read.carried.size(), 2u);
+  EXPECT_EQ(read.carried[0].file, "BIG.CAT");
+  EXPECT_EQ(read.carried[0].before, 1u);
+  EXPECT_EQ(read.carried[0].wordEntries, "huge@BIG.CAT|");
+  EXPECT_EQ(read.carried[1].file, "PIPE.CAT");
+  std::string notes;
+  for (const std::string& n : read.notes) notes += n + "\n";
+  EXPECT_NE(notes.find("BIG.CAT is longer than the 65536 bytes the editor reads"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("PIPE.CAT cannot be read (not a regular file)"), std::string::npos) << notes;
+
+  auto save = [&](testfs::FaultFileSystem& fs, std::function<bool(const std::string&, const std::string&)> leaveOut) {
+    std::vector<Category> cats = read.cats;
+    cats[0].words.push_back("fig");
+    std::vector<std::string> before;
+    for (const Category& k : read.cats) before.push_back(k.file);
+    catstore::SaveOptions o;
+    o.fs = &fs;
+    o.leaveOut = std::move(leaveOut);
+    return catstore::SaveCategoryDirectory(dir_, cats, before, read.carried, o);
+  };
+  // A carried file that cannot be linked is asked about: No saves nothing.
+  std::vector<std::string> asked;
+  testfs::FaultFileSystem failing;
+  failing.failLinkOf = "BIG.CAT";
+  catstore::SaveResult r = save(failing, [&](const std::string& f, const std::string&) {
+    asked.push_back(f);
+    return false;
+  });
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_EQ(r.state, DirectoryState::Old);
+  EXPECT_EQ(asked, std::vector<std::string>{"BIG.CAT"});
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+
+  testfs::FaultFileSystem plain;
+  r = save(plain, nullptr);
+  ASSERT_TRUE(r.ok) << r.failure;
+  std::ifstream index(dir_ + "/CATEGORY.NDX");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(index), {}), "FRUIT|BIG|PIPE|TREES|SEA_BIRD|");
+  std::ifstream words(dir_ + "/WORD.NDX");
+  const std::string wordIndex(std::istreambuf_iterator<char>(words), {});
+  EXPECT_NE(wordIndex.find("fig@FRUIT.CAT|huge@BIG.CAT|oak@TREES.CAT|"), std::string::npos) << wordIndex;
+  struct stat bigAfter;
+  ASSERT_EQ(::stat(bigPath.c_str(), &bigAfter), 0);
+  EXPECT_EQ(bigAfter.st_ino, bigBefore.st_ino);
+  EXPECT_EQ(bigAfter.st_size, bigBefore.st_size);
+  struct stat pipe;
+  ASSERT_EQ(::lstat((dir_ + "/PIPE.CAT").c_str(), &pipe), 0);
+  EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
+
+  // Yes leaves it out, and the index with it.
+  catstore::RemoveSaveLeftovers(dir_);
+  ASSERT_TRUE(catstore::ReadCategoryDirectory(dir_, read, error));
+  failing.calls = 0;
+  r = save(failing, [](const std::string&, const std::string&) { return true; });
+  ASSERT_TRUE(r.ok) << r.failure;
+  std::ifstream index2(dir_ + "/CATEGORY.NDX");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(index2), {}), "FRUIT|PIPE|TREES|SEA_BIRD|");
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(bigPath)));
+
+  // A word index of 40 GB (sparse) is told at open; the save writes a new one without reading it.
+  ASSERT_EQ(::truncate((dir_ + "/WORD.NDX").c_str(), 40LL << 30), 0);
+  ASSERT_TRUE(catstore::ReadCategoryDirectory(dir_, read, error));
+  notes.clear();
+  for (const std::string& n : read.notes) notes += n + "\n";
+  EXPECT_NE(notes.find("WORD.NDX holds 42949672960 bytes, more than the 4194304 the editor reads"),
+            std::string::npos) << notes;
+  std::vector<Category> cats = read.cats;
+  std::vector<std::string> before;
+  for (const Category& k : read.cats) before.push_back(k.file);
+  r = catstore::SaveCategoryDirectory(dir_, cats, before, read.carried);
+  ASSERT_TRUE(r.ok) << r.failure;
+  struct stat wst;
+  ASSERT_EQ(::stat((dir_ + "/WORD.NDX").c_str(), &wst), 0);
+  EXPECT_LT(wst.st_size, 1000);
+}
+
+// The directory keeps its mode and its place: a link to the directory stays a link.
+TEST_F(DirectorySave, KeepsTheDirectorysModeAndPlace) {
+  WriteOld();
+  ASSERT_EQ(::chmod(dir_.c_str(), 0750), 0);
+  const std::string link = root_ + "/linked";
+  ASSERT_EQ(::symlink("cats", link.c_str()), 0);
+  std::vector<Category> cats(1);
+  cats[0].name = "ONE", cats[0].words = {"a"};
+  const catstore::SaveResult r = catstore::SaveCategoryDirectory(link, cats, {"FRUIT.CAT"});
+  ASSERT_TRUE(r.ok) << r.failure;
+  struct stat st;
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(::stat(dir_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0750u);
+  std::ifstream index(dir_ + "/CATEGORY.NDX");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(index), {}), "ONE|");
+}
+
+}  // namespace
