@@ -2,6 +2,9 @@
 // dotted underline on the words a marker names, set on the lines shown only, so that the cost
 // of the marks does not grow with the length of the text.
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
@@ -35,6 +38,68 @@ QString Literal(const char* text) {
   return QString::fromUtf8(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+// A word menu entry as a screen reader hears it: its own name ("ANIMALS: dog", the category and
+// the word) where Qt would give only the word shown. Qt asks for an action's interface before it
+// makes its own menu item of it, so a factory can give the named entries theirs.
+class NamedMenuItem : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  NamedMenuItem(QAction* action, QMenu* menu) : action_(action), menu_(menu) {}
+  bool isValid() const override { return action_ != nullptr && menu_ != nullptr; }
+  QObject* object() const override { return action_; }
+  QWindow* window() const override { return menu_ != nullptr ? menu_->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override {
+    return menu_ != nullptr ? QAccessible::queryAccessibleInterface(menu_) : nullptr;
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text t) const override {
+    if (action_ == nullptr) return {};
+    if (t == QAccessible::Name) return action_->property("accessibleName").toString();
+    if (t == QAccessible::Description) return action_->toolTip();
+    return {};
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    if (!isValid()) return {};
+    const QRect r = menu_->actionGeometry(action_);
+    return QRect(menu_->mapToGlobal(r.topLeft()), r.size());
+  }
+  QAccessible::Role role() const override { return QAccessible::MenuItem; }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    if (!isValid()) return s;
+    s.focusable = true;
+    s.disabled = !action_->isEnabled();
+    s.invisible = !action_->isVisible() || !menu_->isVisible();
+    s.focused = s.selected = menu_->activeAction() == action_;
+    return s;
+  }
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                             : nullptr;
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& name) override {
+    if (name == pressAction() && action_ != nullptr) action_->trigger();
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  QPointer<QAction> action_;
+  QPointer<QMenu> menu_;
+};
+
+QAccessibleInterface* NamedMenuItems(const QString& key, QObject* object) {
+  if (key != QLatin1String("QAction")) return nullptr;
+  auto* action = static_cast<QAction*>(object);
+  if (!action->property("accessibleName").isValid()) return nullptr;
+  for (QObject* o : action->associatedObjects())
+    if (auto* menu = qobject_cast<QMenu*>(o)) return new NamedMenuItem(action, menu);
+  return nullptr;
+}
+
 // Fills the part of a context menu before one of its entries.
 class MenuFiller : public TContextMenu {
  public:
@@ -53,7 +118,13 @@ class MenuFiller : public TContextMenu {
     QMenu* target = popup >= 0 && popup < static_cast<int>(popups_.size()) ? popups_[popup] : nullptr;
     QAction* a = nullptr;
     if (target != nullptr) {
-      a = target->addAction(Literal(text));
+      a = new QAction(Literal(text), target);
+      // A word of a category's submenu is spoken with its category.
+      static const bool installed = (QAccessible::installFactory(NamedMenuItems), true);
+      (void)installed;
+      a->setProperty("accessibleName", target->title().replace(QStringLiteral("&&"), QStringLiteral("&")) +
+                                           QStringLiteral(": ") + QString::fromUtf8(text));
+      target->addAction(a);
     } else {
       a = new QAction(Literal(text), menu_);
       menu_->insertAction(before_, a);

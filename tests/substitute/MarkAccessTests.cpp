@@ -1,6 +1,11 @@
-// The marks of Show Category Words for those who cannot see them well or at all: they stand
-// out from the background in any palette, and a screen reader hears the marked words.
+// The marks of Show Category Words and the word menu for those who cannot see them well or at
+// all: the marks stand out from the background in any palette, a screen reader hears the marked
+// words, and the word menu's entries by their category and word.
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
+#include <QMenu>
+#include <QTest>
 #include <QImage>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -91,6 +96,31 @@ TEST_F(MarkAccess, TheEditorDescribesTheMarkedWordsInView) {
   EXPECT_EQ(Plain()->accessibleDescription().toStdString(), "No marked words in view");
   Window().Command(CM_SHOWCATWORDS);
   EXPECT_EQ(Plain()->accessibleDescription().toStdString(), "");
+}
+
+TEST_F(MarkAccess, WordMenuEntriesAreSpokenWithTheirCategory) {
+  SetText("the cat sat");
+  Select(5, 5);
+  Plain()->setFocus();
+  QTest::keyClick(Plain(), Qt::Key_F10, Qt::ShiftModifier);
+  QCoreApplication::processEvents();
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QMenu* animals = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->menu() != nullptr && a->text() == QStringLiteral("ANIMALS")) animals = a->menu();
+  ASSERT_NE(animals, nullptr);
+  std::vector<std::string> names;
+  for (QAction* a : animals->actions()) {
+    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(a);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->role(), QAccessible::MenuItem);
+    names.push_back(item->text(QAccessible::Name).toStdString());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"ANIMALS: cat", "ANIMALS: dog", "ANIMALS: tiger",
+                                             "ANIMALS: horse"}));
+  while (QWidget* w = QApplication::activePopupWidget()) w->close();
+  QCoreApplication::processEvents();
 }
 
 }  // namespace
