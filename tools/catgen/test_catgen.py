@@ -350,5 +350,45 @@ class Check(unittest.TestCase):
                                   "ALL: SHIPS is in no other directory"])
 
 
+class Prose(unittest.TestCase):
+    # Two texts of the tagged corpus's form: fiction (ck) and learned (cj).
+    FILES = {
+        "ck01": "\n\n\tThe/at dogs/nns ran/vbd home/nr ./.\n\n\tGrand/jj-tl Jury/nn-tl "
+                "said/vbd it/pps was/bedz cold/jj ./.\n",
+        "cj01": "\n\n\tCells/nns were/bed grown/vbn quickly/rb ./.\n",
+        "README": "not a text\n",
+    }
+    CATS = [("DOGS", ["dogs", "cats"]), ("GROWN", ["grown", "risen"]), ("COLD", ["cold", "hot"])]
+
+    def corpus(self):
+        tmp = tempfile.TemporaryDirectory()
+        for name, text in self.FILES.items():
+            write(os.path.join(tmp.name, name), text)
+        return tmp
+
+    def test_coverage_counts_content_tokens_by_register_and_form(self):
+        import prose
+        with self.corpus() as d:
+            _lines, share = prose.coverage(d, {"ALL": self.CATS})
+        # fiction: dogs, ran, said, cold (the name parts tagged -tl, "home"
+        # and "was" are not content words); learned: cells, grown, quickly
+        self.assertAlmostEqual(share["ALL", "fiction"], 2 / 4)
+        self.assertAlmostEqual(share["ALL", "learned"], 1 / 3)
+        self.assertAlmostEqual(share["ALL", "nns"], 1 / 2)
+        self.assertAlmostEqual(share["ALL", "vbn"], 1.0)
+        self.assertNotIn(("ALL", "news"), share)
+
+    def test_offers_are_drawn_from_covered_tokens_again_and_again(self):
+        import prose
+        with self.corpus() as d:
+            first = prose.draw_offers(d, self.CATS, 7, 12)
+            again = prose.draw_offers(d, self.CATS, 7, 12)
+        self.assertEqual(first, again)
+        for ref, word, cat, other, _text in first:
+            self.assertIn(word.lower(), dict(self.CATS)[cat])
+            self.assertNotEqual(other, word.lower())
+            self.assertIn(ref.split(":")[0], ("ck01", "cj01"))
+
+
 if __name__ == "__main__":
     unittest.main()
