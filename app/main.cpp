@@ -19,7 +19,8 @@ const char kHelp[] =
     "\n"
     "Environment:\n"
     "  TESSARIN_DATA   the data directory: category directories and help documents\n"
-    "  TESSARIN_WRITE  the program that opens the help documents (default: xdg-open)\n"
+    "  TESSARIN_WRITE  the program that shows a large Auto Merge output (default: xdg-open);\n"
+    "                  the help documents are shown in Tessarin's own help window\n"
     "  TESSARIN_DICT   the category editor of Edit Categories (default: tessarin-dict)\n"
     "\n"
     "Exit status: 0 when the editor was closed; 2 for a usage error.\n";

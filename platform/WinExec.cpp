@@ -1,7 +1,8 @@
 // Starting programs. The command line is split at its first blank into the program and one
 // argument, and the program is started directly (no shell), so nothing in a file name can
 // change what is run. A program that cannot be started, or a help document that is not
-// there, is reported in a box naming it and the reason (the old system said nothing).
+// there, is reported in a box naming it and the reason (the old system said nothing). The
+// word processor's help documents are not handed to any program: the help window shows them.
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -17,6 +18,7 @@
 #include <set>
 
 #include "platform/Application.h"
+#include "platform/HelpWindow.h"
 #include "platform/core/Paths.h"
 #include "platform/TestHooks.h"
 #include "platform/Windows.h"
@@ -142,6 +144,14 @@ int Start(const char* commandLine, const ProgramFailure& onFailure) {
   if (!dict && IsHelpDocumentName(document) && start.args.front() == document) {
     Report("Could not open the help document " + document + ": it is not in " + DataDirectory() +
            "/help.");
+    return 2;
+  }
+  // The word processor's help documents are shown in the program's own help window: help
+  // then works on a system with no document opener, or one that fails.
+  if (!dict && IsHelpDocumentName(document) && strcasecmp(name.c_str(), "write.exe") == 0) {
+    const std::string why = ShowHelpDocument(start.args.front());
+    if (why.empty()) return 33;
+    Report("Could not open the help document " + start.args.front() + ": " + why + ".");
     return 2;
   }
   bool started = false;

@@ -20,9 +20,10 @@ constexpr int SW_SHOWNORMAL = 1;
 // at its first blank: the program name, then the rest of the line as one single argument (so a
 // file name with blanks or shell characters stays one argument). Old program names map to
 // Linux programs: "write.exe" to $TESSARIN_WRITE or the desktop's document opener, "dict.exe" to
-// $TESSARIN_DICT or the installed category editor. A bare document name is looked up among the
-// shipped help documents. Returns 33 when the program was started, 2 when it was not (callers
-// ignore the result).
+// $TESSARIN_DICT or the installed category editor. "write.exe" with one of the help documents'
+// names starts no program: the shipped document (HTML in the data directory) is shown in the
+// help window (platform/HelpWindow.h). Returns 33 when the program was started or the help
+// shown, 2 when it was not (callers ignore the result).
 int WinExec(const char* commandLine, int show);
 
 // WinExec, and then watches the program: when it ends with a failure (an exit status other

@@ -1,14 +1,19 @@
-// The shell's own commands: the five Help documents and Edit Categories start programs
-// without waiting and tell in a box when nothing could be started; About shows a box that
-// leaves the main window usable.
+// The shell's own commands: the five Help documents are shown in the program's own help
+// window; Edit Categories starts the category editor without waiting and tells in a box when
+// it could not be started; About shows a box that leaves the main window usable.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QDialog>
+#include <QImage>
+#include <QTest>
+#include <QTextBrowser>
+#include <QUrl>
 
 #include <cstdlib>
 #include <optional>
 
+#include "platform/HelpWindow.h"
 #include "platform/core/Paths.h"
 #include "platform/Windows.h"
 #include "resources/Ids.h"
@@ -46,44 +51,80 @@ const HelpCase kHelp[] = {
     {CM_THEORY, "tstheory"},  {CM_ORDER, "tsorder"},
 };
 
-TEST_F(ShellCommands, HelpOpensItsDocumentWithTheDocumentOpener) {
-  const EnvVar write("TESSARIN_WRITE", nullptr);
+std::string HelpPage(const char* document) {
+  return QFileInfo(QString::fromStdString(DataDirectory() + "/help/" + document + ".html"))
+      .absoluteFilePath()
+      .toStdString();
+}
+
+std::string Shown() {
+  return HelpBrowser() == nullptr ? std::string() : HelpBrowser()->source().toLocalFile().toStdString();
+}
+
+// Each Help command shows its shipped page in the program's own help window; no program is
+// started, so help works where the document opener is missing or fails (TESSARIN_WRITE names
+// one that fails here).
+TEST_F(ShellCommands, HelpShowsItsDocumentInTheHelpWindow) {
+  const EnvVar write("TESSARIN_WRITE", "false");
   for (const HelpCase& h : kHelp) {
     SCOPED_TRACE(h.document);
     Window().Command(h.command);
-    ASSERT_FALSE(testhooks::ProgramStarts().empty());
-    const testhooks::ProgramStart& start = testhooks::ProgramStarts().back();
-    EXPECT_EQ(start.program, "xdg-open");
-    const std::string doc = DataDirectory() + "/help/" + h.document + ".html";
-    EXPECT_EQ(start.args, std::vector<std::string>{doc});
-    EXPECT_TRUE(QFileInfo(QString::fromStdString(doc)).isFile()) << doc << " is not shipped";
+    EXPECT_EQ(Shown(), HelpPage(h.document));
+    ASSERT_NE(HelpBrowser(), nullptr);
+    QWidget* help = HelpBrowser()->window();
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_NE(help, Window().Widget());
+    EXPECT_EQ(help->windowTitle(), HelpBrowser()->documentTitle());
+    EXPECT_FALSE(HelpBrowser()->toPlainText().isEmpty());
   }
-  EXPECT_EQ(testhooks::ProgramStarts().size(), std::size(kHelp));
+  EXPECT_TRUE(testhooks::ProgramStarts().empty());
   EXPECT_TRUE(Boxes().empty());
 }
 
 // A file of a help document's name in the current folder is not the help document.
-TEST_F(ShellCommands, HelpNeverOpensASameNamedFileOfTheCurrentFolder) {
-  const EnvVar write("TESSARIN_WRITE", nullptr);
+TEST_F(ShellCommands, HelpNeverShowsASameNamedFileOfTheCurrentFolder) {
   TempFiles here;
   const QString previous = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(here.Path(""))));
-  for (const HelpCase& h : kHelp) here.Write(std::string(h.document) + ".wri", "not the help");
-  for (const HelpCase& h : kHelp) Window().Command(h.command);
+  for (const HelpCase& h : kHelp) {
+    here.Write(std::string(h.document) + ".wri", "not the help");
+    here.Write(std::string(h.document) + ".html", "not the help");
+  }
+  for (const HelpCase& h : kHelp) {
+    Window().Command(h.command);
+    EXPECT_EQ(Shown(), HelpPage(h.document));
+  }
   QDir::setCurrent(previous);
-  ASSERT_EQ(testhooks::ProgramStarts().size(), std::size(kHelp));
-  for (size_t i = 0; i < std::size(kHelp); ++i)
-    EXPECT_EQ(testhooks::ProgramStarts()[i].args,
-              std::vector<std::string>{DataDirectory() + "/help/" + kHelp[i].document + ".html"});
 }
 
-TEST_F(ShellCommands, HelpUsesTheWordProcessorNamedInTheEnvironment) {
-  const EnvVar write("TESSARIN_WRITE", "/opt/words/bin/wp");
-  Window().Command(CM_THEORY);
-  ASSERT_EQ(testhooks::ProgramStarts().size(), 1u);
-  EXPECT_EQ(testhooks::ProgramStarts()[0].program, "/opt/words/bin/wp");
-  EXPECT_EQ(testhooks::ProgramStarts()[0].args,
-            std::vector<std::string>{DataDirectory() + "/help/tstheory.html"});
+// The help window works as a browser from the keyboard: Tab to a link, Enter follows it,
+// Alt+Left goes back and Alt+Right forward; a page's pictures and its style sheet are loaded.
+TEST_F(ShellCommands, TheHelpWindowFollowsLinksGoesBackAndShowsPictures) {
+  Window().Command(CM_READ_ME);
+  QTextBrowser* browser = HelpBrowser();
+  ASSERT_NE(browser, nullptr);
+  QWidget* help = browser->window();
+  QApplication::setActiveWindow(help);
+  browser->setFocus();
+  // The first link is the page itself ("Read Me"), the second "Getting Started".
+  QTest::keyClick(browser, Qt::Key_Tab);
+  QTest::keyClick(browser, Qt::Key_Tab);
+  QTest::keyClick(browser, Qt::Key_Return);
+  EXPECT_EQ(Shown(), HelpPage("tsstart"));
+  QTest::keyClick(browser, Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(Shown(), HelpPage("tsreadme"));
+  QTest::keyClick(browser, Qt::Key_Right, Qt::AltModifier);
+  EXPECT_EQ(Shown(), HelpPage("tsstart"));
+
+  Window().Command(CM_GENERAL);
+  EXPECT_EQ(HelpBrowser(), browser) << "one help window for the program";
+  EXPECT_NE(browser->toHtml().indexOf("wordmenu.png"), -1);
+  const QVariant picture = browser->loadResource(QTextDocument::ImageResource, QUrl("wordmenu.png"));
+  EXPECT_FALSE(QImage::fromData(picture.toByteArray()).isNull()) << "wordmenu.png is not found";
+  const QVariant css = browser->loadResource(QTextDocument::StyleSheetResource, QUrl("help.css"));
+  EXPECT_FALSE(css.toByteArray().isEmpty());
+  QTest::keyClick(browser, Qt::Key_Escape);
+  EXPECT_FALSE(help->isVisible());
 }
 
 TEST_F(ShellCommands, EditCategoriesStartsTheCategoryEditor) {
@@ -107,17 +148,14 @@ TEST_F(ShellCommands, EditCategoriesStartsTheCategoryEditor) {
 // A start that fails is told, one box per command, naming the program and the reason; the text
 // is left as it was.
 TEST_F(ShellCommands, FailedStartIsReportedAndChangesNothing) {
-  const EnvVar write("TESSARIN_WRITE", nullptr);
   const EnvVar dict("TESSARIN_DICT", nullptr);
   testhooks::SetProgramStartResult(false, "it is busy");
   SetText("some text");
   Select(2, 4);
-  for (const int command : {CM_READ_ME, CM_GETSTARTED, CM_GENERAL, CM_THEORY, CM_ORDER, CM_EDITWDS})
-    Window().Command(command);
-  EXPECT_EQ(testhooks::ProgramStarts().size(), 6u);
-  ASSERT_EQ(Boxes().size(), 6u);
-  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(Boxes()[i].text, "Could not start xdg-open: it is busy.");
-  EXPECT_EQ(Boxes()[5].text, "Could not start tessarin-dict: it is busy.");
+  Window().Command(CM_EDITWDS);
+  EXPECT_EQ(testhooks::ProgramStarts().size(), 1u);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "Could not start tessarin-dict: it is busy.");
   for (const testhooks::MessageBoxCall& box : Boxes()) {
     EXPECT_EQ(box.owner, &Window());
     EXPECT_EQ(box.caption, "Tessarin");
@@ -128,18 +166,17 @@ TEST_F(ShellCommands, FailedStartIsReportedAndChangesNothing) {
   EXPECT_FALSE(Editor().IsModified());
 }
 
-// Really started: a word processor or category editor that does not exist is named in the box
-// with the system's reason.
-TEST_F(ShellCommands, MissingWordProcessorOrCategoryEditorIsReported) {
+// Really started: a category editor that does not exist is named in the box with the
+// system's reason; help needs no word processor at all.
+TEST_F(ShellCommands, MissingCategoryEditorIsReportedAndHelpNeedsNoWordProcessor) {
   const EnvVar write("TESSARIN_WRITE", "/nonexistent/word-processor");
   const EnvVar dict("TESSARIN_DICT", "tessarin-dict-not-installed");
   testhooks::SetStartProgramsForReal(true);
   Window().Command(CM_READ_ME);
+  EXPECT_EQ(Shown(), HelpPage("tsreadme"));
   Window().Command(CM_EDITWDS);
-  ASSERT_EQ(Boxes().size(), 2u);
+  ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text,
-            "Could not start /nonexistent/word-processor: No such file or directory.");
-  EXPECT_EQ(Boxes()[1].text,
             "Could not start tessarin-dict-not-installed: no program of that name was found in "
             "the search path (PATH).");
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

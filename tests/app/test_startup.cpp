@@ -2,11 +2,14 @@
 // the main window cannot be made.
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QTextBrowser>
+#include <QUrl>
 
 #include <cstring>
 
 #include "platform/Application.h"
 #include "platform/Dialog.h"
+#include "platform/HelpWindow.h"
 #include "platform/Windows.h"
 #include "resources/Ids.h"
 #include "state/ProgramState.h"
@@ -109,15 +112,14 @@ TEST_F(StartUp, MenuItemsSendTheirCommands) {
     SCOPED_TRACE(h.item);
     QAction* a = FindAction(Window(), "&Help", h.item);
     ASSERT_NE(a, nullptr);
-    const size_t before = testhooks::ProgramStarts().size();
     a->trigger();
-    ASSERT_EQ(testhooks::ProgramStarts().size(), before + 1);
-    ASSERT_EQ(testhooks::ProgramStarts().back().args.size(), 1u);
-    EXPECT_NE(testhooks::ProgramStarts().back().args[0].find(h.document), std::string::npos);
+    ASSERT_NE(HelpBrowser(), nullptr);
+    EXPECT_NE(HelpBrowser()->source().fileName().indexOf(h.document), -1);
   }
+  EXPECT_TRUE(testhooks::ProgramStarts().empty());
 
   FindAction(Window(), "&Create", "&Edit Categories...")->trigger();
-  ASSERT_EQ(testhooks::ProgramStarts().size(), std::size(help) + 1);
+  ASSERT_EQ(testhooks::ProgramStarts().size(), 1u);
   ASSERT_EQ(testhooks::ProgramStarts().back().args.size(), 1u);  // the category directory
 
   FindAction(Window(), "&Help", "&About")->trigger();

@@ -1,12 +1,20 @@
 // Starting programs: the command line becomes a program and one argument, old program names
-// become the programs that do their work here, and a help document's name its shipped page.
+// become the programs that do their work here, and the word processor's help documents are
+// shown in the help window instead.
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdlib>
 #include <optional>
 
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <cstring>
+
+#include "platform/HelpWindow.h"
 #include "platform/core/Paths.h"
 #include "platform/TestHooks.h"
 #include "platform/Windows.h"
@@ -40,10 +48,7 @@ struct StartCase {
 TEST(WinExec, SplitsAndMapsTheCommandLine) {
   const Env write("TESSARIN_WRITE", nullptr);
   const Env dict("TESSARIN_DICT", nullptr);
-  const std::string help = DataDirectory() + "/help/";
   const StartCase cases[] = {
-      {"write.exe tsreadme.wri", "xdg-open", {help + "tsreadme.html"}},
-      {"WRITE.EXE tsorder.wri", "xdg-open", {help + "tsorder.html"}},
       {"dict.exe", "tessarin-dict", {}},
       // The category editor's argument is a category directory, never a help document.
       {"dict.exe tsreadme.wri", "tessarin-dict", {"tsreadme.wri"}},
@@ -64,6 +69,27 @@ TEST(WinExec, SplitsAndMapsTheCommandLine) {
     EXPECT_EQ(testhooks::ProgramStarts()[0].program, c.program);
     EXPECT_EQ(testhooks::ProgramStarts()[0].args, c.args);
   }
+}
+
+// A help document for the word processor starts no program, whatever TESSARIN_WRITE names
+// (one that would fail, here): its shipped page is shown in the help window.
+TEST(WinExec, HelpDocumentsAreShownInTheHelpWindowWithoutAProgram) {
+  const Env write("TESSARIN_WRITE", "false");
+  for (const char* line : {"write.exe tsreadme.wri", "WRITE.EXE tsorder.wri"}) {
+    SCOPED_TRACE(line);
+    testhooks::SetTestMode(true);
+    EXPECT_EQ(WinExec(line, SW_SHOW), 33);
+    EXPECT_TRUE(testhooks::ProgramStarts().empty());
+    EXPECT_TRUE(testhooks::MessageBoxes().empty());
+    ASSERT_NE(HelpBrowser(), nullptr);
+    const std::string doc = std::strchr(line, ' ') + 1;
+    const std::string page = doc.substr(0, doc.size() - 4) + ".html";
+    EXPECT_EQ(HelpBrowser()->source().toLocalFile().toStdString(),
+              QFileInfo(QString::fromStdString(DataDirectory() + "/help/" + page))
+                  .absoluteFilePath().toStdString());
+    EXPECT_TRUE(HelpBrowser()->window()->isVisible());
+  }
+  HelpBrowser()->window()->close();
 }
 
 // A start the system refuses is told in a box naming the program and the reason.
@@ -105,7 +131,7 @@ TEST(WinExec, ProgramsThatCannotStartAreReportedWithTheSystemsReason) {
     testhooks::SetTestMode(true);
     testhooks::SetStartProgramsForReal(true);
     const Env write("TESSARIN_WRITE", c.writer.c_str());
-    const int result = WinExec("write.exe tsreadme.wri", SW_SHOW);
+    const int result = WinExec("write.exe MERGE.TXT", SW_SHOW);
     ASSERT_EQ(testhooks::ProgramStarts().size(), 1u);
     if (c.text.empty()) {
       EXPECT_EQ(result, 33);
