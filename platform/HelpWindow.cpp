@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPointer>
 #include <QTextBrowser>
@@ -65,6 +66,17 @@ class HelpWindow : public QWidget {
   }
 
   QTextBrowser* Browser() const { return browser_; }
+
+ protected:
+  // Esc closes the window also when its shortcut cannot take the key (the window not yet
+  // active): the browser passes Esc on to its window.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+      close();
+      return;
+    }
+    QWidget::keyPressEvent(event);
+  }
 
  private:
   QTextBrowser* browser_;
