@@ -356,6 +356,34 @@ TEST_F(CategoryTool, IndexFailuresKeepWhatCanBeKept) {
   ::chmod((dir_ + "/TREES.CAT").c_str(), 0644);
 }
 
+// A word index linked out of the directory (to a file elsewhere, or dangling) is never written
+// through: index names the link and where it points, writes nothing and exits 1.
+TEST_F(CategoryTool, IndexRefusesAWordIndexLinkedOutOfTheDirectory) {
+  Files files = cattest::ThreeCategoryFiles();
+  files.erase("WORD.NDX");
+  WriteAll(files);
+  const std::string outside = root_ + "/notes.txt";
+  for (const bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "dangling" : "to a file");
+    ::unlink(outside.c_str());
+    if (!dangling) std::ofstream(outside) << "my notes";
+    ::unlink((dir_ + "/WORD.NDX").c_str());
+    ASSERT_EQ(::symlink(outside.c_str(), (dir_ + "/WORD.NDX").c_str()), 0);
+    const Result r = Run({"index", dir_});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, dir_ + "/WORD.NDX: not written: \"WORD.NDX\" is a link to \"" + outside + "\"" +
+                         (dangling ? ", which does not exist" : ", outside the directory") +
+                         ": a category directory's files must be its own; the word index is as it "
+                         "was\n");
+    if (dangling) {
+      EXPECT_FALSE(QFile::exists(QString::fromStdString(outside)));
+    } else {
+      std::ifstream in(outside);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "my notes");
+    }
+  }
+}
+
 // A directory path that does not fit the 131 bytes of the editor's directory is refused as a
 // whole: cut, it would name another directory.
 TEST_F(CategoryTool, ATooLongDirectoryIsRefusedAndNothingIsTouched) {

@@ -121,6 +121,9 @@ DictWindow::DictWindow(QWidget* parent) : QMainWindow(parent) {
         {QMessageBox::Yes, "&Yes"}, {QMessageBox::No, "&No"}};
     for (const auto& [which, label] : keys)
       if (QAbstractButton* button = box.button(which)) button->setText(label);
+    // A warning's Yes gives something up (the edits, a category, a line): Enter says No.
+    if (icon == QMessageBox::Warning && box.button(QMessageBox::No) != nullptr)
+      box.setDefaultButton(QMessageBox::No);
     return static_cast<QMessageBox::StandardButton>(box.exec());
   };
   hooks.chooseDirectory = [this](const QString& caption) {
@@ -823,7 +826,7 @@ bool DictWindow::SaveInto(const QString& target, bool copy) {
   if (copy) options.carryFrom = S(dir_);
   options.fs = fileSystem;
   options.leaveOut = [this](const std::string& file, const std::string& reason) {
-    return Ask(QMessageBox::Question,
+    return Ask(QMessageBox::Warning,
                QString("%1 cannot be carried into the saved directory as it is on disk (%2).\n\n"
                        "Save without it? It is then no longer part of the directory.")
                    .arg(Q(file), Q(reason)),
@@ -846,6 +849,7 @@ bool DictWindow::SaveInto(const QString& target, bool copy) {
     QString text = r.cancelled ? QString("Nothing was saved.\n%1").arg(state)
                                : QString("Could not save %1:\n%2\n\n%3").arg(target, Q(r.failure), state);
     for (const std::string& w : r.warnings) text += "\n" + Q(w);
+    statusBar()->showMessage(QStringLiteral("Not saved"));
     Ask(QMessageBox::Warning, text + "\nYour edits are kept in this window.", QMessageBox::Ok);
     return false;
   }
@@ -882,6 +886,7 @@ bool DictWindow::SaveInto(const QString& target, bool copy) {
 // Tells why nothing was saved and offers to read the directory as it is now; the edits stay
 // unless the user takes the reload.
 bool DictWindow::OfferReload(const QString& why) {
+  statusBar()->showMessage(QStringLiteral("Not saved"));
   if (Ask(QMessageBox::Warning,
           why + "\nNothing was saved; your edits are kept in this window.\n\nReload the directory "
                 "from disk? Your edits are then lost.",
