@@ -557,3 +557,33 @@ TEST_F(DirectorySave, KeepsTheDirectorysModeAndPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy of a directory (the user's own copy of a shipped one) carries the categories that
+// cannot be shown from the directory it copies, and leaves that one as it was.
+TEST_F(DirectorySave, ACopyCarriesWhatCannotBeShownFromTheDirectoryItCopies) {
+  WriteOld();
+  ASSERT_EQ(::unlink((dir_ + "/TREES.CAT").c_str()), 0);
+  ASSERT_EQ(::mkfifo((dir_ + "/TREES.CAT").c_str(), 0644), 0);
+  catstore::ReadResult read;
+  std::string error;
+  ASSERT_TRUE(catstore::ReadCategoryDirectory(dir_, read, error));
+  ASSERT_EQ(read.carried.size(), 1u);
+  const std::string copy = root_ + "/home/GEN1";
+  std::vector<Category> cats = read.cats;
+  catstore::SaveOptions o;
+  o.carryFrom = dir_;
+  const catstore::SaveResult r = catstore::SaveCategoryDirectory(copy, cats, {}, read.carried, o);
+  ASSERT_TRUE(r.ok) << r.failure;
+  std::ifstream index(copy + "/CATEGORY.NDX");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(index), {}), "FRUIT|TREES|SEA_BIRD|");
+  struct stat st;
+  ASSERT_EQ(::lstat((copy + "/TREES.CAT").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(copy + "/README")));  // the copy is of categories
+  std::ifstream old(dir_ + "/CATEGORY.NDX");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "FRUIT|TREES|SEA_BIRD|");
+}
+
+}  // namespace
