@@ -25,6 +25,7 @@ struct Fixture {
   std::string dir;
   std::vector<Category> cats;
   std::vector<std::string> files;  // category files, in index order
+  std::vector<std::pair<std::string, std::string>> saved;  // every file as first saved
 };
 
 std::string RandomWord(std::mt19937& rng) {
@@ -51,8 +52,29 @@ Fixture& Directory500() {
     const catstore::SaveResult r = catstore::SaveCategoryDirectory(fx.dir, fx.cats, {});
     if (!r.ok) std::abort();
     for (const Category& c : fx.cats) fx.files.push_back(c.file);
+    for (const auto& entry : std::filesystem::directory_iterator(fx.dir)) {
+      std::FILE* in = std::fopen(entry.path().c_str(), "rb");
+      if (in == nullptr) std::abort();
+      std::string bytes;
+      char buf[4096];
+      for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) bytes.append(buf, n);
+      std::fclose(in);
+      fx.saved.emplace_back(entry.path().string(), std::move(bytes));
+    }
     return fx;
   }();
+  return f;
+}
+
+// Puts every file back as it was first saved. The saves change the files, and the
+// repetitions of the benchmarks run in any order (interleaved at random): each one starts
+// from the same directory, so that the open reads what it is checked against.
+Fixture& FreshDirectory500() {
+  Fixture& f = Directory500();
+  for (const auto& [path, bytes] : f.saved) {
+    std::string reason;
+    if (!WriteFileAtomically(path, bytes, reason)) std::abort();
+  }
   return f;
 }
 
@@ -65,7 +87,7 @@ void ReadWhole(const std::string& path) {
 }
 
 void BM_OpenDirectory(benchmark::State& state) {
-  const Fixture& f = Directory500();
+  const Fixture& f = FreshDirectory500();
   catstore::ReadResult r;
   for (auto _ : state) {
     std::string error;
@@ -77,7 +99,7 @@ void BM_OpenDirectory(benchmark::State& state) {
 BENCHMARK(BM_OpenDirectory);
 
 void BM_OpenDirectory_Baseline(benchmark::State& state) {
-  const Fixture& f = Directory500();
+  const Fixture& f = FreshDirectory500();
   for (auto _ : state) {
     ReadWhole(f.dir + "/CATEGORY.NDX");
     for (const std::string& file : f.files) ReadWhole(f.dir + "/" + file);
@@ -91,7 +113,7 @@ constexpr int kRounds = 4;
 
 // Each save changes the last word of every category, so that every file is written.
 void BM_SaveDirectory(benchmark::State& state) {
-  Fixture& f = Directory500();
+  Fixture& f = FreshDirectory500();
   int round = 0;
   for (auto _ : state) {
     for (int k = 0; k < kRounds; ++k) {
@@ -108,7 +130,7 @@ void BM_SaveDirectory(benchmark::State& state) {
 BENCHMARK(BM_SaveDirectory)->Unit(benchmark::kMillisecond);
 
 void BM_SaveDirectory_Baseline(benchmark::State& state) {
-  Fixture& f = Directory500();
+  Fixture& f = FreshDirectory500();
   // The same bytes: category files, word index, category index.
   std::vector<std::pair<std::string, std::string>> writes;
   std::vector<catstore::IndexedCategory> indexed;
