@@ -58,6 +58,12 @@ if(NOT copyright MATCHES "^Format: https://www.debian.org/doc/packaging-manuals/
    OR NOT copyright MATCHES "\nLicense: WordNet\n [^\n]+\n(( [^\n]+| \\.)\n)* WordNet Release 3\\.0\n")
   message(FATAL_ERROR "the copyright file lacks the WordNet licence:\n${copyright}")
 endif()
+# The program itself is under the MIT licence, whose text is its paragraph.
+if(NOT copyright MATCHES "\nFiles: \\*\nCopyright: [^\n]+\nLicense: MIT\n"
+   OR NOT copyright MATCHES "\nLicense: MIT\n Permission is hereby granted, free of charge,"
+   OR copyright MATCHES "proprietary")
+  message(FATAL_ERROR "the copyright file does not give the program's MIT licence:\n${copyright}")
+endif()
 file(GLOB licences "${PREFIX}/share/tessarin/categories/*LICENSE*")
 foreach(licence IN LISTS licences)
   file(STRINGS "${licence}" first LIMIT_COUNT 1)
