@@ -59,6 +59,8 @@ class HelpWindow : public QWidget {
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
       const QString title = browser_->documentTitle();
       setWindowTitle(title.isEmpty() ? QStringLiteral("Tessarin Help") : title);
+      // A screen reader names the page by its title.
+      browser_->setAccessibleName(title.isEmpty() ? QStringLiteral("Help page") : title);
     });
     layout->addWidget(bar);
     layout->addWidget(browser_);

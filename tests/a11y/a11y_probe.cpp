@@ -104,6 +104,10 @@ int main(int argc, char** argv) {
         window->Command(CM_EDITREPLACE);
       },
       [window] {
+        window->Command(CM_READ_ME);  // the help window, which stays open beside the editor
+        Hold("Help");
+      },
+      [window] {
         testhooks::QueueMessageBoxScript([](QDialog& box) {
           Hold("About");
           box.reject();

@@ -25,6 +25,7 @@ WINDOWS = {
     "Auto Merge categories": "Auto Merge",
     "Find": "Find",
     "Replace": "Replace",
+    "Help": "Tessarin Help",
     "About": "A creativity editor",
 }
 
