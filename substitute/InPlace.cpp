@@ -1,25 +1,29 @@
 // The editor's context menu on a word and the marks of Show Category Words.
 //
 // A word is bounded as Find Word to Substitute bounds it (IsWordDelimiter) within its line.
-// The menu offers what Substitute Highlighted Word with Replace by Category offers for it:
-// the categories that GetMatchingCats finds, each once, with their words; a chosen word is put
-// in place of the word as one undo step, its capitals kept.
+// The menu offers the categories that hold the word, or for an inflected word its base form,
+// their words in the word's form (categories/WordCategories.h); a chosen word is put in place
+// of the word, its capitals kept, and an "a" or "an" before it changed to suit it, as one undo
+// step. The marks are the words that the menu would offer a category.
 #include "substitute/InPlace.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "categories/CategoryReader.h"
-#include "categories/Loaders.h"
+#include "categories/WordCategories.h"
+#include "platform/core/MessageBox.h"
 #include "platform/core/Paths.h"
 #include "platform/Windows.h"
 #include "resources/Ids.h"
+#include "substitute/Articles.h"
 #include "substitute/WordRules.h"
 #include "window/TestWindow.h"
 
@@ -80,82 +84,36 @@ bool StillThere(TEdit* editor, const TextWord& word) {
   return word.text == buf.c_str();
 }
 
-// A word index key as the match compares it: its first four bytes, the letters A to Z as
-// lower case, and their number.
-std::uint64_t KeyOf(const char* s, int len) {
-  std::uint64_t key = 0;
-  const int n = std::min(len, 4);
-  for (int i = 0; i < n; ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-    key |= static_cast<std::uint64_t>(c) << (8 * i);
-  }
-  return key | static_cast<std::uint64_t>(n) << 32;
-}
-
-// What GetMatchingCats finds in a category file that the word index names: whether it opens,
-// and whether its display name is not empty.
-struct CategoryFileState {
-  bool opens = false;
-  bool named = false;
+// The article before a word: "a" or "an" (any capitals) with one blank between, on the
+// word's line, the article a word of its own (at the line's start or behind a character that
+// is not a letter). [from, to) in editor positions.
+struct Article {
+  std::string text;
+  int from = 0;
+  int to = 0;
 };
 
-CategoryFileState StateOf(const char* file, int dirLen) {
-  CategoryFileState state;
-  if (IsUnsafeFileName(file)) return state;
-  char path[200];
-  std::snprintf(path, sizeof path, "%.*s\\%s", dirLen, Directory, file);
-  catread::Source in;
-  if (!in.Open(path, catread::Kind::CategoryFile)) return state;
-  state.opens = true;
-  // Whether the name has a first byte is all that counts.
-  char first = 0;
-  int kept = 0;
-  catread::ReadDisplayName(in, &first, 1, kept);
-  state.named = kept > 0;
-  return state;
+bool ArticleBefore(TEdit* editor, const TextWord& word, Article& article) {
+  const int n = editor->GetLineFromPos(word.from);
+  const int lineStart = editor->GetLineIndex(n);
+  const int col = word.from - lineStart;  // editor characters before the word
+  if (col < 2) return false;
+  std::string before(static_cast<size_t>(col) * 3 + 1, '\0');
+  editor->GetSubText(before.data(), lineStart, word.from, static_cast<int>(before.size()));
+  before.resize(std::strlen(before.c_str()));
+  if (before.empty() || before.back() != ' ') return false;
+  before.pop_back();
+  size_t at = before.size();
+  while (at > 0 && std::isalpha(static_cast<unsigned char>(before[at - 1])) != 0) --at;
+  const std::string text = before.substr(at);
+  if (text.empty() || ArticleFor(text, "x").empty()) return false;
+  // A letter beyond ASCII before it makes it the end of a longer word.
+  if (at > 0 && (static_cast<unsigned char>(before[at - 1]) & 0x80) != 0) return false;
+  article.text = text;
+  article.to = word.from - 1;
+  article.from = article.to - static_cast<int>(text.size());
+  return true;
 }
-
-// For each key of the word index, the files of the entries the lookup reaches, in order: the
-// lookup stops after 500 matches. The keys and file names are read as the lookup reads them
-// (CategoryReader.h): the first four bytes of a key take part, and a file name is cut to its
-// limit.
-std::unordered_map<std::uint64_t, std::vector<std::string>> ReadKeyFiles(catread::Source& in) {
-  std::unordered_map<std::uint64_t, std::vector<std::string>> entries;
-  for (;;) {
-    char key[4];
-    int keyLen = 0;
-    if (catread::KeyEndsIndex(catread::ReadKey(in, key, sizeof key, keyLen))) break;
-    char file[kMatchFileMax + 1];
-    int fileLen = 0;
-    catread::ReadFileName(in, file, sizeof file, fileLen);
-    std::vector<std::string>& files = entries[KeyOf(key, keyLen)];
-    if (static_cast<int>(files.size()) < kCatCount)
-      files.emplace_back(file, static_cast<size_t>(FieldCut(file, fileLen, kMatchFileMax)));
-  }
-  return entries;
-}
-
-// What the lookup finds in the category files, each asked once.
-class CategoryFileStates {
- public:
-  CategoryFileStates() : dirLen_(static_cast<int>(strnlen(Directory, kDirectorySize - 1))) {}
-
-  // Whether a key whose entries name files is offered a category: the file of its first
-  // entry opens and has a display name (the category listed first). A later file that does
-  // not open ends the lookup, but the categories before it are still offered.
-  bool Offered(const std::vector<std::string>& files) { return Of(files.front()).named; }
-
- private:
-  CategoryFileState Of(const std::string& file) {
-    auto it = states_.find(file);
-    if (it == states_.end()) it = states_.emplace(file, StateOf(file.c_str(), dirLen_)).first;
-    return it->second;
-  }
-
-  const int dirLen_;
-  std::unordered_map<std::string, CategoryFileState> states_;  // by file name
-};
 
 }  // namespace
 
@@ -165,37 +123,49 @@ void TTestWindow::FillWordMenu(int pos, bool atCaret, TContextMenu& menu) {
   TextWord word;
   if (!WordAt(Editor, pos, atCaret, word)) return;
 
-  CopyText(SelText, sizeof SelText, word.text.c_str());
-  SelText[CharacterCut(SelText, kSelTextChars)] = '\0';
-  // A failed lookup has told the user why; like Substitute Highlighted Word, it offers nothing.
-  std::vector<std::string> cats;
-  const bool found = GetMatchingCats();
-  for (int i = 0; found && i < kCatCount && CatArray[i][0] != '\0'; ++i)
-    if (std::find(cats.begin(), cats.end(), CatArray[i]) == cats.end()) cats.emplace_back(CatArray[i]);
+  // The word as SelText holds it, which "Categories..." looks up.
+  char held[kSelTextSize];
+  CopyText(held, sizeof held, word.text.c_str());
+  held[CharacterCut(held, kSelTextChars)] = '\0';
+  std::vector<wordcats::Offer> offers;
+  if (!wordcats::OffersFor(Directory, held, offers)) {
+    // As the lookup tells it: the word index cannot be read, and nothing is offered.
+    char path[kDirectorySize + 16];
+    std::snprintf(path, sizeof path, "%.*s\\WORD.NDX",
+                  static_cast<int>(strnlen(Directory, kDirectorySize - 1)), Directory);
+    char msg[200];
+    std::snprintf(msg, sizeof msg, "Couldn't Open File.  %s", OpenErrorText(errno));
+    MessageBox(nullptr, msg, path, MB_OK | MB_ICONEXCLAMATION);
+  }
 
-  bool offered = false;
-  for (const std::string& cat : cats) {
-    char name[kSwapSize];
-    CopyText(name, sizeof name, cat.c_str());
-    WordList words;
-    GetWordsFromCat(name, words, Directory);
-    if (words[0][0] == '\0') continue;
-    const int popup = menu.AddPopup(cat.c_str());
-    for (int s = 0; s < kWordSlots && words[s][0] != '\0'; ++s) {
+  for (const wordcats::Offer& offer : offers) {
+    const int popup = menu.AddPopup(offer.name.c_str());
+    for (const std::string& w : offer.words) {
       // Shown as it will stand in the text.
       char inserted[kSwapSize];
-      KeepCapitals(word.text.c_str(), words[s], inserted, sizeof inserted);
+      KeepCapitals(word.text.c_str(), w.c_str(), inserted, sizeof inserted);
       menu.AddItem(popup, inserted, [this, word, text = std::string(inserted)] {
         if (!StillThere(Editor, word)) return;
+        Article article;
+        const bool hasArticle = ArticleBefore(Editor, word, article);
+        const std::string suits = hasArticle ? ArticleFor(article.text, text) : std::string();
         TEdit::EditGroup group(Editor);
         Editor->SetSelection(word.from, word.to);
         Editor->DeleteSelection();
         Editor->Insert(text.c_str());
+        // The article, in the same step, to suit the new word.
+        if (hasArticle && suits != article.text) {
+          const int caret = word.from + EditorLength(text.c_str(), static_cast<int>(text.size()));
+          Editor->SetSelection(article.from, article.to);
+          Editor->DeleteSelection();
+          Editor->Insert(suits.c_str());
+          const int shift = static_cast<int>(suits.size()) - static_cast<int>(article.text.size());
+          Editor->SetSelection(caret + shift, caret + shift);
+        }
       });
     }
-    offered = true;
   }
-  if (!offered) menu.AddDisabledItem(kNoCategory);
+  if (offers.empty()) menu.AddDisabledItem(kNoCategory);
   menu.AddItem(-1, kCategoriesItem, [this, word] {
     if (!StillThere(Editor, word)) return;
     Editor->SetSelection(word.from, word.to);
@@ -232,13 +202,26 @@ bool TCategoryWordMarks::BeginMarking() {
   const std::string mapped = MapPath(path);
   struct stat st {};
   const bool exists = ::stat(mapped.c_str(), &st) == 0;
-  if (known_ && (exists ? mapped == mapped_ && st.st_dev == dev_ && st.st_ino == ino_ &&
-                              st.st_size == size_ && st.st_mtim.tv_sec == mtime_.tv_sec &&
-                              st.st_mtim.tv_nsec == mtime_.tv_nsec
-                        : mapped_.empty()))
+  // The forms table beside it, by its size and time.
+  char formsPath[kDirectorySize + 16];
+  std::snprintf(formsPath, sizeof formsPath, "%.*s\\FORMS.TXT",
+                static_cast<int>(strnlen(Directory, kDirectorySize - 1)), Directory);
+  struct stat fst {};
+  const bool formsExist = ::stat(MapPath(formsPath).c_str(), &fst) == 0;
+  const off_t formsSize = formsExist ? fst.st_size : -1;
+  const bool formsSame = formsSize == formsSize_ && (!formsExist ||
+                         (fst.st_mtim.tv_sec == formsTime_.tv_sec &&
+                          fst.st_mtim.tv_nsec == formsTime_.tv_nsec));
+  if (known_ && formsSame &&
+      (exists ? mapped == mapped_ && st.st_dev == dev_ && st.st_ino == ino_ &&
+                    st.st_size == size_ && st.st_mtim.tv_sec == mtime_.tv_sec &&
+                    st.st_mtim.tv_nsec == mtime_.tv_nsec
+              : mapped_.empty()))
     return false;
   known_ = true;
-  keys_.clear();
+  formsSize_ = formsSize;
+  formsTime_ = formsExist ? fst.st_mtim : timespec{};
+  words_.Clear();
   mapped_.clear();
   if (!exists) return true;
   mapped_ = mapped;
@@ -250,27 +233,13 @@ bool TCategoryWordMarks::BeginMarking() {
   return true;
 }
 
-// Reads WORD.NDX as GetMatchingCats reads it: carriage returns are skipped, a byte 0x1A ends
-// the file, a key ends at '@' (the end of the file or a byte 0xFF in a key ends the index), a
-// file name at '|', a byte 0xFF or the end of the file, and a byte 0x00 ends the string it
-// stands in. A key is offered a category when the file of its first entry opens and has a
-// display name (the category listed first).
-void TCategoryWordMarks::Build(const char* programPath) {
-  // A word index that the lookup cannot open (one too large, say) offers nothing.
-  catread::Source in;
-  if (!in.Open(programPath, catread::Kind::WordIndex)) return;
-  CategoryFileStates states;
-  for (const auto& [key, files] : ReadKeyFiles(in))
-    if (states.Offered(files)) keys_.insert(key);
-}
+void TCategoryWordMarks::Build(const char* /*programPath*/) { words_.Build(Directory); }
 
-bool TCategoryWordMarks::Offers(const char* word, int len) const {
-  return len > 0 && keys_.count(KeyOf(word, len)) != 0;
-}
+bool TCategoryWordMarks::Offers(const char* word, int len) const { return words_.Has(word, len); }
 
 void TCategoryWordMarks::MarkLine(const char* line, int len,
                                   std::vector<std::pair<int, int>>& ranges) {
-  if (keys_.empty()) return;
+  if (words_.Empty()) return;
   int i = 0;
   while (i < len) {
     while (i < len && IsWordDelimiter(line[i])) ++i;

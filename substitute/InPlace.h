@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "categories/WordCategories.h"
 #include "platform/Controls.h"
 
-// Marks the words of the text that the word index of the category directory (Directory)
-// would offer a category: the first entry of WORD.NDX that matches a word (its first four
-// characters, letters a to z regardless of case) names a category file that opens and has a
-// display name. The keys are kept in memory by this object alone (the loaders read the files
-// afresh each time) and read again whenever WORD.NDX is another file or has another size or
-// modification time.
+// Marks the words of the text that the word menu would offer a category in the category
+// directory (Directory): the words that a category holds, and their inflected forms
+// (categories/WordCategories.h). What that takes is kept in memory by this object alone (the
+// loaders read the files afresh each time) and read again whenever WORD.NDX or FORMS.TXT is
+// another file or has another size or modification time.
 class TCategoryWordMarks : public TWordMarker {
  public:
   bool BeginMarking() override;
@@ -35,5 +35,7 @@ class TCategoryWordMarks : public TWordMarker {
   ino_t ino_ = 0;
   off_t size_ = 0;
   timespec mtime_{};
-  std::unordered_set<std::uint64_t> keys_;
+  off_t formsSize_ = -1;
+  timespec formsTime_{};
+  wordcats::WordsWithOffers words_;
 };

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake g++ make ninja-build qt6-base-dev libgtest-dev libbenchmark-dev clang
           libclang-rt-dev qt6-qpa-plugins xdg-utils desktop-file-utils python3 wordnet-base
-          dpkg-dev lintian appstream man-db
+          festlex-cmu dpkg-dev lintian appstream man-db
           xvfb dbus-daemon at-spi2-core python3-pyatspi)
 missing=()
 for p in "${packages[@]}"; do

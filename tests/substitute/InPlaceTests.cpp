@@ -157,7 +157,7 @@ const MenuCase kMenuCases[] = {
     {"a hyphen belongs to the word", "a well-known cat", 0, 6,
      {"VERBS: sat ran well-known superb", kCategories}},
     {"other punctuation belongs to it too", "(cat)", 0, 2, {kNone, kCategories}},
-    {"four characters decide", "superbly", 0, 0, {"VERBS: sat ran well-known superb", kCategories}},
+    {"four shared characters offer nothing", "superbly", 0, 0, {kNone, kCategories}},
     {"a capital word is offered with capitals", "Cat", 0, 1,
      {"ANIMALS: Cat Dog Tiger Horse", "PETS: Cat Hamster", kCategories}},
     {"a word of two bytes per letter", "du thé", 0, 4, {"DRINKS: thé café", kCategories}},
@@ -181,6 +181,148 @@ TEST_P(WordMenu, OffersTheCategoriesOfTheWordUnderThePointer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WordMenu, testing::ValuesIn(kMenuCases), ByDescription());
+
+// ---- The word itself and its forms ----
+
+// A small directory of base words, and the forms table of its irregular forms.
+const std::vector<std::pair<std::string, std::vector<std::string>>> kFormCats = {
+    {"PETS", {"cat", "dog", "mouse", "pony", "fox"}},
+    {"FAMILY", {"child", "man"}},
+    {"BODY", {"tooth", "foot"}},
+    {"MOVES", {"walk", "run", "stop", "swim"}},
+    {"SPORTS", {"run", "race"}},
+    {"SIZES", {"big", "small", "large"}},
+    {"TOOLS", {"hammer", "saw"}},
+    {"SEEING", {"see", "look"}},
+};
+const char kFormsTable[] =
+    "# irregular forms\n"
+    "child\tp:children\n"
+    "foot\tp:feet\n"
+    "man\tp:men\n"
+    "mouse\tp:mice\ts:mouses\n"
+    "run\tp:runs\ts:runs\td:ran\tn:run\tg:running\n"
+    "see\ts:sees\td:saw\tn:seen\tg:seeing\n"
+    "swim\ts:swims\td:swam\tn:swum\tg:swimming\n"
+    "tooth\tp:teeth\n";
+
+struct FormCase {
+  const char* what;
+  std::string word;
+  std::vector<std::string> entries;  // the menu's categories, without "Categories..."
+  bool withTable = true;
+};
+
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.what; }
+
+class WordForms : public InPlace, public testing::WithParamInterface<FormCase> {};
+
+const FormCase kFormCases[] = {
+    {"the word itself", "dog", {"PETS: cat dog mouse pony fox"}},
+    {"only four shared letters", "catalogue", {kNone}},
+    {"a regular plural", "dogs", {"PETS: cats dogs mice ponies foxes"}},
+    {"a plural in -es", "foxes", {"PETS: cats dogs mice ponies foxes"}},
+    {"a plural in -ies", "ponies", {"PETS: cats dogs mice ponies foxes"}},
+    {"an irregular plural", "mice", {"PETS: cats dogs mice ponies foxes"}},
+    {"teeth", "teeth", {"BODY: teeth feet"}},
+    {"children", "children", {"FAMILY: children men"}},
+    {"a past in -ed", "walked", {"MOVES: walked ran stopped swam"}},
+    {"a doubled consonant", "stopped", {"MOVES: walked ran stopped swam"}},
+    {"an irregular past", "ran", {"MOVES: walked ran stopped swam", "SPORTS: ran raced"}},
+    {"an irregular participle", "swum", {"MOVES: walked run stopped swum"}},
+    {"an -ing form", "running",
+     {"MOVES: walking running stopping swimming", "SPORTS: running racing"}},
+    {"a base in two categories", "runs", {"MOVES: walks runs stops swims", "SPORTS: runs races"}},
+    {"a comparative", "bigger", {"SIZES: bigger smaller larger"}},
+    {"a superlative", "largest", {"SIZES: biggest smallest largest"}},
+    {"capitals", "Dogs", {"PETS: Cats Dogs Mice Ponies Foxes"}},
+    {"a word a category holds is not taken for a form", "saw", {"TOOLS: hammer saw"}},
+    {"no forms table: the rules", "dogs", {"PETS: cats dogs mouses ponies foxes"}, false},
+    {"no forms table: no irregular forms", "mice", {kNone}, false},
+    {"no forms table: a regular past", "looked", {"SEEING: seed looked"}, false},
+};
+
+TEST_P(WordForms, AreOfferedInTheWordsForm) {
+  const FormCase& c = GetParam();
+  CategoryDir dir;
+  dir.Categories(kFormCats);
+  if (c.withTable) dir.File("FORMS.TXT", kFormsTable);
+  dir.Use();
+  SetText(c.word);
+  std::vector<std::string> entries = Entries(RightClick(0, 1));
+  CloseMenus();
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries.back(), kCategories);
+  entries.pop_back();
+  EXPECT_EQ(entries, c.entries);
+  // Marked exactly when offered.
+  Window().Command(CM_SHOWCATWORDS);
+  const bool offered = c.entries.front() != kNone;
+  std::vector<std::pair<int, int>> marked;
+  if (offered) marked.emplace_back(0, static_cast<int>(c.word.size()));
+  EXPECT_EQ(Marks(), marked);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WordForms, testing::ValuesIn(kFormCases), ByDescription());
+
+TEST_F(InPlace, ChoosingAFormReplacesTheWordWithIt) {
+  CategoryDir dir;
+  dir.Categories(kFormCats);
+  dir.File("FORMS.TXT", kFormsTable);
+  dir.Use();
+  SetText("Two dogs slept.");
+  ClickEntry(ClickEntry(RightClick(0, 5), "PETS"), "mice");
+  EXPECT_EQ(Text(), "Two mice slept.");
+  Window().Command(CM_EDITUNDO);
+  EXPECT_EQ(Text(), "Two dogs slept.");
+}
+
+// ---- The article ----
+
+struct ArticleCase {
+  const char* what;
+  std::string text;
+  int line, col;     // the word right-clicked
+  std::string word;  // the word chosen, as the menu shows it
+  std::string result;
+};
+
+void PrintTo(const ArticleCase& c, std::ostream* os) { *os << c.what; }
+
+class Articles : public InPlace, public testing::WithParamInterface<ArticleCase> {};
+
+const ArticleCase kArticleCases[] = {
+    {"a becomes an", "I saw a dog.", 0, 9, "elephant", "I saw an elephant."},
+    {"an becomes a", "I saw an owl.", 0, 10, "hawk", "I saw a hawk."},
+    {"a suits", "I saw a dog.", 0, 9, "hawk", "I saw a hawk."},
+    {"a capital A at the sentence's start", "A dog ran.", 0, 3, "elephant", "An elephant ran."},
+    {"An becomes A", "An owl ran.", 0, 4, "dog", "A dog ran."},
+    {"capitals", "AN OWL", 0, 4, "DOG", "A DOG"},
+    {"capitals the other way", "A DOG", 0, 3, "ELEPHANT", "AN ELEPHANT"},
+    {"an hour", "a dog", 0, 3, "hour", "an hour"},
+    {"a unicorn", "an owl", 0, 4, "unicorn", "a unicorn"},
+    {"a university", "an owl", 0, 4, "university", "a university"},
+    {"an article on the line before is left alone", "a\r\ndog", 1, 1, "elephant",
+     "a\r\nelephant"},
+    {"two blanks: no article", "a  dog", 0, 4, "elephant", "a  elephant"},
+    {"the end of another word is no article", "banana dog", 0, 8, "elephant", "banana elephant"},
+    {"after a comma", "Yes,a dog.", 0, 7, "elephant", "Yes,an elephant."},
+};
+
+TEST_P(Articles, SuitTheNewWordInTheSameUndoStep) {
+  const ArticleCase& c = GetParam();
+  CategoryDir dir;
+  dir.Categories({{"THINGS", {"dog", "elephant", "owl", "hawk", "unicorn", "hour", "university"}}});
+  dir.Use();
+  SetText(c.text);
+  ClickEntry(ClickEntry(RightClick(c.line, c.col), "THINGS"), c.word);
+  EXPECT_EQ(Text(), c.result);
+  Window().Command(CM_EDITUNDO);
+  EXPECT_EQ(Text(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Articles, testing::ValuesIn(kArticleCases), ByDescription());
 
 TEST_F(InPlace, ChoosingAWordReplacesTheWordInOneUndoStep) {
   SetText("The dog ran.");
@@ -208,9 +350,9 @@ TEST_F(InPlace, ADuplicateCategoryIsOfferedOnce) {
   CategoryDir dir;
   dir.File("CATEGORY.NDX", "FRUIT|");
   dir.File("FRUIT.CAT", "FRUIT|apple|pear|pearl|");
-  dir.File("WORD.NDX", "pear@FRUIT.CAT|pearl@FRUIT.CAT|");
+  dir.File("WORD.NDX", "pear@FRUIT.CAT|pear@FRUIT.CAT|pearl@FRUIT.CAT|");
   dir.Use();
-  SetText("pears");
+  SetText("pear");
   EXPECT_EQ(Entries(RightClick(0, 2)),
             (std::vector<std::string>{"FRUIT: apple pear pearl", kCategories}));
   CloseMenus();
@@ -403,7 +545,8 @@ class MarkedWords : public InPlace, public testing::WithParamInterface<MarkCase>
 
 const MarkCase kMarkCases[] = {
     {"words of categories", "The cat sat.", {{4, 7}, {8, 11}}},
-    {"four characters decide", "Cats ran, dogs horses superbly", {{5, 8}, {15, 21}, {22, 30}}},
+    {"forms are marked, four shared characters are not", "Cats ran, dogs horses superbly",
+     {{0, 4}, {5, 8}, {10, 14}, {15, 21}}},
     {"letters regardless of case", "CAT Tern", {{0, 3}, {4, 8}}},
     {"every delimiter", "b:gull;tern,a.red", {{0, 1}, {2, 6}, {7, 11}, {12, 13}, {14, 17}}},
     {"a hyphen and a tab belong to the word", "well-known a\tcat", {{0, 10}}},
@@ -536,26 +679,26 @@ TEST_F(InPlace, MarksFollowACopyOfTheDirectoryInTheUsersDataHome) {
   else qputenv("XDG_DATA_HOME", oldHome);
 }
 
-TEST_F(InPlace, AnIndexEntryWhoseFileCannotBeOpenedMarksOnlyWhatTheLookupStillFinds) {
+TEST_F(InPlace, AnIndexEntryWhoseFileCannotBeReadIsPassedOver) {
   CategoryDir dir;
   dir.File("CATEGORY.NDX", "BIRDS|");
   dir.File("BIRDS.CAT", "BIRDS|owl|emu|kea|tui|");
   dir.File("NONAME.CAT", "|kea|");
-  // The lookups of "owl" and "tui" stop at the missing file, "wren" at a name outside the
-  // directory; "kea" finds an empty display name first. "tui" keeps BIRDS, found before.
+  // "owl" and "tui" are found in BIRDS beside a missing file, "kea" beside a file with no
+  // display name; "wren" names a file outside the directory only.
   dir.File("WORD.NDX", "owl@MISSING.CAT|owl@BIRDS.CAT|emu@BIRDS.CAT|kea@NONAME.CAT|kea@BIRDS.CAT|"
                        "wren@../BIRDS.CAT|tui@BIRDS.CAT|tui@MISSING.CAT|");
   dir.Use();
   SetText("owl emu kea wren tui");
   Window().Command(CM_SHOWCATWORDS);
-  EXPECT_EQ(Marks(), (std::vector<std::pair<int, int>>{{4, 7}, {17, 20}}));
-  EXPECT_TRUE(Boxes().empty());  // the marks tell nothing
+  EXPECT_EQ(Marks(), (std::vector<std::pair<int, int>>{{0, 3}, {4, 7}, {8, 11}, {17, 20}}));
   // The word menu agrees.
   for (const int col : {0, 4, 8, 12, 17}) {
     const std::vector<std::string> entries = Entries(RightClick(0, col));
     CloseMenus();
-    EXPECT_EQ(entries.front() != kNone, col == 4 || col == 17) << col;
+    EXPECT_EQ(entries.front(), col == 12 ? kNone : "BIRDS: owl emu kea tui") << col;
   }
+  EXPECT_TRUE(Boxes().empty());  // neither tells anything
 }
 
 // A word index larger than the most the lookup reads is refused by the lookup, so none of its

@@ -92,6 +92,9 @@ const std::vector<MessageSample>& MessageSamples() {
       {"substitute/Substitute.cpp", "continue-search", "", "Continue Search?", MB_YESNO},
       {"substitute/Substitute.cpp", "no-word-in-category", "",
        "No word of the text is in a category of " + kCatDir + ".", kWarn},
+      // substitute/InPlace.cpp
+      {"substitute/InPlace.cpp", "word-menu-no-word-index", kCatDir + "\\WORD.NDX",
+       "Couldn't Open File.  No such file or directory", kWarn},
       // merge/Merge.cpp
       {"merge/Merge.cpp", "merge-one-line", "",
        "The Merge feature only works for text highlighted on the same line.", kWarn},
