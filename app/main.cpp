@@ -1,4 +1,6 @@
 // Tessarin: a creativity editor that puts words from categories in place of marked words.
+#include <string>
+
 #include "app/TestApp.h"
 #include "platform/core/CommandLine.h"
 #include "platform/Windows.h"
@@ -30,6 +32,11 @@ const char kHelp[] =
 int main(int argc, char** argv) {
   // Answered before anything needs a display, so that they work on a console.
   if (const int status = AnswerHelpAndVersion(argc, argv, "tessarin", kHelp); status >= 0)
+    return status;
+  // A usage error is told before the Qt application is made: it needs a display, and the
+  // error must not.
+  std::string file;
+  if (const int status = ReadFileOperand(WithoutQtOptions(argc, argv), file); status >= 0)
     return status;
   SetProcessArguments(argc, argv);
   // No command line given: the application reads the file to open from the arguments, once

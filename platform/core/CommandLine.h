@@ -24,3 +24,9 @@ int UsageError(const char* program, const std::string& message);
 // for none) and returns -1, or returns the status of a usage error after reporting it under
 // the program's own name.
 int ReadFileOperand(const QStringList& arguments, std::string& file);
+
+// The editor's arguments as Qt's own options leave them: argv with Qt's options (-platform
+// NAME, -style=NAME, -reverse ...; also written with "--") and their values taken out, up to a
+// "--". Lets the command line be judged before the Qt application is made, which needs a
+// display.
+QStringList WithoutQtOptions(int argc, char* const* argv);

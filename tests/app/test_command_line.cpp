@@ -91,4 +91,25 @@ TEST(FileOperand, OneFileAtMostAfterTheOptions) {
   }
 }
 
+// Qt's own options and their values are taken out before the editor judges the rest, as the
+// Qt application would take them: so a usage error is found without a display.
+TEST(FileOperand, QtOptionsAreTakenOutBeforeTheApplicationIsMade) {
+  const struct {
+    std::vector<const char*> argv;
+    QStringList left;
+  } cases[] = {
+      {{"tessarin", "-platform", "offscreen", "notes.txt"}, {"tessarin", "notes.txt"}},
+      {{"tessarin", "--platform", "xcb", "-style=fusion", "-reverse", "a"}, {"tessarin", "a"}},
+      {{"tessarin", "-display", ":1", "-geometry", "640x480", "--bogus"}, {"tessarin", "--bogus"}},
+      {{"tessarin", "-reverse=1"}, {"tessarin", "-reverse=1"}},  // takes no value
+      {{"tessarin", "--", "-style", "x"}, {"tessarin", "--", "-style", "x"}},
+      {{"tessarin", "-", "-bogus"}, {"tessarin", "-", "-bogus"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.left.join(' ').toStdString());
+    EXPECT_EQ(WithoutQtOptions(static_cast<int>(c.argv.size()), const_cast<char* const*>(c.argv.data())),
+              c.left);
+  }
+}
+
 }  // namespace

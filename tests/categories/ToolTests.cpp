@@ -271,9 +271,34 @@ TEST_P(CategoryToolCheck, ReportsWhatTheEditorWouldLose) {
   const Result r = Run({"check", dir_});
   std::string expected;
   for (const std::string& line : c.lines) expected += dir_ + "/" + line + "\n";
-  EXPECT_EQ(r.out, expected);
+  if (c.lines.empty()) {
+    // All is well: one line says so.
+    const std::string count = c.files.empty() ? ": 3 categories, 9 words" : ": ";
+    EXPECT_EQ(r.out.rfind(dir_ + count, 0), 0u) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - std::min<size_t>(r.out.size(), 14)), ", no problems\n");
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+  } else {
+    EXPECT_EQ(r.out, expected);
+  }
   EXPECT_EQ(r.code, c.lines.empty() ? 0 : 1);
   EXPECT_EQ(r.err, "");
+}
+
+// The counts of the line are written with thousands separators.
+TEST_F(CategoryTool, CheckSaysInOneLineThatAllIsWell) {
+  std::string index;
+  for (int c = 0; c < 50; ++c) {
+    const std::string name = "C" + std::to_string(100 + c);
+    std::string file = name + "|";
+    for (int w = 0; w < 23; ++w) file += "w" + std::to_string(c) + "x" + std::to_string(w) + "|";
+    Write(name + ".CAT", file);
+    index += name + "|";
+  }
+  Write("CATEGORY.NDX", index);
+  ASSERT_EQ(Run({"index", dir_}).code, 0);
+  const Result r = Run({"check", dir_});
+  EXPECT_EQ(r.out, dir_ + ": 50 categories, 1,150 words, no problems\n");
+  EXPECT_EQ(r.code, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tool, CategoryToolCheck, testing::ValuesIn(CheckCases()),
@@ -303,7 +328,7 @@ TEST_F(CategoryTool, IndexWritesTheWordIndexTheCategoriesNeed) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(Read("WORD.NDX"), cattest::ThreeCategoryFiles().at("WORD.NDX"));
-  EXPECT_EQ(Run({"check", dir_}).out, "");
+  EXPECT_EQ(Run({"check", dir_}).out, dir_ + ": 3 categories, 10 words, no problems\n");
   EXPECT_EQ(Run({"match", dir_, "pear"}).out, "FRUIT\nTREES\n");
 
   // Written anew over a stale index, keeping its permissions, leaving no temporary file.

@@ -425,7 +425,7 @@ TEST_F(Dict, RandomEditsSaveWhatIsShown) {
     QProcess check;
     check.start(TESSARIN_CATS_TOOL, {"check", QString::fromStdString(dir_)});
     ASSERT_TRUE(FinishOrKill(check));
-    EXPECT_EQ(check.readAllStandardOutput().toStdString(), "");
+    EXPECT_NE(check.readAllStandardOutput().toStdString().find(", no problems\n"), std::string::npos);
     EXPECT_EQ(check.exitCode(), 0);
     EXPECT_EQ(Loaded(dir_), shown);
     DictWindow again;

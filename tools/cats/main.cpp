@@ -4,7 +4,7 @@
 //   tessarin-cats [-0] list DIR         the categories the editor offers
 //   tessarin-cats [-0] words DIR NAME   the words of the category with display name NAME
 //   tessarin-cats [-0] match DIR WORD   the categories the word index lists for WORD
-//   tessarin-cats check DIR             one line per problem
+//   tessarin-cats check DIR             one line per problem, or one that says all is well
 //   tessarin-cats index DIR             writes WORD.NDX anew
 //
 // DIR is taken as the editor takes its category directory (at most 131 bytes; a relative one
@@ -51,7 +51,8 @@ const char kUsage[] =
     "  list   the categories the editor offers, in order\n"
     "  words  the words of the category whose display name is NAME\n"
     "  match  the categories the word index lists for WORD\n"
-    "  check  one line per problem that would make the editor misbehave or lose a word\n"
+    "  check  one line per problem that would make the editor misbehave or lose a word;\n"
+    "         with none, one line: \"DIR: N categories, N words, no problems\"\n"
     "  index  writes DIR's WORD.NDX anew from CATEGORY.NDX and the category files\n"
     "\n"
     "  -0             end each name or word with a NUL byte instead of a line break\n"
@@ -311,6 +312,18 @@ class CategoryFinder {
   std::unordered_map<std::string, std::string> diskOf_;
 };
 
+// A count with "," between its groups of three digits (1,015), as the program's messages
+// write numbers.
+std::string WithThousands(size_t n) {
+  const std::string digits = std::to_string(n);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
 // An entry of the word index as a message shows it.
 std::string ShowEntry(const cats::WordEntry& e) {
   return e.key.length <= cats::kShowMax && e.file.length <= cats::kShowMax
@@ -412,7 +425,16 @@ int Check() {
                       "never read");
   ReportUnlistedWords(cats, order, check);
   ReportSummaries();
-  return problems == 0 ? 0 : 1;
+  if (problems != 0) return 1;
+  // All is well: one line says what was checked.
+  size_t words = 0;
+  for (const std::string& disk : order) words += cats.at(disk).words.size();
+  const std::string line = std::string(Directory) + ": " + WithThousands(order.size()) +
+                           (order.size() == 1 ? " category, " : " categories, ") +
+                           WithThousands(words) + (words == 1 ? " word" : " words") +
+                           ", no problems";
+  Emit(line.c_str());
+  return 0;
 }
 
 // The path of a held directory, as the system names it now.
