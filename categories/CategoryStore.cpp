@@ -510,6 +510,16 @@ SaveResult SaveCategoryDirectory(const std::string& dir, std::vector<Category>& 
     if (!used && !old.empty()) plan.drop.push_back(old);
   }
   for (const Carried& c : carried) plan.own.push_back(c.file);
+  // The temporary files that a write of one file at a time left when it was interrupted
+  // (".WORD.NDX.x1y2z3"): the directory's, and not carried into the saved one.
+  plan.stale = [](const std::string& name) {
+    if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.') return false;
+    const std::string file = name.substr(1, name.size() - 8);
+    const std::string ext = file.size() > 4 ? file.substr(file.size() - 4) : std::string();
+    return SameNameIgnoringCase(file.c_str(), "CATEGORY.NDX") ||
+           SameNameIgnoringCase(file.c_str(), "WORD.NDX") ||
+           (SameNameIgnoringCase(ext.c_str(), ".CAT") && file.find('/') == std::string::npos);
+  };
   plan.leaveOut = options.leaveOut;
   plan.carryFrom = options.carryFrom;
   std::vector<Carried> kept;

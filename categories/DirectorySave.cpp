@@ -464,6 +464,7 @@ class Save {
     }
     for (const std::string& e : entries) {
       if (Written(e) || (Dropped(e) && !Own(e)) || (source_ >= 0 && Own(e))) continue;
+      if (plan_.stale && !Own(e) && plan_.stale(e)) continue;
       struct stat st;
       if (fs_.StatAt(old_, e.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT) continue;  // gone since the listing

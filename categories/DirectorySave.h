@@ -94,6 +94,9 @@ struct DirectoryPlan {
   std::function<std::vector<NewFile>(const std::vector<std::string>& leftOut)> files;
   // Names of the old directory that the new one does not keep (compared regardless of case).
   std::vector<std::string> drop;
+  // Entries of the old directory that are not carried either: what an interrupted write of an
+  // earlier version of the program left.
+  std::function<bool(const std::string& name)> stale;
   // Names that must be the directory's own files (no link out of it), besides those written.
   std::vector<std::string> own;
   // Every other entry of the old directory is carried over as it is: a file or a link by a

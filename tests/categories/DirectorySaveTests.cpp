@@ -450,6 +450,9 @@ TEST_F(DirectorySave, WhatCannotBeShownIsCarriedAsItIsOnDisk) {
   WriteOld();
   Write("CATEGORY.NDX", "FRUIT|BIG|PIPE|TREES|SEA_BIRD|");
   Write("WORD.NDX", "apple@FRUIT.CAT|huge@BIG.CAT|oak@TREES.CAT|gull@SEA_BIRD.CAT|");
+  // What an interrupted write of one file at a time left: not carried.
+  Write(".WORD.NDX.a1b2c3", "half");
+  Write(".FRUIT.CAT.Zz9yX8", "half");
   const std::string bigPath = dir_ + "/BIG.CAT";
   Write("BIG.CAT", "BIG|huge|");
   ASSERT_EQ(::truncate(bigPath.c_str(), 3LL << 30), 0);  // 3 GB, sparse
@@ -506,6 +509,9 @@ TEST_F(DirectorySave, WhatCannotBeShownIsCarriedAsItIsOnDisk) {
   ASSERT_EQ(::stat(bigPath.c_str(), &bigAfter), 0);
   EXPECT_EQ(bigAfter.st_ino, bigBefore.st_ino);
   EXPECT_EQ(bigAfter.st_size, bigBefore.st_size);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(dir_ + "/.WORD.NDX.a1b2c3")));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(dir_ + "/.FRUIT.CAT.Zz9yX8")));
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(dir_ + "/README")));
   struct stat pipe;
   ASSERT_EQ(::lstat((dir_ + "/PIPE.CAT").c_str(), &pipe), 0);
   EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
