@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <QStringList>
 #include <QStyle>
 #include <QTextLayout>
@@ -260,6 +261,15 @@ QDialog* MakeMessageBox(QWidget* parent, const QString& text, const QString& cap
   defaultButton->setDefault(true);
   defaultButton->setFocus();
   grid->activate();  // the box takes its fixed size now, before it has a window
+  // Qt places a box over its owner. An owner the window system has not shown yet (a file
+  // named on the command line that cannot be read is told while the window is being placed)
+  // has no place of its own, and the box would sit at the screen's top left: it is centred on
+  // the screen, where a new window is put.
+  const QWindow* ownerWindow = parent != nullptr ? parent->window()->windowHandle() : nullptr;
+  if (parent != nullptr && screen != nullptr && (ownerWindow == nullptr || !ownerWindow->isExposed())) {
+    const QSize size = box->sizeHint();
+    box->move(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+  }
   return box;
 }
 

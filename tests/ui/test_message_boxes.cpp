@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,27 @@ TEST_F(MessageBoxes, ALongTextIsShownWholeInSeveralLines) {
   EXPECT_EQ(MessageBox(&Window(), text.c_str(), "Tessarin", MB_OK | MB_ICONEXCLAMATION), IDOK);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, text);
+}
+
+// A box whose owner is not on the screen yet (the window still being placed) is centred on the
+// screen, not left at its top left.
+TEST_F(MessageBoxes, ABoxBeforeItsOwnerIsPlacedIsCentredOnTheScreen) {
+  // Shown again and asked at once, as at start: the window system has not placed it yet.
+  QWidget* main = Window().Widget();
+  main->hide();
+  QCoreApplication::processEvents();
+  main->move(0, 0);
+  main->show();
+  QPoint centre;
+  QRect area;
+  testhooks::QueueMessageBoxScript([&](QDialog& box) {
+    centre = box.frameGeometry().center();
+    area = box.screen()->availableGeometry();
+    box.findChild<QPushButton*>()->click();
+  });
+  MessageBox(&Window(), "Unable to read file \"x.txt\" from disk", "Tessarin", MB_OK | MB_ICONEXCLAMATION);
+  EXPECT_LE(std::abs(centre.x() - area.center().x()), 8) << centre.x();
+  EXPECT_LE(std::abs(centre.y() - area.center().y()), 8) << centre.y();
 }
 
 // A long caption (the loaders name the path there) widens the box; the text still shows whole
