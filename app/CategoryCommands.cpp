@@ -6,7 +6,7 @@
 #include "resources/Ids.h"
 #include "window/TestWindow.h"
 
-bool TTestWindow::GetMatchingCats() { return LoadMatchingCats(SelText); }
+bool TTestWindow::GetMatchingCats() { return LoadMatchingCats(SelText, WholeWordMatches != 0); }
 
 // Runs the Category Type dialog. Nothing is reloaded: the next category command reads the new
 // Directory.

@@ -10,7 +10,7 @@
 #include "substitute/InPlace.h"
 
 TTestWindow::TTestWindow(TWindow* parent, const char* title, const char* fileName)
-    : TFileWindow(parent, title, fileName), SelText{}, ReplaceByCat(0), CopyLines{},
+    : TFileWindow(parent, title, fileName), SelText{}, ReplaceByCat(0), WholeWordMatches(0), CopyLines{},
       MergeDone(0), MergeEnd(0), MergeFile(nullptr), ShowCatWords(0) {
   Replace = 0;
   MergeDone = 0;
@@ -33,6 +33,7 @@ void TTestWindow::GetWindowClass(TWindowClass& windowClass) {
 void TTestWindow::SetupWindow() {
   TFileWindow::SetupWindow();
   ReplaceByCat = 0;  // "Replace by Category" starts without its check mark
+  WholeWordMatches = 0;  // and so does "Whole Word Matches"
   Editor->SetContextMenuHook(
       [this](int pos, bool atCaret, TContextMenu& menu) { FillWordMenu(pos, atCaret, menu); });
   // Show Category Words is one of the program's own additions, remembered between runs.
@@ -52,6 +53,7 @@ bool TTestWindow::Command(int id) {
       {CM_EDITWDS, &TTestWindow::CMEditWds},
       {CM_ABOUT, &TTestWindow::CMAbout},
       {CM_REPBYCAT, &TTestWindow::CMRepByCat},
+      {CM_WHOLEWORD, &TTestWindow::CMWholeWord},
       {CM_MERGE, &TTestWindow::CMMerge},
       {CM_READ_ME, &TTestWindow::CMReadMe},
       {CM_GETSTARTED, &TTestWindow::CMGetStarted},

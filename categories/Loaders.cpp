@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "categories/CategoryReader.h"
+#include "categories/WordCategories.h"
 #include "categories/WordIndexScan.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Paths.h"
@@ -108,6 +109,21 @@ void CategoryPath(char* out, const char* directory, const char* name) {
   out[dirLen] = '\\';
   std::memcpy(out + dirLen + 1, name, static_cast<size_t>(nameLen));
   std::memcpy(out + dirLen + 1 + nameLen, ".CAT", 5);
+}
+
+// Whether the words of a category file, read as GetWordsFromCat reads them after the display
+// name (whose reading met name), include word itself.
+bool CategoryWordsHold(Source& cat, const Field& name, const char* word) {
+  // The words follow the first bar, which a byte 0xFF does not stand for here.
+  bool more = name.stop == Stop::Separator;
+  if (name.stop == Stop::Byte0xFF) more = catread::SkipDisplayName(cat);
+  for (int s = 0; more && s < kWordsPerCat; ++s) {
+    char w[kWordSize];
+    const Field f = ReadFieldInPlace<catread::ReadWord>(cat, w, kWordSize);
+    if (!catread::WordComplete(f) || w[0] == '\0') return false;
+    if (wordcats::SameWord(w, word)) return true;
+  }
+  return false;
 }
 
 // KeyMatches, kept where the lookup can inline it.
@@ -255,7 +271,7 @@ CategoryCount CountAllCats(const char* directory) {
   return result;
 }
 
-bool LoadMatchingCats(const char* selText) {
+bool LoadMatchingCats(const char* selText, bool wholeWord) {
   const int dirLen = DirLength(Directory);
   // The word index and its category files are opened in the one directory, so a save that
   // replaces the directory meanwhile is seen whole or not at all.
@@ -289,9 +305,18 @@ bool LoadMatchingCats(const char* selText) {
       if (at == avail) break;
       in.Advance(at);
     }
-    char key[5];
-    if (!ReadKey(in, key)) break;
-    if (!FourMatch(key, word)) {
+    // With wholeWord the key is read whole (to its limit), else its first four bytes.
+    char key[kWordKeyMax + 2];
+    if (wholeWord) {
+      int n = 0;
+      if (catread::KeyEndsIndex(catread::ReadKey(in, key, kWordKeyMax + 1, n))) break;
+      key[FieldCut(key, n, kWordKeyMax)] = '\0';
+    } else {
+      char four[5];
+      if (!ReadKey(in, four)) break;
+      std::memcpy(key, four, sizeof four);
+    }
+    if (!FourMatch(key, word) || (wholeWord && !wordcats::SameWord(key, word))) {
       catread::SkipFileName(in);
       continue;
     }
@@ -305,7 +330,11 @@ bool LoadMatchingCats(const char* selText) {
       MessageBox(nullptr, MatchMsg, ShownPath(MatchPath).c_str(), kMessageStyle);
       break;
     }
-    ReadDisplayName(cat, CatArray[k]);
+    const Field name = ReadField<catread::ReadDisplayName>(cat, CatArray[k], kCatNameSize);
+    if (wholeWord && !CategoryWordsHold(cat, name, word)) {
+      CatArray[k][0] = '\0';
+      continue;
+    }
     ++k;
   }
   return true;

@@ -76,7 +76,9 @@ CategoryCount CountAllCats(const char* directory);
 // way. A matching category file that cannot be opened is told too, and the index is read no
 // further, but the matches before it stay and the result is true: the commands go on with
 // them. This is the body of TTestWindow::GetMatchingCats, which passes SelText.
-bool LoadMatchingCats(const char* selText);
+// With wholeWord (Whole Word Matches), an entry counts only when its whole key is selText
+// (letters regardless of case) and its category's words include selText.
+bool LoadMatchingCats(const char* selText, bool wholeWord = false);
 
 // Fills words with the words of the category whose display name is in name. name is rewritten
 // in place to the category file's base name (ShortenCatName), which it keeps afterwards; the

@@ -29,6 +29,7 @@ constexpr int CM_GENERAL = 213;
 constexpr int CM_SIMPLEAUTOMERGE = 214;
 constexpr int CM_COMPLEXAUTOMERGE = 215;
 constexpr int CM_SHOWCATWORDS = 216;
+constexpr int CM_WHOLEWORD = 217;  // Whole Word Matches
 
 // The main menu and the accelerator table share one name.
 constexpr const char* MENU_FILECOMMANDS = "FILECOMMANDS";

@@ -52,6 +52,7 @@ const MenuTemplate kMainMenu = {
              {"&Find Word to Substitute...\bCtrl+Shift+I", CM_FINDWDTOSUB, {}},
              {nullptr, 0, {}},
              {"&Replace by Category", CM_REPBYCAT, {}, true},
+             {"W&hole Word Matches", CM_WHOLEWORD, {}, true},
              {nullptr, 0, {}},
              {"&Category Type...\bCtrl+Shift+Y", CM_DIRECTORY, {}},
              {"&Edit Categories...", CM_EDITWDS, {}},

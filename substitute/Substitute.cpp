@@ -234,3 +234,17 @@ void TTestWindow::CMRepByCat() {
     ReplaceByCat = 0;
   }
 }
+
+// A switch like Replace by Category: ticked, the lookup keeps only the categories whose words
+// include the word itself.
+void TTestWindow::CMWholeWord() {
+  HMENU menu = GetMenu(this);
+  const unsigned state = GetMenuState(menu, CM_WHOLEWORD, MF_BYCOMMAND);
+  if (state == 0) {
+    CheckMenuItem(menu, CM_WHOLEWORD, MF_BYCOMMAND | MF_CHECKED);
+    WholeWordMatches = 1;
+  } else if (state == MF_CHECKED) {
+    CheckMenuItem(menu, CM_WHOLEWORD, MF_BYCOMMAND | MF_UNCHECKED);
+    WholeWordMatches = 0;
+  }
+}

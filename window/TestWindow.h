@@ -23,6 +23,7 @@ class TTestWindow : public TFileWindow {
   // Members of the program state (see state/ProgramState.h for the shared tables).
   char SelText[kSelTextSize];  // the marked word, or the word under examination
   int16 ReplaceByCat;       // 1 while "Replace by Category" carries its check mark
+  int16 WholeWordMatches;   // 1 while "Whole Word Matches" carries its check mark
   int16 CopyLines[30];      // per merge copy: 1 + the line on which it begins; 0 for none
   int16 MergeDone;          // 1 once a merge has been made on the current text
   int16 MergeEnd;           // the position where the merged copies begin
@@ -35,9 +36,10 @@ class TTestWindow : public TFileWindow {
   bool Command(int id) override;
 
   // The window's own operations.
-  // Fills CatArray with the categories the word index lists for SelText; false when the word
-  // index cannot be opened (the category store has told the user), and the caller offers
-  // nothing. A category file that cannot be opened is told, and the matches before it stay.
+  // Fills CatArray with the categories the word index lists for SelText (with Whole Word
+  // Matches on, only those whose words include SelText itself); false when the word index
+  // cannot be opened (the category store has told the user), and the caller offers nothing. A
+  // category file that cannot be opened is told, and the matches before it stay.
   virtual bool GetMatchingCats();
   virtual void NewLine();
   virtual void LoadSentence();
@@ -54,6 +56,7 @@ class TTestWindow : public TFileWindow {
   void CMEditWds();
   void CMAbout();
   void CMRepByCat();
+  void CMWholeWord();
   void CMMerge();
   void CMReadMe();
   void CMGetStarted();

@@ -152,6 +152,83 @@ TEST_F(Substitute, ReplaceByCategoryFlipsTheCheckMarkAndTheSwitch) {
   EXPECT_EQ(Window().ReplaceByCat, 0);
 }
 
+// ---- Whole Word Matches ----
+
+TEST_F(Substitute, WholeWordMatchesIsACheckItemOffAtStart) {
+  auto state = [this] { return GetMenuState(GetMenu(&Window()), CM_WHOLEWORD, MF_BYCOMMAND); };
+  EXPECT_EQ(state(), 0u);
+  EXPECT_EQ(Window().WholeWordMatches, 0);
+  Window().Command(CM_WHOLEWORD);
+  EXPECT_EQ(state(), MF_CHECKED);
+  EXPECT_EQ(Window().WholeWordMatches, 1);
+  Window().Command(CM_WHOLEWORD);
+  EXPECT_EQ(state(), 0u);
+  EXPECT_EQ(Window().WholeWordMatches, 0);
+}
+
+// The three commands that look a word up, each over the same directory with the setting off
+// (the four-character match) and on (the categories whose words include the word).
+enum class Lookup { SubHiWd, FindWord, Merge };
+
+struct WholeWordCase {
+  const char* what;
+  std::string word;
+  std::vector<std::string> off, on;  // the categories offered; none: nothing is offered
+};
+
+const WholeWordCase kWholeWordCases[] = {
+    {"the word and longer words", "pear", {"FRUIT", "TREES", "PEARS"}, {"FRUIT"}},
+    {"capitals", "PEARL", {"FRUIT", "TREES", "PEARS"}, {"TREES"}},
+    {"a word no category holds", "pearls", {"FRUIT", "TREES", "PEARS"}, {}},
+    {"a short word", "pea", {}, {}},
+    {"an index entry whose category lacks the word", "plum", {"FRUIT"}, {}},
+};
+
+class WholeWord : public Substitute, public testing::WithParamInterface<Lookup> {};
+
+TEST_P(WholeWord, KeepsOnlyTheCategoriesThatHoldTheWord) {
+  CategoryDir dir;
+  dir.Categories({{"FRUIT", {"pear", "apple"}}, {"TREES", {"pearl", "oak"}}, {"PEARS", {"pears", "bosc"}}});
+  // The index also lists "plum" for FRUIT, which does not hold it.
+  QFile index(QString::fromStdString(dir.Path() + "/WORD.NDX"));
+  ASSERT_TRUE(index.open(QIODevice::Append));
+  index.write("plum@FRUIT.CAT|");
+  index.close();
+  dir.Use();
+  if (GetParam() != Lookup::FindWord) Window().Command(CM_REPBYCAT);
+  for (const bool whole : {false, true}) {
+    if (Window().WholeWordMatches != (whole ? 1 : 0)) Window().Command(CM_WHOLEWORD);
+    for (const WholeWordCase& c : kWholeWordCases) {
+      SCOPED_TRACE(std::string(c.what) + (whole ? ", on" : ", off"));
+      const std::vector<std::string>& want = whole ? c.on : c.off;
+      SetText(c.word + " x");
+      Select(0, static_cast<int>(c.word.size()));
+      std::vector<std::string> shown;
+      if (!want.empty())
+        InDialog([&](DialogDriver& d) {
+          shown = d.Items(ID_CATLISTBOX);
+          d.Click(IDCANCEL);
+        });
+      testhooks::ClearMessageBoxes();
+      Window().Command(GetParam() == Lookup::SubHiWd ? CM_SUBHIWD
+                       : GetParam() == Lookup::FindWord ? CM_FINDWDTOSUB
+                                                        : CM_MERGE);
+      EXPECT_EQ(shown, want);
+      // Nothing offered is told (Find Word passes the word over and tells it at the end).
+      EXPECT_EQ(Boxes().size(), want.empty() ? 1u : 0u);
+      EXPECT_EQ(Text(), c.word + " x");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, WholeWord,
+                         testing::Values(Lookup::SubHiWd, Lookup::FindWord, Lookup::Merge),
+                         [](const testing::TestParamInfo<Lookup>& p) {
+                           return p.param == Lookup::SubHiWd ? std::string("Substitute")
+                                  : p.param == Lookup::FindWord ? std::string("FindWord")
+                                                                : std::string("Merge");
+                         });
+
 // ---- Find Word to Substitute ----
 
 // What the scan showed the user: the word looked up and the editor's selection, per dialog.

@@ -34,6 +34,7 @@ TEST_F(Menus, OnlyTheSwitchesAreCheckItems) {
   for (QAction* top : MenuBarOf(Window())->actions()) {
     for (QAction* a : top->menu()->actions()) {
       if (a->text() != QStringLiteral("&Replace by Category") &&
+          a->text() != QStringLiteral("W&hole Word Matches") &&
           a->text() != QStringLiteral("Show Category &Words") &&
           a->text() != QStringLiteral("&Word Wrap")) {
         EXPECT_FALSE(a->isCheckable()) << a->text().toStdString();
