@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -117,6 +118,33 @@ void BM_WordMenu(benchmark::State& state) {
   window->Editor->SetText(Text().c_str());
 }
 BENCHMARK(BM_WordMenu)->Unit(benchmark::kMillisecond);
+
+// The word menu of an inflected word ("kittens": no category holds it, one holds "kitten"),
+// against one read of WORD.NDX and FORMS.TXT and one pass over their bytes.
+void BM_WordMenuOfAForm(benchmark::State& state) {
+  ShowMarks(false);
+  window->Editor->SetText("The kittens ran.");
+  for (auto _ : state) {
+    CountingMenu menu;
+    window->FillWordMenu(5, false, menu);
+    benchmark::DoNotOptimize(menu.entries);
+  }
+  window->Editor->SetText(Text().c_str());
+}
+void BM_WordMenuOfAForm_Baseline(benchmark::State& state) {
+  const std::string files[] = {MapPath("ALL\\WORD.NDX"), MapPath("ALL\\FORMS.TXT")};
+  for (auto _ : state) {
+    long bars = 0;
+    for (const std::string& f : files) {
+      std::ifstream in(f, std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      bars += std::count(bytes.begin(), bytes.end(), '|') + std::count(bytes.begin(), bytes.end(), '\n');
+    }
+    benchmark::DoNotOptimize(bars);
+  }
+}
+BENCHMARK(BM_WordMenuOfAForm_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordMenuOfAForm)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Keystroke_Baseline);
 BENCHMARK(BM_Keystroke);
