@@ -12,6 +12,15 @@
 
 namespace fuzzqt {
 
+// The AddressSanitizer defaults of these targets (their __asan_default_options; ASAN_OPTIONS
+// still overrides them). The sanitizer keeps every distinct allocation stack for good, and a
+// stack walked by frame pointers through Qt, which is built without them, reads whatever the
+// stack holds: nearly every allocation in Qt's text layout made a new stack, a few hundred
+// bytes each input, until the fuzzer's memory limit. Two frames, the caller of the allocation
+// and its caller, are walked soundly. To see whole allocation stacks in a report, rerun its
+// input with ASAN_OPTIONS=malloc_context_size=30.
+inline constexpr char kAsanOptions[] = "malloc_context_size=2";
+
 class DeliverPendingEvents {
  public:
   DeliverPendingEvents() = default;

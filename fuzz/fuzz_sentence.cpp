@@ -34,6 +34,8 @@ void Require(bool ok, const char* what) {
 
 }  // namespace
 
+extern "C" const char* __asan_default_options() { return fuzzqt::kAsanOptions; }
+
 // Font fallback for unusual characters fills caches of the system libraries that live as long
 // as the process; they are no leak of the code under test.
 extern "C" const char* __lsan_default_suppressions() {

@@ -41,6 +41,8 @@ QStringList EditorLines() {
 
 }  // namespace
 
+extern "C" const char* __asan_default_options() { return fuzzqt::kAsanOptions; }
+
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig\nleak:libQt6Gui\nleak:libQt6Core\nleak:libQt6Widgets\n"
          "leak:libdbus\nleak:libglib\n";
