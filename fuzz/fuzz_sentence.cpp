@@ -25,6 +25,13 @@ namespace {
 TTestApp* app = nullptr;
 TTestWindow* window = nullptr;
 
+// The characters of UTF-8 text: the line breaks of a record count characters, not bytes.
+size_t Characters(const std::string& s) {
+  size_t n = 0;
+  for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
 void Require(bool ok, const char* what) {
   if (!ok) {
     std::fprintf(stderr, "limit broken: %s\n", what);
@@ -69,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(nul != nullptr, "sentence slot without its terminator");
     if (slot[0] == '\0') break;
     words.emplace_back(slot);
-    if (words.back().size() > longest) longest = words.back().size();
+    if (Characters(words.back()) > longest) longest = Characters(words.back());
     Require(words.back().find_first_of(" \r\n") == std::string::npos, "a delimiter in a word");
   }
 
@@ -97,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t br = record.find("\r\n", start);
     Require(br != std::string::npos, "line without its line break");
     const std::string line = record.substr(start, br - start);
-    Require(line.size() <= 70 + longest + 1, "line over 70 characters, a word and its space");
+    Require(Characters(line) <= 70 + longest + 1,
+            "line over 70 characters, a word and its space");
     Require(line.find_first_of("\r\n") == std::string::npos, "a lone line break character");
     size_t at = 0;
     while (at < line.size()) {
