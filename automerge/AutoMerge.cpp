@@ -18,6 +18,7 @@
 
 #include "automerge/AutoMergeDialogs.h"
 #include "automerge/MergeOutput.h"
+#include "automerge/core/SentenceRecords.h"
 #include "categories/Loaders.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
@@ -30,18 +31,7 @@
 
 namespace {
 
-// The sentence is cut from the first 999 characters of the editor's text (a line break counting
-// two), read in UTF-8: at most three bytes a character.
-constexpr int kSentenceTextMax = 999;
-constexpr int kSentenceTextSize = kSentenceTextMax * 3 + 1;
-constexpr char kWordDelimiters[] = " \r\n";
-
-// A line of the output is broken before a word when it is longer than this many characters
-// (counted as the editor counts them).
-constexpr int kLineBreakAt = 70;
-// The pending line: 70 characters (at most three bytes each), the longest word a copy can hold
-// and its space, the closing space, two line breaks and the terminator.
-constexpr int kPendingLineSize = kLineBreakAt * 3 + (kCopyWordSize - 1) + 1 + 1 + 4 + 1;
+using namespace automerge;
 
 constexpr int kSimpleMax = 5;   // N of Simple Auto Merge: words, and categories per word
 constexpr int kComplexMax = 2;  // N of Complex Auto Merge
@@ -65,151 +55,6 @@ std::string AbsolutePath(const char* name) {
   const std::filesystem::path absolute = std::filesystem::absolute(name, ec).lexically_normal();
   const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, ec);
   return (ec ? absolute : canonical).string();
-}
-
-// The word of slot k of a copy; the end of the table counts as the empty slot that ends the
-// sentence. A slot is read within its width even if it lacks a terminator. chars counts the
-// word's characters as the editor does (one beyond the Basic Multilingual Plane counts two).
-struct SlotText {
-  const char* text;
-  int len;
-  int chars;
-};
-
-// The characters of a UTF-8 text of len bytes that is not all ASCII.
-int Utf8Characters(const char* text, int len) {
-  int chars = 0;
-  for (int i = 0; i < len; ++i) {
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    if ((b & 0xC0) != 0x80) chars += b >= 0xF0 ? 2 : 1;
-  }
-  return chars;
-}
-
-SlotText Slot(const SentenceCopy& sentence, int k) {
-  // As wide as a slot: a word is copied at the slot's width (PendingLine::Append).
-  static const char kEndOfTable[kCopyWordSize] = {};
-  if (k < 0 || k >= kSentSlots) return {kEndOfTable, 0, 0};
-  const char* word = sentence[k];
-  constexpr int kMax = kCopyWordSize - 1;
-  int at = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    // Eight bytes at a time: the lowest byte flagged is the first zero byte. A word whose bytes
-    // have no high bit is ASCII, a character a byte.
-    std::uint64_t high = 0;
-    for (; at + 8 <= kMax; at += 8) {
-      std::uint64_t v;
-      std::memcpy(&v, word + at, 8);
-      const std::uint64_t zero = (v - 0x0101010101010101ULL) & ~v & 0x8080808080808080ULL;
-      if (zero != 0) {
-        const int z = __builtin_ctzll(zero) >> 3;
-        // Only the bytes before the terminator: what lies behind it is no part of the word.
-        if (z > 0) high |= v & 0x8080808080808080ULL & (~std::uint64_t{0} >> (64 - 8 * z));
-        const int len = at + z;
-        return {word, len, high == 0 ? len : Utf8Characters(word, len)};
-      }
-      high |= v & 0x8080808080808080ULL;
-    }
-  }
-  while (at < kMax && word[at] != '\0') ++at;
-  return {word, at, Utf8Characters(word, at)};
-}
-
-// The line being built by WriteOneSentence. Appends never run past its end.
-struct PendingLine {
-  char text[kPendingLineSize];
-  int len = 0;    // bytes
-  int chars = 0;  // characters, which decide the line breaks
-  // ASCII text.
-  void Append(const char* s, int n) {
-    if (n > kPendingLineSize - 1 - len) n = kPendingLineSize - 1 - len;
-    std::memcpy(text + len, s, static_cast<size_t>(n));
-    len += n;
-    chars += n;
-  }
-  // A word of a slot: the slot's whole width is copied where it fits (a copy of a fixed size
-  // costs a few moves), and the line takes the word's bytes.
-  void Append(SlotText word) {
-    if (len <= kPendingLineSize - kCopyWordSize) {
-      std::memcpy(text + len, word.text, kCopyWordSize - 1);
-      len += word.len;
-    } else {
-      const int n = Utf8Keep(word.text, word.len, kPendingLineSize - 1 - len);
-      std::memcpy(text + len, word.text, static_cast<size_t>(n));
-      len += n;
-    }
-    chars += word.chars;
-  }
-  void Append(char c) {
-    if (len < kPendingLineSize - 1) text[len++] = c;
-    ++chars;
-  }
-  // One write for the whole line; a failed write sets the stream's error flag, which closing
-  // the output checks.
-  void WriteTo(FILE* file) {
-    // The stream belongs to the one thread that writes the records: no lock is needed.
-    fwrite_unlocked(text, 1, static_cast<size_t>(len), file);
-    len = 0;
-    chars = 0;
-  }
-};
-
-// Every slot of a sentence table, or of another copy, into a copy; a slot is read within its
-// width even if it lacks a terminator.
-template <size_t Width>
-void CopySentence(SentenceCopy& copy, const char (&sentence)[kSentSlots][Width]) {
-  static_assert(Width <= kCopyWordSize, "a copy's slots hold every word of the table");
-  for (int slot = 0; slot < kSentSlots; ++slot) {
-    const size_t n = strnlen(sentence[slot], Width);
-    std::memcpy(copy[slot], sentence[slot], n);
-    std::memset(copy[slot] + n, 0, kCopyWordSize - n);
-  }
-}
-
-// A copy of another copy, as it is: the bytes behind a slot's terminator are never read (a
-// slot is read up to its terminator, and a line takes a word's bytes only), so the table is
-// copied whole rather than slot by slot. Complex Auto Merge makes one for every word.
-void CopyWhole(SentenceCopy& copy, const SentenceCopy& other) {
-  std::memcpy(copy, other, sizeof(SentenceCopy));
-}
-
-// The punctuation of a sentence word that stays around the category word put in its place:
-// its bytes before its first letter or digit (lead) and after its last (from tail on).
-struct Affixes {
-  const char* word = "";
-  int lead = 0;
-  int tail = 0;
-  int len = 0;
-  bool None() const { return lead == 0 && tail == len; }
-};
-
-Affixes AffixesOf(const char* word) {
-  const int len = static_cast<int>(strnlen(word, kSentWordSize - 1));
-  const WordCore core = CoreOfWord(word, len);
-  return {word, core.from, core.to, len};
-}
-
-// Puts a category word into slot p of a copy, within the sentence word's punctuation; a slot
-// outside the table is left alone. Without punctuation the word list's slot is copied at its
-// width, a few moves (the generators put a word for every record): a word of the list ends
-// within its slot, and a copy's slot is read up to its terminator.
-void PutWord(SentenceCopy& copy, int p, const char (&word)[kWordSize], const Affixes& affixes) {
-  static_assert(kWordSize <= kCopyWordSize, "a copy's slot holds every category word");
-  static_assert((kSentWordSize - 1) - 1 + (kWordSize - 1) < kCopyWordSize,
-                "a copy's slot holds a category word within a sentence word's punctuation");
-  if (p < 0 || p >= kSentSlots) return;
-  char* slot = copy[p];
-  if (affixes.None()) {
-    std::memcpy(slot, word, kWordSize);
-    slot[kWordSize - 1] = '\0';
-    return;
-  }
-  const int n = static_cast<int>(strnlen(word, kWordSize - 1));
-  const int tail = affixes.len - affixes.tail;
-  std::memcpy(slot, affixes.word, static_cast<size_t>(affixes.lead));
-  std::memcpy(slot + affixes.lead, word, static_cast<size_t>(n));
-  std::memcpy(slot + affixes.lead + n, affixes.word + affixes.tail, static_cast<size_t>(tail));
-  slot[affixes.lead + n + tail] = '\0';
 }
 
 // Loads the words of CatArray row index into words, through SwapCat as every reader does.
@@ -308,14 +153,10 @@ void WriteCategoryWithCombinations(Generator& run, int category, int p, Sentence
   }
 }
 
-// The number of editor characters of a UTF-8 text (a character beyond the Basic Multilingual
-// Plane counts two, as in the editor).
-int Characters(const char* text) { return EditorLength(text, static_cast<int>(std::strlen(text))); }
-
 // The first 999 characters of the editor's text.
 void ReadSentenceText(TTestWindow& window, char (&text)[kSentenceTextSize]) {
   window.Editor->GetText(text, sizeof text);
-  text[CharacterCut(text, kSentenceTextMax)] = '\0';
+  CutSentenceText(text);
 }
 
 // Whether the first 999 characters of the editor's text fit the sentence table: at most 50
@@ -323,24 +164,20 @@ void ReadSentenceText(TTestWindow& window, char (&text)[kSentenceTextSize]) {
 bool SentenceFits(TTestWindow& window) {
   char text[kSentenceTextSize];
   ReadSentenceText(window, text);
-  int words = 0;
-  char* rest = nullptr;
-  for (char* word = strtok_r(text, kWordDelimiters, &rest); word != nullptr;
-       word = strtok_r(nullptr, kWordDelimiters, &rest)) {
-    if (++words > kSentSlots) {
-      MessageBox(&window, "Auto Merge works on at most 50 words; this text has more.", kCaption,
-                 MB_OK | MB_ICONEXCLAMATION);
-      return false;
-    }
-    if (Characters(word) > kSentWordMax) {
-      char message[kSentenceTextSize + 128];
-      std::snprintf(message, sizeof message,
-                    "The word \"%s\" is too long for Auto Merge: words of at most %d characters "
-                    "can be merged.",
-                    word, kSentWordMax);
-      MessageBox(&window, message, kCaption, MB_OK | MB_ICONEXCLAMATION);
-      return false;
-    }
+  const SentenceFit fit = CheckSentence(text);
+  if (fit.kind == SentenceFit::TooManyWords) {
+    MessageBox(&window, "Auto Merge works on at most 50 words; this text has more.", kCaption,
+               MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  if (fit.kind == SentenceFit::WordTooLong) {
+    char message[kSentenceTextSize + 128];
+    std::snprintf(message, sizeof message,
+                  "The word \"%s\" is too long for Auto Merge: words of at most %d characters "
+                  "can be merged.",
+                  fit.word.c_str(), kSentWordMax);
+    MessageBox(&window, message, kCaption, MB_OK | MB_ICONEXCLAMATION);
+    return false;
   }
   return true;
 }
@@ -561,39 +398,11 @@ void TTestWindow::CMComplexAutoMerge() {
 void TTestWindow::LoadSentence() {
   char text[kSentenceTextSize];
   ReadSentenceText(*this, text);
-  int slot = 0;
-  char* rest = nullptr;
-  for (char* word = strtok_r(text, kWordDelimiters, &rest); word != nullptr && slot < kSentSlots;
-       word = strtok_r(nullptr, kWordDelimiters, &rest)) {
-    // The command has made sure every word fits; anything longer is cut to 19 characters.
-    word[CharacterCut(word, kSentWordMax)] = '\0';
-    CopyText(SentArray[slot], kSentWordSize, word);
-    ++slot;
-  }
+  SplitSentence(text, SentArray);
 }
 
 void TTestWindow::WriteOneSentence(FILE* file, const SentenceCopy& sentence) {
-  if (file == nullptr) return;
-  PendingLine line;
-  SlotText last = Slot(sentence, 0);  // the slot appended last
-  line.Append(last);
-  line.Append(' ');
-  int k = 1;
-  for (;;) {
-    if (last.len == 0) break;
-    if (line.chars > kLineBreakAt) {
-      line.Append("\r\n", 2);
-      line.WriteTo(file);
-    }
-    // The slot after the last word is appended too, with its space.
-    last = Slot(sentence, k);
-    line.Append(last);
-    line.Append(' ');
-    ++k;
-  }
-  if (DoubleSpace != 0) line.Append("\r\n\r\n", 4);
-  else line.Append("\r\n", 2);
-  line.WriteTo(file);
+  WriteRecord(file, sentence, DoubleSpace != 0);
 }
 
 void TTestWindow::DoAutoMerge() {

@@ -138,3 +138,49 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   SyncFolder(folder);
   return true;
 }
+
+bool AtomicFileWriter::Open(const std::string& path, std::string& reason) {
+  Abort();
+  if (!ResolveWriteTarget(path, target_, reason)) return false;
+  struct stat old {};
+  exists_ = ::stat(target_.c_str(), &old) == 0;
+  if (exists_ && S_ISDIR(old.st_mode)) return Fail(reason, EISDIR);
+  if (exists_ && !S_ISREG(old.st_mode)) {
+    reason = "not a regular file";
+    return false;
+  }
+  oldUid_ = old.st_uid;
+  oldGid_ = old.st_gid;
+  oldMode_ = old.st_mode;
+  folder_ = FolderOf(target_);
+  const size_t slash = target_.rfind('/');
+  const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+  temp_ = folder_ + "/." + base + ".XXXXXX";
+  fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+  if (fd_ < 0) return Fail(reason, errno);
+  return true;
+}
+
+bool AtomicFileWriter::Commit(std::string& reason) {
+  if (fd_ < 0) return Fail(reason, EBADF);
+  struct stat old {};
+  old.st_uid = oldUid_;
+  old.st_gid = oldGid_;
+  old.st_mode = oldMode_;
+  int err = 0;
+  const int fd = fd_;
+  fd_ = -1;
+  if (!WriteAndRename(fd, temp_, target_, {}, exists_, old, err)) {
+    ::unlink(temp_.c_str());
+    return Fail(reason, err);
+  }
+  SyncFolder(folder_);
+  return true;
+}
+
+void AtomicFileWriter::Abort() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(temp_.c_str());
+  fd_ = -1;
+}

@@ -23,3 +23,32 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 // the path itself when it is not a link. A dangling link gives the missing target's path.
 // Returns false with `reason` set for a loop of links or an unreadable link.
 bool ResolveWriteTarget(const std::string& path, std::string& target, std::string& reason);
+
+// A file written piece by piece and put in place as WriteFileAtomically puts one: its bytes go
+// to a temporary file beside the target, and only Commit renames it over the target. Until
+// then nothing at the target has changed; Abort (or the destructor) removes the temporary
+// file, so an output that was interrupted or failed leaves no partial file behind.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  ~AtomicFileWriter() { Abort(); }
+
+  // Makes the temporary file; false with `reason` set when the target cannot take a file
+  // (as WriteFileAtomically refuses it) or the folder refuses the temporary file.
+  bool Open(const std::string& path, std::string& reason);
+  // The temporary file's descriptor, -1 when none is open.
+  int Descriptor() const { return fd_; }
+  // Gives the file the target's owner and mode, puts it on disk and renames it over the
+  // target; false with `reason` set (the temporary file is then gone).
+  bool Commit(std::string& reason);
+  // Removes the temporary file, if one is open.
+  void Abort();
+
+ private:
+  int fd_ = -1;
+  std::string temp_, target_, folder_;
+  bool exists_ = false;
+  unsigned oldUid_ = 0, oldGid_ = 0, oldMode_ = 0;
+};

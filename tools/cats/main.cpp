@@ -37,6 +37,7 @@
 #include "platform/core/Paths.h"
 #include "state/ProgramState.h"
 #include "tools/cats/CategoryScan.h"
+#include "tools/cats/Generate.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ const char kUsage[] =
     "       tessarin-cats [-0] match DIR WORD\n"
     "       tessarin-cats check DIR\n"
     "       tessarin-cats index DIR\n"
+    "       tessarin-cats generate -d DIR --word WORD=CATEGORY... [options] [SENTENCE]\n"
     "Read, check and index a category directory the way the Tessarin editor reads it.\n"
     "\n"
     "  list   the categories the editor offers, in order\n"
@@ -54,6 +56,8 @@ const char kUsage[] =
     "  check  one line per problem that would make the editor misbehave or lose a word;\n"
     "         with none, one line: \"DIR: N categories, N words, no problems\"\n"
     "  index  writes DIR's WORD.NDX anew from CATEGORY.NDX and the category files\n"
+    "  generate  the sentences of the editor's Auto Merge, every combination, counts,\n"
+    "         samples and shards ('tessarin-cats generate --help')\n"
     "\n"
     "  -0             end each name or word with a NUL byte instead of a line break\n"
     "  -h, --help     display this help and exit\n"
@@ -520,6 +524,14 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // generate has options of its own, and its own help.
+  if (argc >= 2 && std::strcmp(argv[1], "generate") == 0) {
+    if (const int status = AnswerHelpAndVersion(argc - 1, argv + 1, "tessarin-cats",
+                                                kGenerateHelp);
+        status >= 0)
+      return status;
+    return RunGenerate(argc - 1, argv + 1);
+  }
   // Options come before the command: --help, --version, -0, and "--" to end them.
   if (const int status = AnswerHelpAndVersion(argc, argv, "tessarin-cats", kUsage); status >= 0)
     return status;

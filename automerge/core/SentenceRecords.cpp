@@ -1,0 +1,190 @@
+#include "automerge/core/SentenceRecords.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/core/TextCase.h"
+#include "platform/core/Utf8.h"
+
+namespace automerge {
+
+namespace {
+
+// A line of the output is broken before a word when it is longer than this many characters
+// (counted as the editor counts them).
+constexpr int kLineBreakAt = 70;
+// The pending line: 70 characters (at most three bytes each), the longest word a copy can hold
+// and its space, the closing space, two line breaks and the terminator.
+constexpr int kPendingLineSize = kLineBreakAt * 3 + (kCopyWordSize - 1) + 1 + 1 + 4 + 1;
+
+// The word of slot k of a copy; the end of the table counts as the empty slot that ends the
+// sentence. A slot is read within its width even if it lacks a terminator. chars counts the
+// word's characters as the editor does.
+struct SlotText {
+  const char* text;
+  int len;
+  int chars;
+};
+
+SlotText Slot(const SentenceCopy& sentence, int k) {
+  // As wide as a slot: a word is copied at the slot's width (PendingLine::Append).
+  static const char kEndOfTable[kCopyWordSize] = {};
+  if (k < 0 || k >= kSentSlots) return {kEndOfTable, 0, 0};
+  const char* word = sentence[k];
+  constexpr int kMax = kCopyWordSize - 1;
+  int at = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight bytes at a time: the lowest byte flagged is the first zero byte. A word whose bytes
+    // have no high bit is ASCII, a character a byte.
+    std::uint64_t high = 0;
+    for (; at + 8 <= kMax; at += 8) {
+      std::uint64_t v;
+      std::memcpy(&v, word + at, 8);
+      const std::uint64_t zero = (v - 0x0101010101010101ULL) & ~v & 0x8080808080808080ULL;
+      if (zero != 0) {
+        const int z = __builtin_ctzll(zero) >> 3;
+        // Only the bytes before the terminator: what lies behind it is no part of the word.
+        if (z > 0) high |= v & 0x8080808080808080ULL & (~std::uint64_t{0} >> (64 - 8 * z));
+        const int len = at + z;
+        return {word, len, high == 0 ? len : Utf8Characters(word, len)};
+      }
+      high |= v & 0x8080808080808080ULL;
+    }
+  }
+  while (at < kMax && word[at] != '\0') ++at;
+  return {word, at, Utf8Characters(word, at)};
+}
+
+// The line being built by WriteRecord. Appends never run past its end.
+struct PendingLine {
+  char text[kPendingLineSize];
+  int len = 0;    // bytes
+  int chars = 0;  // characters, which decide the line breaks
+  // ASCII text.
+  void Append(const char* s, int n) {
+    if (n > kPendingLineSize - 1 - len) n = kPendingLineSize - 1 - len;
+    std::memcpy(text + len, s, static_cast<size_t>(n));
+    len += n;
+    chars += n;
+  }
+  // A word of a slot: the slot's whole width is copied where it fits (a copy of a fixed size
+  // costs a few moves), and the line takes the word's bytes.
+  void Append(SlotText word) {
+    if (len <= kPendingLineSize - kCopyWordSize) {
+      std::memcpy(text + len, word.text, kCopyWordSize - 1);
+      len += word.len;
+    } else {
+      const int n = Utf8Keep(word.text, word.len, kPendingLineSize - 1 - len);
+      std::memcpy(text + len, word.text, static_cast<size_t>(n));
+      len += n;
+    }
+    chars += word.chars;
+  }
+  void Append(char c) {
+    if (len < kPendingLineSize - 1) text[len++] = c;
+    ++chars;
+  }
+  // One write for the whole line.
+  void WriteTo(FILE* file) {
+    // The stream belongs to the one thread that writes the records: no lock is needed.
+    fwrite_unlocked(text, 1, static_cast<size_t>(len), file);
+    len = 0;
+    chars = 0;
+  }
+};
+
+}  // namespace
+
+int Utf8Characters(const char* text, int len) {
+  int chars = 0;
+  for (int i = 0; i < len; ++i) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    if ((b & 0xC0) != 0x80) chars += b >= 0xF0 ? 2 : 1;
+  }
+  return chars;
+}
+
+void CutSentenceText(char* text) { text[CharacterCut(text, kSentenceTextMax)] = '\0'; }
+
+SentenceFit CheckSentence(const char* source) {
+  char text[kSentenceTextSize];
+  CopyText(text, sizeof text, source);
+  int words = 0;
+  char* rest = nullptr;
+  for (char* word = strtok_r(text, kWordDelimiters, &rest); word != nullptr;
+       word = strtok_r(nullptr, kWordDelimiters, &rest)) {
+    if (++words > kSentSlots) return {SentenceFit::TooManyWords, {}};
+    if (Utf8Characters(word, static_cast<int>(std::strlen(word))) > kSentWordMax)
+      return {SentenceFit::WordTooLong, word};
+  }
+  return {};
+}
+
+void SplitSentence(const char* source, SentenceTable& table) {
+  char text[kSentenceTextSize];
+  CopyText(text, sizeof text, source);
+  int slot = 0;
+  char* rest = nullptr;
+  for (char* word = strtok_r(text, kWordDelimiters, &rest); word != nullptr && slot < kSentSlots;
+       word = strtok_r(nullptr, kWordDelimiters, &rest)) {
+    // A fitting sentence has no longer word; anything longer is cut to 19 characters.
+    word[CharacterCut(word, kSentWordMax)] = '\0';
+    CopyText(table[slot], kSentWordSize, word);
+    ++slot;
+  }
+}
+
+Affixes AffixesOf(const char* word) {
+  const int len = static_cast<int>(strnlen(word, kSentWordSize - 1));
+  const WordCore core = CoreOfWord(word, len);
+  return {word, core.from, core.to, len};
+}
+
+// Without punctuation the word list's slot is copied at its width, a few moves (the generators
+// put a word for every record): a word of the list ends within its slot, and a copy's slot is
+// read up to its terminator.
+void PutWord(SentenceCopy& copy, int p, const char (&word)[kWordSize], const Affixes& affixes) {
+  static_assert(kWordSize <= kCopyWordSize, "a copy's slot holds every category word");
+  static_assert((kSentWordSize - 1) - 1 + (kWordSize - 1) < kCopyWordSize,
+                "a copy's slot holds a category word within a sentence word's punctuation");
+  if (p < 0 || p >= kSentSlots) return;
+  char* slot = copy[p];
+  if (affixes.None()) {
+    std::memcpy(slot, word, kWordSize);
+    slot[kWordSize - 1] = '\0';
+    return;
+  }
+  const int n = static_cast<int>(strnlen(word, kWordSize - 1));
+  const int tail = affixes.len - affixes.tail;
+  std::memcpy(slot, affixes.word, static_cast<size_t>(affixes.lead));
+  std::memcpy(slot + affixes.lead, word, static_cast<size_t>(n));
+  std::memcpy(slot + affixes.lead + n, affixes.word + affixes.tail, static_cast<size_t>(tail));
+  slot[affixes.lead + n + tail] = '\0';
+}
+
+void WriteRecord(FILE* file, const SentenceCopy& sentence, bool doubleSpace) {
+  if (file == nullptr) return;
+  PendingLine line;
+  SlotText last = Slot(sentence, 0);  // the slot appended last
+  line.Append(last);
+  line.Append(' ');
+  int k = 1;
+  for (;;) {
+    if (last.len == 0) break;
+    if (line.chars > kLineBreakAt) {
+      line.Append("\r\n", 2);
+      line.WriteTo(file);
+    }
+    // The slot after the last word is appended too, with its space.
+    last = Slot(sentence, k);
+    line.Append(last);
+    line.Append(' ');
+    ++k;
+  }
+  if (doubleSpace) line.Append("\r\n\r\n", 4);
+  else line.Append("\r\n", 2);
+  line.WriteTo(file);
+}
+
+}  // namespace automerge

@@ -1,0 +1,218 @@
+// tessarin-cats generate on its own: counts against the sentences written, the order of
+// --all, shards that make the whole, samples that are distinct, repeatable and uniform, the
+// output formats, --unique, and the errors with their status.
+#include <sys/stat.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/CaseNames.h"
+#include "tests/support/CatsTool.h"
+#include "tests/support/Fixtures.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class Generate : public testing::Test {
+ protected:
+  void SetUp() override {
+    cats_.Categories({{"Size", {"huge", "tiny", "big"}},
+                      {"Motion", {"walks", "trots"}},
+                      {"Colour", {"red", "blue", "green", "grey"}},
+                      {"Empty", {}}});
+  }
+  ToolResult Run(std::vector<std::string> args, const std::string& input = {}) {
+    args.insert(args.begin(), {"generate", "-d", cats_.Path()});
+    return RunCatsTool(TESSARIN_CATS_TOOL, args, input);
+  }
+  CategoryDir cats_;
+};
+
+const std::vector<std::string> kThreeWords = {"--word", "big=Size,Empty", "--word", "runs=Motion",
+                                              "--word", "red=Colour", "big red dog runs"};
+
+std::vector<std::string> With(std::vector<std::string> head, const std::vector<std::string>& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+// The count is the number of sentences written, for every mode; --all is the full product.
+TEST_F(Generate, CountsWhatIsWritten) {
+  const struct {
+    const char* mode;
+    std::vector<std::string> words;
+    size_t expected;
+  } cases[] = {
+      {"--simple", kThreeWords, 1 + 3 + 2 + 4},
+      {"--complex", {"--word", "big=Size", "--word", "runs=Motion", "big red dog runs"},
+       1 + 3 * (1 + 2) + 2},
+      {"--complex", {"--word", "runs=Motion", "big red dog runs"}, 1 + 2},
+      {"--all", kThreeWords, 4 * 3 * 5},
+  };
+  for (const auto& c : cases) {
+    const ToolResult count = Run(With({c.mode, "--count"}, c.words));
+    ASSERT_EQ(count.status, 0) << count.err;
+    EXPECT_EQ(count.out, std::to_string(c.expected) + "\n") << c.mode;
+    const ToolResult all = Run(With({c.mode, "--format", "lines"}, c.words));
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(Lines(all.out).size(), c.expected) << c.mode;
+    EXPECT_NE(all.err.find(std::to_string(c.expected) + " sentences"), std::string::npos) << all.err;
+  }
+}
+
+TEST_F(Generate, AllIsTheFullProductInItsOrder) {
+  const ToolResult r = Run({"--all", "--format", "lines", "--word", "dog=Motion", "--word",
+                            "big=Empty,Size", "big dog"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{
+                              "big dog", "big walks", "big trots", "huge dog", "huge walks",
+                              "huge trots", "tiny dog", "tiny walks", "tiny trots", "big dog",
+                              "big walks", "big trots"}));
+}
+
+TEST_F(Generate, ShardsTogetherAreTheWholeInOrder) {
+  const std::vector<std::string> args = With({"--all", "--format", "lines"}, kThreeWords);
+  const std::string whole = Run(args).out;
+  for (int n : {1, 2, 7, 60, 61}) {
+    std::string joined;
+    for (int k = 1; k <= n; ++k) {
+      const ToolResult r = Run(With({"--shard", std::to_string(k) + "/" + std::to_string(n)}, args));
+      ASSERT_EQ(r.status, 0) << r.err;
+      joined += r.out;
+    }
+    EXPECT_EQ(joined, whole) << n << " shards";
+  }
+}
+
+TEST_F(Generate, SamplesAreDistinctRepeatableAndInOrder) {
+  const std::vector<std::string> args = With({"--all", "--format", "lines"}, kThreeWords);
+  const std::vector<std::string> whole = Lines(Run(args).out);
+  std::map<std::string, size_t> at;
+  for (size_t i = 0; i < whole.size(); ++i) at.emplace(whole[i], i);  // first index of each
+  const ToolResult a = Run(With({"--sample", "10", "--seed", "42"}, args));
+  const ToolResult b = Run(With({"--sample", "10", "--seed", "42"}, args));
+  const ToolResult c = Run(With({"--sample", "10", "--seed", "43"}, args));
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_NE(a.out, c.out);
+  // Distinct indexes in rising order: the sample is a subsequence of the whole.
+  const std::vector<std::string> sample = Lines(a.out);
+  ASSERT_EQ(sample.size(), 10u);
+  size_t from = 0;
+  for (const std::string& s : sample) {
+    auto found = std::find(whole.begin() + static_cast<long>(from), whole.end(), s);
+    ASSERT_NE(found, whole.end()) << s;
+    from = static_cast<size_t>(found - whole.begin()) + 1;
+  }
+  // Without a seed the seed is told; a sample larger than the set writes the set once.
+  const ToolResult told = Run(With({"--sample", "3"}, args));
+  EXPECT_NE(told.err.find("seed "), std::string::npos) << told.err;
+  EXPECT_EQ(Lines(Run(With({"--sample", "1000", "--seed", "1"}, args)).out), whole);
+}
+
+// Over fixed seeds every sentence of a small set is drawn about equally often.
+TEST_F(Generate, SamplesAreUniform) {
+  const std::vector<std::string> args = {"--all", "--format", "lines", "--word", "pink=Colour",
+                                         "--word", "runs=Motion", "pink dog runs"};
+  const std::vector<std::string> whole = Lines(Run(args).out);
+  ASSERT_EQ(whole.size(), 15u);
+  std::map<std::string, int> seen;
+  const int runs = 150, n = 4;
+  for (int seed = 1; seed <= runs; ++seed) {
+    const std::vector<std::string> got =
+        Lines(Run(With({"--sample", std::to_string(n), "--seed", std::to_string(seed)}, args)).out);
+    ASSERT_EQ(got.size(), static_cast<size_t>(n));
+    ASSERT_EQ(std::set<std::string>(got.begin(), got.end()).size(), got.size());
+    for (const std::string& s : got) ++seen[s];
+  }
+  const double expected = runs * n / 15.0;
+  double chi2 = 0;
+  for (const std::string& s : whole) chi2 += (seen[s] - expected) * (seen[s] - expected) / expected;
+  // 14 degrees of freedom: 36.1 is exceeded by chance once in a thousand runs.
+  EXPECT_LT(chi2, 36.1);
+}
+
+TEST_F(Generate, FormatsAndUnique) {
+  const std::vector<std::string> words = {"--word", "big=Size", "big, \"dog\""};
+  EXPECT_EQ(Run(With({"--format", "csv"}, words)).out,
+            "sentence,big\r\n\"big, \"\"dog\"\"\",\r\n\"huge, \"\"dog\"\"\",huge\r\n"
+            "\"tiny, \"\"dog\"\"\",tiny\r\n\"big, \"\"dog\"\"\",big\r\n");
+  EXPECT_EQ(Run(With({"--format", "jsonl"}, {"--word", "dog=Motion", "a dog"})).out,
+            "{\"sentence\":\"a dog\",\"words\":[null]}\n"
+            "{\"sentence\":\"a walks\",\"words\":[\"walks\"]}\n"
+            "{\"sentence\":\"a trots\",\"words\":[\"trots\"]}\n");
+  // Size holds "big": --unique writes the original once, and --count says it counts before.
+  EXPECT_EQ(Lines(Run(With({"--format", "lines", "--unique"}, words)).out).size(), 3u);
+  EXPECT_EQ(Run(With({"--count", "--unique"}, words)).out, "4 (before duplicates are left out)\n");
+}
+
+TEST_F(Generate, EachInputLineIsARunAndABadLineStopsIt) {
+  const ToolResult r = Run({"--format", "lines", "--word", "dog=Motion"}, "a dog\nthe dog\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"a dog", "a walks", "a trots", "the dog",
+                                                    "the walks", "the trots"}));
+  const ToolResult bad = Run({"--format", "lines", "--word", "dog=Motion"}, "a dog\na cat\nb dog\n");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(Lines(bad.out).size(), 3u);
+  EXPECT_NE(bad.err.find("line 2: the word 'dog' is not in the sentence"), std::string::npos)
+      << bad.err;
+}
+
+struct ErrorCase {
+  const char* what;
+  std::vector<std::string> args;
+  int status;
+  const char* names;  // a part of the message
+};
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.what; }
+
+class GenerateErrors : public Generate, public testing::WithParamInterface<ErrorCase> {};
+
+// Nothing is written to -o, the message names the value, the status tells usage from failure.
+TEST_P(GenerateErrors, NameTheValueAndWriteNothing) {
+  const ErrorCase& c = GetParam();
+  QTemporaryDir work;
+  const std::string out = work.filePath("out.txt").toStdString();
+  const ToolResult r = Run(With({"-o", out}, c.args));
+  EXPECT_EQ(r.status, c.status) << r.err;
+  EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
+  struct stat st;
+  EXPECT_NE(::stat(out.c_str(), &st), 0);
+  EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GenerateErrors,
+    testing::Values(
+        ErrorCase{"unknown category", {"--word", "dog=Noise", "a dog"}, 1, "'Noise'"},
+        ErrorCase{"word not in the sentence", {"--word", "cat=Size", "a dog"}, 1, "'cat'"},
+        ErrorCase{"word twice without position", {"--word", "dog=Size", "dog bites dog"}, 1,
+                  "--word 1:dog=Size"},
+        ErrorCase{"too many words for Complex",
+                  {"--complex", "--word", "a=Size", "--word", "b=Size", "--word", "c=Size", "a b c"},
+                  2, "at most 2"},
+        ErrorCase{"bad shard", {"--shard", "3/2", "--word", "dog=Size", "a dog"}, 2, "'3/2'"},
+        ErrorCase{"bad format", {"--format", "xml", "--word", "dog=Size", "a dog"}, 2, "'xml'"},
+        ErrorCase{"unique with sample",
+                  {"--unique", "--sample", "2", "--word", "dog=Size", "a dog"}, 2, "--unique"},
+        ErrorCase{"a bad line of many", {"--word", "dog=Size", "--input", "/no/such/file"}, 1,
+                  "'/no/such/file'"}),
+    ByDescription());
+
+TEST_F(Generate, AnUnreadableDirectoryFails) {
+  const ToolResult r = RunCatsTool(TESSARIN_CATS_TOOL, {"generate", "-d", "/no/such/dir", "--word",
+                                                        "dog=Size", "a dog"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("'/no/such/dir'"), std::string::npos) << r.err;
+}
+
+}  // namespace

@@ -1,0 +1,697 @@
+// tessarin-cats generate: the sentences of the editor's Simple and Complex Auto Merge, and of
+// every combination of the chosen words, written with the editor's record writer.
+//
+// The sentences of a run form a set with a fixed order, so that any sentence is found from
+// its index without writing the ones before it: a count is a product and a sum, a sample draws
+// indexes, and a shard is a range of indexes.
+#include "tools/cats/Generate.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "automerge/core/SentenceRecords.h"
+#include "categories/Loaders.h"
+#include "platform/core/AtomicWrite.h"
+#include "platform/core/CommandLine.h"
+#include "platform/core/MessageBox.h"
+#include "state/ProgramState.h"
+
+using namespace automerge;
+
+const char kGenerateHelp[] =
+    "Usage: tessarin-cats generate [--simple|--complex|--all] -d DIR --word WORD=CAT[,CAT...]...\n"
+    "                              [options] [SENTENCE]\n"
+    "Write the sentences that the editor's Auto Merge makes of SENTENCE, putting the words of\n"
+    "the named categories of DIR in place of the chosen words. Without SENTENCE, each line of\n"
+    "--input FILE (or of standard input) is a sentence of its own run.\n"
+    "\n"
+    "  --simple          one chosen word replaced at a time (the default; at most 5 words)\n"
+    "  --complex         the editor's Complex Auto Merge: pairs of words (at most 2 words)\n"
+    "  --all             every combination: each chosen word kept or replaced by each word of\n"
+    "                    its categories (at most 10 words)\n"
+    "  --word WORD=CATS  a word of the sentence and its categories by display name, separated\n"
+    "                    by commas (at most 5, 2 for --complex); repeat for each word. A word\n"
+    "                    met more than once is named by its position: --word 3:runs=Motion\n"
+    "                    (the third word of the sentence). WORD may leave out the word's\n"
+    "                    punctuation, which stays around each new word.\n"
+    "  -d, --directory DIR  the category directory, looked up as the editor looks it up\n"
+    "  --double-space    an empty line after each record (records format)\n"
+    "  --input FILE      read the sentences from FILE, one a line ('-': standard input)\n"
+    "  --count           print the number of sentences the run would write; write nothing\n"
+    "  --format F        records (the editor's output file, the default), lines, csv, jsonl\n"
+    "  -o, --output FILE write to FILE, which is replaced only once all is written\n"
+    "  --sample N        N distinct sentences drawn uniformly, written in their order\n"
+    "  --seed S          the seed of --sample (printed to standard error when not given)\n"
+    "  --shard K/N       the K-th of N parts of the sentences (by index); shards 1..N one\n"
+    "                    after the other are the whole output\n"
+    "  --unique          leave out a sentence equal to an earlier one\n"
+    "\n"
+    "Order: the sentence as it stands first. --simple and --complex as the editor writes them;\n"
+    "--all as an odometer over the chosen words in the order of the sentence, the last word\n"
+    "changing fastest, each word kept first and then replaced by the words of its categories in\n"
+    "the order given. Every run but --count first writes its count to standard error.\n"
+    "\n"
+    "Exit status: 0 when all was written; 1 for a failure (an unknown category, a word not in\n"
+    "the sentence, a directory or file that cannot be read or written); 2 for a usage error.\n";
+
+namespace {
+
+constexpr const char* kProgram = "tessarin-cats";
+
+__extension__ typedef unsigned __int128 Index;
+
+std::string Decimal(Index n) {
+  if (n == 0) return "0";
+  std::string s;
+  while (n > 0) {
+    s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(n % 10)));
+    n /= 10;
+  }
+  return s;
+}
+
+bool ParseIndex(const std::string& text, Index& out) {
+  if (text.empty() || text.size() > 38) return false;
+  out = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    out = out * 10 + static_cast<unsigned>(c - '0');
+  }
+  return true;
+}
+
+// The generator of --sample: SplitMix64, so that a seed gives the same draws on every machine
+// and with every standard library. A draw below m takes two outputs (the high half first) as
+// one 128-bit number, drawn again while it lies in the incomplete last block of m.
+class SampleRandom {
+ public:
+  explicit SampleRandom(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+  Index Below(Index m) {
+    const Index limit = (~Index{0} / m) * m;
+    for (;;) {
+      const Index hi = Next();
+      const Index x = (hi << 64) | Next();
+      if (x < limit) return x % m;
+    }
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+struct IndexHash {
+  size_t operator()(Index i) const {
+    return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(i) ^
+                                      static_cast<std::uint64_t>(i >> 64) * 0x9E3779B97F4A7C15ULL);
+  }
+};
+
+enum class Mode { Simple, Complex, All };
+enum class Format { Records, Lines, Csv, Jsonl };
+
+struct WordSpec {
+  int position = 0;  // 1-based; 0: found by the word
+  std::string word;
+  std::vector<std::string> categories;
+  std::string text;  // as given, for messages
+};
+
+struct Options {
+  Mode mode = Mode::Simple;
+  std::vector<WordSpec> words;
+  std::string directory;
+  bool haveDirectory = false;
+  bool doubleSpace = false;
+  bool count = false;
+  Format format = Format::Records;
+  std::string output;
+  bool sample = false;
+  Index sampleSize = 0;
+  bool haveSeed = false;
+  std::uint64_t seed = 0;
+  bool shard = false;
+  Index shardK = 0, shardN = 0;
+  bool unique = false;
+  std::string input;
+  bool haveInput = false;
+  bool haveSentence = false;
+  std::string sentence;
+};
+
+int WordsAllowed(Mode mode) { return mode == Mode::Simple ? 5 : mode == Mode::Complex ? 2 : 10; }
+int CategoriesAllowed(Mode mode) { return mode == Mode::Complex ? 2 : 5; }
+
+volatile std::sig_atomic_t interrupted = 0;
+void OnSignal(int) { interrupted = 1; }
+
+int Failure(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+  return 1;
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// A chosen word of one sentence: its slot and the words that may take its place, the words of
+// its categories one after the other.
+struct Chosen {
+  int slot = 0;
+  Affixes affixes;
+  std::vector<const char (*)[kWordSize]> options;
+  std::string name;  // as given
+};
+
+// The words of each category named in the run, each category read once.
+class CategoryWords {
+ public:
+  explicit CategoryWords(const char* directory) : held_(directory) {}
+  // The words of the category of CatArray row; read on first use.
+  const std::vector<std::array<char, kWordSize>>& Of(int row) {
+    auto found = words_.find(row);
+    if (found != words_.end()) return found->second;
+    char name[kSwapSize];
+    CopyText(name, sizeof name, CatArray[row]);
+    WordList list{};
+    GetWordsFromCat(name, list, held_);
+    std::vector<std::array<char, kWordSize>> words;
+    for (int w = 0; w < kWordsPerCat && list[w][0] != '\0'; ++w) {
+      std::array<char, kWordSize> word{};
+      std::memcpy(word.data(), list[w], kWordSize);
+      word[kWordSize - 1] = '\0';
+      words.push_back(word);
+    }
+    return words_.emplace(row, std::move(words)).first->second;
+  }
+
+ private:
+  const CategoryDirectoryHandle held_;
+  std::map<int, std::vector<std::array<char, kWordSize>>> words_;
+};
+
+// One sentence's run: the sentence table, its chosen words in the order of the sentence, and
+// the set of sentences in its order.
+class Run {
+ public:
+  Run(Mode mode, std::vector<Chosen> chosen) : mode_(mode), chosen_(std::move(chosen)) {
+    CopySentence(base_, SentArray);
+    CopyWhole(work_, base_);
+    state_.assign(chosen_.size(), -1);
+  }
+
+  Index Size() const {
+    if (mode_ == Mode::All) {
+      Index n = 1;
+      for (const Chosen& c : chosen_) n *= 1 + c.options.size();
+      return n;
+    }
+    if (mode_ == Mode::Simple) {
+      Index n = 1;
+      for (const Chosen& c : chosen_) n += c.options.size();
+      return n;
+    }
+    const Index a = chosen_.empty() ? 0 : chosen_[0].options.size();
+    const Index b = chosen_.size() < 2 ? 0 : chosen_[1].options.size();
+    return chosen_.size() < 2 ? 1 + a : 1 + a * (1 + b) + b;
+  }
+
+  // The choice of sentence index: for each chosen word -1 (kept) or its option.
+  void Decode(Index index, std::vector<long>& choice) const {
+    choice.assign(chosen_.size(), -1);
+    if (mode_ == Mode::All) {
+      for (size_t w = chosen_.size(); w-- > 0;) {
+        const Index radix = 1 + chosen_[w].options.size();
+        choice[w] = static_cast<long>(index % radix) - 1;
+        index /= radix;
+      }
+      return;
+    }
+    if (index == 0) return;
+    Index j = index - 1;
+    if (mode_ == Mode::Complex && chosen_.size() == 2) {
+      const Index b = chosen_[1].options.size();
+      const Index block = chosen_[0].options.size() * (1 + b);
+      if (j < block) {
+        choice[0] = static_cast<long>(j / (1 + b));
+        choice[1] = static_cast<long>(j % (1 + b)) - 1;
+      } else {
+        choice[1] = static_cast<long>(j - block);
+      }
+      return;
+    }
+    for (size_t w = 0; w < chosen_.size(); ++w) {
+      if (j < chosen_[w].options.size()) {
+        choice[w] = static_cast<long>(j);
+        return;
+      }
+      j -= chosen_[w].options.size();
+    }
+  }
+
+  // The next choice in --all's order (an odometer); the others decode their index.
+  void Advance(Index next, std::vector<long>& choice) const {
+    if (mode_ != Mode::All) return Decode(next, choice);
+    for (size_t w = chosen_.size(); w-- > 0;) {
+      if (++choice[w] < static_cast<long>(chosen_[w].options.size())) return;
+      choice[w] = -1;
+    }
+  }
+
+  // The sentence of a choice, in the copy that the record writer takes.
+  const SentenceCopy& Sentence(const std::vector<long>& choice) {
+    for (size_t w = 0; w < chosen_.size(); ++w) {
+      if (choice[w] == state_[w]) continue;
+      const int p = chosen_[w].slot;
+      if (choice[w] < 0) std::memcpy(work_[p], base_[p], kCopyWordSize);
+      else PutWord(work_, p, *chosen_[w].options[static_cast<size_t>(choice[w])], chosen_[w].affixes);
+      state_[w] = choice[w];
+    }
+    return work_;
+  }
+
+  const std::vector<Chosen>& ChosenWords() const { return chosen_; }
+
+ private:
+  Mode mode_;
+  std::vector<Chosen> chosen_;
+  SentenceCopy base_{}, work_{};
+  std::vector<long> state_;
+};
+
+std::string Joined(const SentenceCopy& s) {
+  std::string text;
+  for (int k = 0; k < kSentSlots && s[k][0] != '\0'; ++k) {
+    if (k > 0) text += ' ';
+    text.append(s[k], strnlen(s[k], kCopyWordSize));
+  }
+  return text;
+}
+
+std::string CsvField(const std::string& s) {
+  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string JsonString(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') out += '\\', out += static_cast<char>(c);
+    else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+// Writes one sentence in the chosen format.
+void Emit(FILE* out, Format format, bool doubleSpace, const Run& run, const SentenceCopy& s,
+          const std::vector<long>& choice) {
+  if (format == Format::Records) return WriteRecord(out, s, doubleSpace);
+  std::string line;
+  const std::string text = Joined(s);
+  if (format == Format::Lines) {
+    line = text + "\n";
+  } else {
+    const auto& chosen = run.ChosenWords();
+    if (format == Format::Csv) line = CsvField(text);
+    else line = "{\"sentence\":" + JsonString(text) + ",\"words\":[";
+    for (size_t w = 0; w < chosen.size(); ++w) {
+      const std::string with =
+          choice[w] < 0 ? "" : std::string(*chosen[w].options[static_cast<size_t>(choice[w])]);
+      if (format == Format::Csv) line += "," + CsvField(with);
+      else line += (w > 0 ? "," : "") + (choice[w] < 0 ? std::string("null") : JsonString(with));
+    }
+    line += format == Format::Csv ? "\r\n" : "]}\n";
+  }
+  fwrite_unlocked(line.data(), 1, line.size(), out);
+}
+
+// The chosen words of the sentence in SentArray, by the --word options; categories by their
+// display names among CatArray's. Empty message when all were found.
+std::string ChooseWords(const Options& o, CategoryWords& words, std::vector<Chosen>& chosen) {
+  int filled = 0;
+  while (filled < kSentSlots && SentArray[filled][0] != '\0') ++filled;
+  for (const WordSpec& spec : o.words) {
+    int slot = -1;
+    if (spec.position > 0) {
+      if (spec.position > filled)
+        return "the sentence has no word " + std::to_string(spec.position) + " (" +
+               Quoted(spec.text) + ")";
+      slot = spec.position - 1;
+      const Affixes a = AffixesOf(SentArray[slot]);
+      const std::string whole = SentArray[slot];
+      if (whole != spec.word && whole.substr(a.lead, a.tail - a.lead) != spec.word)
+        return "word " + std::to_string(spec.position) + " of the sentence is " + Quoted(whole) +
+               ", not " + Quoted(spec.word);
+    } else {
+      int found = 0;
+      for (int k = 0; k < filled; ++k) {
+        const Affixes a = AffixesOf(SentArray[k]);
+        const std::string whole = SentArray[k];
+        if (whole == spec.word || whole.substr(a.lead, a.tail - a.lead) == spec.word) {
+          if (found++ == 0) slot = k;
+        }
+      }
+      if (found == 0) return "the word " + Quoted(spec.word) + " is not in the sentence";
+      if (found > 1)
+        return "the word " + Quoted(spec.word) + " occurs " + std::to_string(found) +
+               " times in the sentence; name it by its position, as in --word " +
+               std::to_string(slot + 1) + ":" + spec.text;
+    }
+    for (const Chosen& c : chosen)
+      if (c.slot == slot) return "the word " + Quoted(spec.word) + " is chosen twice";
+    Chosen c;
+    c.slot = slot;
+    c.affixes = AffixesOf(SentArray[slot]);
+    c.name = spec.word;
+    for (const std::string& name : spec.categories) {
+      int row = -1;
+      for (int r = 0; r < kCatCount && CatArray[r][0] != '\0'; ++r)
+        if (name == CatArray[r]) {
+          row = r;
+          break;
+        }
+      if (row < 0) return "the category " + Quoted(name) + " is not in the directory";
+      for (const auto& w : words.Of(row))
+        c.options.push_back(reinterpret_cast<const char (*)[kWordSize]>(w.data()));
+    }
+    chosen.push_back(std::move(c));
+  }
+  std::sort(chosen.begin(), chosen.end(),
+            [](const Chosen& a, const Chosen& b) { return a.slot < b.slot; });
+  return {};
+}
+
+std::string Grouped(const std::string& digits) {
+  std::string s = digits;
+  for (int at = static_cast<int>(s.size()) - 3; at > 0; at -= 3)
+    s.insert(static_cast<size_t>(at), 1, ',');
+  return s;
+}
+
+// Writes the run's sentences from [from, to) or, with a sample, at the sample's indexes.
+// False when interrupted.
+bool WriteRange(Run& run, const Options& o, FILE* out, const std::vector<Index>* indexes,
+                Index from, Index to, std::unordered_set<std::string>* seen) {
+  std::vector<long> choice;
+  auto put = [&](Index) {
+    const SentenceCopy& s = run.Sentence(choice);
+    if (seen != nullptr && !seen->insert(Joined(s)).second) return;
+    Emit(out, o.format, o.doubleSpace, run, s, choice);
+  };
+  if (indexes != nullptr) {
+    for (Index i : *indexes) {
+      if (interrupted) return false;
+      run.Decode(i, choice);
+      put(i);
+    }
+    return true;
+  }
+  if (from >= to) return true;
+  run.Decode(from, choice);
+  for (Index i = from;;) {
+    if ((i & 0x3FF) == 0 && interrupted) return false;
+    put(i);
+    if (++i == to) break;
+    run.Advance(i, choice);
+  }
+  return true;
+}
+
+int UsageFail(const std::string& message) { return UsageError(kProgram, message); }
+
+int ParseOptions(int argc, char** args, Options& o) {
+  bool modeGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--simple" || a == "--complex" || a == "--all") {
+      const Mode m = a == "--simple" ? Mode::Simple : a == "--complex" ? Mode::Complex : Mode::All;
+      if (modeGiven && m != o.mode)
+        return UsageFail("only one of --simple, --complex and --all may be given");
+      o.mode = m;
+      modeGiven = true;
+    } else if (a == "--word") {
+      if (!value(v)) return UsageFail("--word needs WORD=CATEGORY[,CATEGORY...]");
+      WordSpec spec;
+      spec.text = v;
+      const size_t eq = v.find('=');
+      if (eq == std::string::npos || eq == 0 || eq + 1 == v.size())
+        return UsageFail("--word " + Quoted(v) + " is not WORD=CATEGORY[,CATEGORY...]");
+      std::string word = v.substr(0, eq);
+      const size_t colon = word.find(':');
+      if (colon != std::string::npos && colon > 0 &&
+          word.find_first_not_of("0123456789") == colon && colon + 1 < word.size()) {
+        spec.position = std::atoi(word.substr(0, colon).c_str());
+        if (spec.position < 1 || colon > 3)
+          return UsageFail("--word " + Quoted(v) + ": a position counts from 1");
+        word = word.substr(colon + 1);
+      }
+      spec.word = word;
+      std::string rest = v.substr(eq + 1);
+      for (size_t at = 0;;) {
+        const size_t comma = rest.find(',', at);
+        const std::string name = rest.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        if (name.empty()) return UsageFail("--word " + Quoted(v) + " names an empty category");
+        spec.categories.push_back(name);
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+      }
+      o.words.push_back(spec);
+    } else if (a == "-d" || a == "--directory") {
+      if (!value(o.directory)) return UsageFail(a + " needs a directory");
+      o.haveDirectory = true;
+    } else if (a == "--double-space") {
+      o.doubleSpace = true;
+    } else if (a == "--count") {
+      o.count = true;
+    } else if (a == "--unique") {
+      o.unique = true;
+    } else if (a == "--format") {
+      if (!value(v)) return UsageFail("--format needs records, lines, csv or jsonl");
+      if (v == "records") o.format = Format::Records;
+      else if (v == "lines") o.format = Format::Lines;
+      else if (v == "csv") o.format = Format::Csv;
+      else if (v == "jsonl") o.format = Format::Jsonl;
+      else return UsageFail("unknown format " + Quoted(v) + " (records, lines, csv, jsonl)");
+    } else if (a == "-o" || a == "--output") {
+      if (!value(o.output) || o.output.empty()) return UsageFail(a + " needs a file");
+    } else if (a == "--input") {
+      if (!value(o.input)) return UsageFail("--input needs a file");
+      o.haveInput = true;
+    } else if (a == "--sample") {
+      if (!value(v) || !ParseIndex(v, o.sampleSize) || o.sampleSize == 0 ||
+          o.sampleSize > 100000000)
+        return UsageFail("--sample " + Quoted(v) + " is not a number from 1 to 100000000");
+      o.sample = true;
+    } else if (a == "--seed") {
+      Index s = 0;
+      if (!value(v) || !ParseIndex(v, s) || s > ~std::uint64_t{0})
+        return UsageFail("--seed " + Quoted(v) + " is not a number from 0 to 18446744073709551615");
+      o.seed = static_cast<std::uint64_t>(s);
+      o.haveSeed = true;
+    } else if (a == "--shard") {
+      const size_t slash = value(v) ? v.find('/') : std::string::npos;
+      if (slash == std::string::npos || !ParseIndex(v.substr(0, slash), o.shardK) ||
+          !ParseIndex(v.substr(slash + 1), o.shardN) || o.shardK < 1 || o.shardK > o.shardN ||
+          o.shardN > 1000000000)
+        return UsageFail("--shard " + Quoted(v) + " is not K/N with 1 <= K <= N");
+      o.shard = true;
+    } else if (a == "--") {
+      if (i + 1 < argc) o.sentence = args[++i], o.haveSentence = true;
+      if (i + 1 < argc) return UsageFail("more than one sentence; quote the sentence");
+    } else if (!a.empty() && a[0] == '-') {
+      return UsageFail("unknown option " + Quoted(a));
+    } else {
+      if (o.haveSentence) return UsageFail("more than one sentence; quote the sentence");
+      o.sentence = a;
+      o.haveSentence = true;
+    }
+  }
+  if (!o.haveDirectory) return UsageFail("no category directory: give it with -d DIR");
+  if (o.words.empty()) return UsageFail("no word to replace: give it with --word WORD=CATEGORY");
+  if (static_cast<int>(o.words.size()) > WordsAllowed(o.mode))
+    return UsageFail(std::to_string(o.words.size()) + " words given; this mode takes at most " +
+                     std::to_string(WordsAllowed(o.mode)));
+  for (const WordSpec& w : o.words)
+    if (static_cast<int>(w.categories.size()) > CategoriesAllowed(o.mode))
+      return UsageFail("--word " + Quoted(w.text) + " names " + std::to_string(w.categories.size()) +
+                       " categories; this mode takes at most " +
+                       std::to_string(CategoriesAllowed(o.mode)) + " a word");
+  if (o.unique && (o.sample || o.shard))
+    return UsageFail("--unique cannot be used with --sample or --shard");
+  if (o.sample && o.shard) return UsageFail("--sample cannot be used with --shard");
+  if (o.haveSeed && !o.sample) return UsageFail("--seed is for --sample");
+  if (o.haveSentence && o.haveInput) return UsageFail("a sentence and --input both given");
+  if (o.directory.size() > sizeof Directory - 1)
+    return UsageFail("the directory " + Quoted(o.directory) + " is longer than " +
+                     std::to_string(sizeof Directory - 1) + " bytes");
+  return -1;
+}
+
+}  // namespace
+
+int RunGenerate(int argc, char** args) {
+  Options o;
+  if (const int status = ParseOptions(argc, args, o); status >= 0) return status;
+
+  CopyText(Directory, sizeof Directory, o.directory.c_str());
+  const int shownBefore = MessageBoxesShown();
+  LoadAllCats();
+  if (CatArray[0][0] == '\0')
+    return Failure("the category directory " + Quoted(o.directory) + " cannot be read" +
+                   (MessageBoxesShown() != shownBefore ? "" : " or holds no category"));
+  CategoryWords words(Directory);
+
+  if (o.sample && !o.haveSeed) {
+    o.seed = (static_cast<std::uint64_t>(std::time(nullptr)) << 20) ^
+             static_cast<std::uint64_t>(::getpid()) ^ 0x5DEECE66DULL;
+    std::fprintf(stderr, "%s: seed %llu\n", kProgram, static_cast<unsigned long long>(o.seed));
+  }
+
+  std::unique_ptr<std::ifstream> file;
+  std::istream* in = nullptr;
+  if (!o.haveSentence) {
+    if (o.haveInput && o.input != "-") {
+      file = std::make_unique<std::ifstream>(o.input, std::ios::binary);
+      if (!*file) return Failure("cannot read " + Quoted(o.input) + ": " + std::strerror(errno));
+      in = file.get();
+    } else {
+      in = &std::cin;
+    }
+  }
+
+  AtomicFileWriter writer;
+  FILE* out = stdout;
+  if (!o.count && !o.output.empty()) {
+    std::string reason;
+    if (!writer.Open(o.output, reason))
+      return Failure("cannot write " + Quoted(o.output) + ": " + reason);
+    out = fdopen(::dup(writer.Descriptor()), "wb");
+    if (out == nullptr) return Failure("cannot write " + Quoted(o.output) + ": " + std::strerror(errno));
+  }
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  auto fail = [&](const std::string& message) {
+    if (out != stdout) std::fclose(out);
+    writer.Abort();
+    return Failure(message);
+  };
+
+  std::unordered_set<std::string> seen;
+  std::string line;
+  for (long lineNo = 1;; ++lineNo) {
+    std::string sentence;
+    if (o.haveSentence) {
+      if (lineNo > 1) break;
+      sentence = o.sentence;
+    } else {
+      if (!std::getline(*in, line)) break;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      sentence = line;
+    }
+    const std::string where = o.haveSentence ? "" : "line " + std::to_string(lineNo) + ": ";
+    char text[kSentenceTextSize];
+    CopyText(text, sizeof text, sentence.c_str());
+    CutSentenceText(text);
+    const SentenceFit fit = CheckSentence(text);
+    if (fit.kind == SentenceFit::TooManyWords)
+      return fail(where + "the sentence has more than 50 words");
+    if (fit.kind == SentenceFit::WordTooLong)
+      return fail(where + "the word " + Quoted(fit.word) + " is longer than 19 characters");
+    std::memset(SentArray, 0, sizeof SentArray);
+    SplitSentence(text, SentArray);
+    std::vector<Chosen> chosen;
+    if (const std::string problem = ChooseWords(o, words, chosen); !problem.empty())
+      return fail(where + problem);
+    Run run(o.mode, std::move(chosen));
+    const Index size = run.Size();
+    if (o.count) {
+      std::printf("%s%s\n", Decimal(size).c_str(),
+                  o.unique ? " (before duplicates are left out)" : "");
+      continue;
+    }
+    Index from = 0, to = size;
+    std::vector<Index> sample;
+    std::string told = Grouped(Decimal(size)) + " sentences";
+    if (o.shard) {
+      const Index q = size / o.shardN, r = size % o.shardN;
+      from = (o.shardK - 1) * q + std::min(o.shardK - 1, r);
+      to = o.shardK * q + std::min(o.shardK, r);
+      told = Grouped(Decimal(to - from)) + " of " + told + " (shard " + Decimal(o.shardK) + "/" +
+             Decimal(o.shardN) + ")";
+    } else if (o.sample && o.sampleSize < size) {
+      // Floyd's draw: n distinct indexes, every set of n equally likely, in n draws.
+      SampleRandom random(o.seed);
+      std::unordered_set<Index, IndexHash> drawn;
+      for (Index j = size - o.sampleSize; j < size; ++j) {
+        const Index t = random.Below(j + 1);
+        drawn.insert(drawn.count(t) != 0 ? j : t);
+      }
+      sample.assign(drawn.begin(), drawn.end());
+      std::sort(sample.begin(), sample.end());
+      told = Grouped(Decimal(o.sampleSize)) + " of " + told + " (sample)";
+    }
+    if (o.unique) told += ", duplicates left out";
+    std::fprintf(stderr, "%s: %s%s\n", kProgram, where.c_str(), told.c_str());
+    if (o.format == Format::Csv && lineNo == 1) {
+      std::string header = "sentence";
+      for (const Chosen& c : run.ChosenWords()) header += "," + CsvField(c.name);
+      header += "\r\n";
+      std::fwrite(header.data(), 1, header.size(), out);
+    }
+    if (o.unique) seen.clear();
+    if (!WriteRange(run, o, out, sample.empty() ? nullptr : &sample, from, to,
+                    o.unique ? &seen : nullptr))
+      return fail("interrupted; nothing was written" +
+                  (o.output.empty() ? std::string() : " to " + Quoted(o.output)));
+    if (std::ferror(out)) return fail(std::string("cannot write: ") + std::strerror(errno));
+  }
+  if (in != nullptr && in->bad()) return fail("cannot read the sentences");
+  if (o.count) return 0;
+  if (out != stdout) {
+    if (std::fclose(out) != 0) {
+      writer.Abort();
+      return Failure("cannot write " + Quoted(o.output) + ": " + std::strerror(errno));
+    }
+    std::string reason;
+    if (!writer.Commit(reason)) return Failure("cannot write " + Quoted(o.output) + ": " + reason);
+  } else if (std::fflush(stdout) != 0) {
+    return Failure(std::string("cannot write: ") + std::strerror(errno));
+  }
+  return 0;
+}
