@@ -324,6 +324,21 @@ TEST_P(Articles, SuitTheNewWordInTheSameUndoStep) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Articles, testing::ValuesIn(kArticleCases), ByDescription());
 
+// A word and its article that would take the text past what File Open reads change nothing.
+TEST_F(InPlace, AChoicePastTheEditorsLimitChangesNothing) {
+  CategoryDir dir;
+  dir.Categories({{"THINGS", {"dog", "elephant"}}});
+  dir.Use();
+  const std::string text = std::string(32766 - 6, 'x') + " a dog";  // at the limit
+  SetText(text);
+  Select(32766 - 1, 32766 - 1);  // behind "dog", which a right click could not reach in view
+  QTest::keyClick(Plain(), Qt::Key_F10, Qt::ShiftModifier);
+  ClickEntry(ClickEntry(OpenMenu(), "THINGS"), "elephant");
+  EXPECT_EQ(Text(), text);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "The text would pass 32,766 bytes; nothing was inserted.");
+}
+
 TEST_F(InPlace, ChoosingAWordReplacesTheWordInOneUndoStep) {
   SetText("The dog ran.");
   Select(0, 0);
