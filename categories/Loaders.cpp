@@ -35,7 +35,7 @@ Field ReadField(Source& in, char* out, int outSize) {
   char scratch[kIndexEntryMax + 2];
   int n = 0;
   const Field f = Read(in, scratch, std::min(outSize, static_cast<int>(sizeof scratch)), n);
-  const int keep = FieldCut(scratch, n, outSize - 1);
+  const int keep = Utf8Keep(scratch, n, outSize - 1);
   std::memcpy(out, scratch, static_cast<size_t>(keep));
   out[keep] = '\0';
   return f;
@@ -49,7 +49,7 @@ Field ReadFieldInPlace(Source& in, char* out, int outSize) {
   static_assert(kWordSize <= kIndexEntryMax + 2, "a word reads as ReadField reads it");
   int n = 0;
   const Field f = Read(in, out, outSize, n);
-  out[FieldCut(out, n, outSize - 1)] = '\0';
+  out[Utf8Keep(out, n, outSize - 1)] = '\0';
   return f;
 }
 
@@ -173,27 +173,13 @@ bool ToWindows1252(const char* name, char (&old)[kSwapSize], int& n) {
 
 }  // namespace
 
-int FieldCut(const char* s, int len, int max) {
-  if (len <= max) return len;
-  if (max <= 0) return 0;
-  auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
-  if (!continuation(s[max])) return max;
-  // Find the lead byte of the character that s[max] belongs to (at most three bytes back).
-  int k = max - 1;
-  while (k >= 0 && max - k <= 3 && continuation(s[k])) --k;
-  if (k < 0 || continuation(s[k])) return max;
-  const unsigned char lead = static_cast<unsigned char>(s[k]);
-  const int charLen = lead >= 0xF8 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  return charLen > 1 && k + charLen > max ? k : max;
-}
-
 void ShortenCatName(char* name) {
   int len = static_cast<int>(strnlen(name, kSwapSize - 1));
   for (int i = 0; i < len && i < kShortNameMax; ++i)
     if (name[i] == ' ') name[i] = '_';
   while (len > 0 && name[len - 1] == '-') name[--len] = '\0';
   if (len > kShortNameMax) {
-    len = FieldCut(name, len, kShortNameMax);
+    len = Utf8Keep(name, len, kShortNameMax);
     name[len] = '\0';
   }
 }
@@ -243,7 +229,7 @@ int ReadAllCats(const char* directory, char (*names)[kCatNameSize], bool tell,
       if (!opened) err = errno;
     } else {
       // Too long a path is a file that cannot be opened; the caption shows it cut.
-      catPath[FieldCut(catPath, pathLen, kCatPathMax)] = '\0';
+      catPath[Utf8Keep(catPath, pathLen, kCatPathMax)] = '\0';
     }
     if (!opened) {
       char msg[100];

@@ -38,6 +38,7 @@
 
 #include <string>
 
+#include "base/Utf8Cut.h"  // Utf8Keep: how a field read is cut
 #include "platform/core/Paths.h"
 #include "state/ProgramState.h"
 
@@ -121,7 +122,3 @@ bool KeyMatches(const char* key, const char* word);
 // A name read from an index must name a file inside the category directory: one holding '/',
 // '\' or a ".." component is never opened.
 bool IsUnsafeFileName(const char* name);
-
-// The number of bytes of s[0..len) to keep when a field of len bytes is cut to max bytes: max,
-// or less so as not to split a UTF-8 character (bytes that are not UTF-8 are cut at max).
-int FieldCut(const char* s, int len, int max);

@@ -38,14 +38,14 @@ CategoryFile ReadCategory(const char* directory, const char* file) {
   char buf[kIndexEntryMax + 2];
   int kept = 0;
   const Field name = catread::ReadDisplayName(in, buf, kCatNameSize, kept);
-  out.name.assign(buf, static_cast<size_t>(FieldCut(buf, kept, kDisplayNameMax)));
+  out.name.assign(buf, static_cast<size_t>(Utf8Keep(buf, kept, kDisplayNameMax)));
   // The words follow the first bar, which a byte 0xFF does not stand for here.
   bool words = name.stop == Stop::Separator;
   if (name.stop == Stop::Byte0xFF) words = catread::SkipDisplayName(in);
   for (int s = 0; words && s < kWordsPerCat; ++s) {
     const Field f = catread::ReadWord(in, buf, kWordSize, kept);
     if (!catread::WordComplete(f)) break;
-    const int keep = FieldCut(buf, kept, kWordMax);
+    const int keep = Utf8Keep(buf, kept, kWordMax);
     if (keep == 0) break;  // an empty word ends the list
     out.words.emplace_back(buf, static_cast<size_t>(keep));
   }
@@ -78,7 +78,7 @@ bool ReadEntries(const char* directory, Keep keep, std::vector<Entry>& out) {
     char key[kWordKeyMax + 2];
     int keyLen = 0;
     if (catread::KeyEndsIndex(catread::ReadKey(in, key, kWordKeyMax + 1, keyLen))) break;
-    keyLen = FieldCut(key, keyLen, kWordKeyMax);
+    keyLen = Utf8Keep(key, keyLen, kWordKeyMax);
     const std::string folded = forms::Folded(std::string_view(key, static_cast<size_t>(keyLen)));
     if (!keep(folded)) {
       catread::SkipFileName(in);
@@ -87,7 +87,7 @@ bool ReadEntries(const char* directory, Keep keep, std::vector<Entry>& out) {
     char file[kMatchFileMax + 2];
     int fileLen = 0;
     catread::ReadFileName(in, file, kMatchFileMax + 1, fileLen);
-    fileLen = FieldCut(file, fileLen, kMatchFileMax);
+    fileLen = Utf8Keep(file, fileLen, kMatchFileMax);
     out.push_back({folded, std::string(file, static_cast<size_t>(fileLen))});
   }
   return true;

@@ -3,7 +3,7 @@
 # tree (include/<target>/) that holds only links to its own source folders, at the same place
 # below it as in the source tree. A target sees its own headers and those of the targets it
 # links (through their roots), and nothing else, so an include of a layer it does not use fails
-# to compile. tools/check-layers.py checks the same rules on every file.
+# to compile. tools/check-layers.py checks the same rules (cmake/layers.txt) on every file.
 #
 #   tessarin_include_root(<target> <folder>...)
 #

@@ -1,5 +1,7 @@
 #include "state/ProgramState.h"
 
+#include "base/Utf8Cut.h"
+
 #include <cstring>
 
 char SwapWord[kSwapSize];
@@ -25,16 +27,6 @@ void ResetProgramState() {
   for (auto& entry : WordsSelectedInd) entry = -1;
 }
 
-int Utf8Cut(const char* s, int maxBytes) {
-  int n = 0;
-  while (n < maxBytes && s[n] != '\0') ++n;
-  if (s[n] == '\0' || n == 0) return n;
-  // Cut before a continuation byte: step back to the lead byte of the split character.
-  int k = n;
-  while (k > 0 && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80) --k;
-  return k;
-}
-
 int CharacterCut(const char* s, int maxChars) {
   int units = 0;
   int at = 0;
@@ -49,7 +41,8 @@ int CharacterCut(const char* s, int maxChars) {
 
 bool CopyText(char* dst, int dstSize, const char* src) {
   if (dstSize <= 0) return false;
-  const int n = Utf8Cut(src, dstSize - 1);
+  // strnlen reads no further than the byte the cut looks at.
+  const int n = Utf8Keep(src, static_cast<int>(strnlen(src, static_cast<size_t>(dstSize))), dstSize - 1);
   std::memmove(dst, src, static_cast<size_t>(n));
   dst[n] = '\0';
   return src[n] == '\0';

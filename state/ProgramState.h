@@ -51,8 +51,6 @@ void ResetProgramState();
 // Copies src into a text of dstSize, cutting it (never inside a UTF-8 character) so that it
 // and its terminator fit. Returns false when it had to cut.
 bool CopyText(char* dst, int dstSize, const char* src);
-// The number of bytes of s (at most maxBytes) that hold whole UTF-8 characters.
-int Utf8Cut(const char* s, int maxBytes);
 // The number of bytes of s that hold its first maxChars characters as the editor counts them
 // (one for each character, two beyond the Basic Multilingual Plane), never a split one.
 int CharacterCut(const char* s, int maxChars);

@@ -5,16 +5,11 @@
 #include <QString>
 #include <QStringDecoder>
 
-#include <algorithm>
+#include "base/Utf8Cut.h"
+
 #include <cstring>
 #include <string>
 
-// The number of bytes of a text of len bytes to keep within max bytes: never a split character.
-inline int Utf8Keep(const char* text, int len, int max) {
-  int n = std::min(len, max);
-  while (n > 0 && n < len && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  return n;
-}
 
 // Copies a UTF-8 text into buf of max bytes (at least 1): at most max - 1 bytes, never a split
 // character, and a terminator. Returns the bytes copied.

@@ -28,8 +28,8 @@ Field ReadText(Source& in, int max, Text& text) {
   char buf[kRoom];
   int n = 0;
   const Field f = Read(in, buf, kRoom, n);
-  text.stored.assign(buf, static_cast<size_t>(FieldCut(buf, n, max)));
-  text.head.assign(buf, static_cast<size_t>(FieldCut(buf, n, kShowMax)));
+  text.stored.assign(buf, static_cast<size_t>(Utf8Keep(buf, n, max)));
+  text.head.assign(buf, static_cast<size_t>(Utf8Keep(buf, n, kShowMax)));
   text.length = f.length;
   return f;
 }
@@ -111,7 +111,7 @@ std::string ProgramPath(const std::string& name) { return std::string(Directory)
 std::string DiskPath(const std::string& programPath) { return MapPath(programPath.c_str()); }
 
 std::string Cut(const std::string& field, int max) {
-  return field.substr(0, static_cast<size_t>(FieldCut(field.data(), static_cast<int>(field.size()), max)));
+  return field.substr(0, static_cast<size_t>(Utf8Keep(field.data(), static_cast<int>(field.size()), max)));
 }
 
 IndexScan ScanIndex(const std::string& programPath) {
