@@ -296,7 +296,7 @@ bool LoadMatchingCats(const char* selText, bool wholeWord) {
     if (wholeWord) {
       int n = 0;
       if (catread::KeyEndsIndex(catread::ReadKey(in, key, kWordKeyMax + 1, n))) break;
-      key[FieldCut(key, n, kWordKeyMax)] = '\0';
+      key[Utf8Keep(key, n, kWordKeyMax)] = '\0';
     } else {
       char four[5];
       if (!ReadKey(in, four)) break;
