@@ -24,6 +24,7 @@
 #include "platform/Windows.h"
 #include "resources/Ids.h"
 #include "substitute/Articles.h"
+#include "substitute/MenuSwitch.h"
 #include "substitute/WordRules.h"
 #include "window/TestWindow.h"
 
@@ -176,15 +177,7 @@ void TTestWindow::FillWordMenu(int pos, bool atCaret, TContextMenu& menu) {
 // ---- Show Category Words ----
 
 void TTestWindow::CMShowCatWords() {
-  HMENU menu = GetMenu(this);
-  const unsigned state = GetMenuState(menu, CM_SHOWCATWORDS, MF_BYCOMMAND);
-  if (state == 0) {
-    CheckMenuItem(menu, CM_SHOWCATWORDS, MF_BYCOMMAND | MF_CHECKED);
-    ShowCatWords = 1;
-  } else if (state == MF_CHECKED) {
-    CheckMenuItem(menu, CM_SHOWCATWORDS, MF_BYCOMMAND | MF_UNCHECKED);
-    ShowCatWords = 0;
-  }
+  ToggleMenuSwitch(GetMenu(this), CM_SHOWCATWORDS, ShowCatWords);
   if (ShowCatWords != 0 && !CatWordMarks) CatWordMarks = std::make_unique<TCategoryWordMarks>();
   Editor->SetWordMarker(ShowCatWords != 0 ? CatWordMarks.get() : nullptr);
 }

@@ -14,6 +14,7 @@
 #include "platform/Windows.h"
 #include "resources/Ids.h"
 #include "substitute/CategoriesDialog.h"
+#include "substitute/MenuSwitch.h"
 #include "substitute/WordRules.h"
 #include "window/TestWindow.h"
 
@@ -224,27 +225,11 @@ void TTestWindow::CMFindWdToSub() {
 }
 
 void TTestWindow::CMRepByCat() {
-  HMENU menu = GetMenu(this);
-  const unsigned state = GetMenuState(menu, CM_REPBYCAT, MF_BYCOMMAND);
-  if (state == 0) {
-    CheckMenuItem(menu, CM_REPBYCAT, MF_BYCOMMAND | MF_CHECKED);
-    ReplaceByCat = 1;
-  } else if (state == MF_CHECKED) {
-    CheckMenuItem(menu, CM_REPBYCAT, MF_BYCOMMAND | MF_UNCHECKED);
-    ReplaceByCat = 0;
-  }
+  ToggleMenuSwitch(GetMenu(this), CM_REPBYCAT, ReplaceByCat);
 }
 
 // A switch like Replace by Category: ticked, the lookup keeps only the categories whose words
 // include the word itself.
 void TTestWindow::CMWholeWord() {
-  HMENU menu = GetMenu(this);
-  const unsigned state = GetMenuState(menu, CM_WHOLEWORD, MF_BYCOMMAND);
-  if (state == 0) {
-    CheckMenuItem(menu, CM_WHOLEWORD, MF_BYCOMMAND | MF_CHECKED);
-    WholeWordMatches = 1;
-  } else if (state == MF_CHECKED) {
-    CheckMenuItem(menu, CM_WHOLEWORD, MF_BYCOMMAND | MF_UNCHECKED);
-    WholeWordMatches = 0;
-  }
+  ToggleMenuSwitch(GetMenu(this), CM_WHOLEWORD, WholeWordMatches);
 }
