@@ -23,14 +23,11 @@
 // names, used as the bytes they are.
 #pragma once
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -127,19 +124,17 @@ size_t DecodeWindows1252(const unsigned char* s, size_t n, unsigned char* out);
 // The Windows-1252 byte of a character, or -1 when Windows-1252 has none for it.
 int Windows1252Byte(char32_t u);
 
-// The length of the run of bytes before the first of the stop bytes S. Sixteen bytes are
-// looked at a time where the processor offers it (the files are mostly plain bytes).
+// The length of the run of bytes before the first of the stop bytes S: one look in a table
+// of the 256 bytes for each byte (the fields are short, a word or a name).
 template <unsigned char... S>
 inline int Run(const unsigned char* p, int avail) {
+  static constexpr std::array<bool, 256> kStops = [] {
+    std::array<bool, 256> stops{};
+    ((stops[S] = true), ...);
+    return stops;
+  }();
   int n = 0;
-#if defined(__SSE2__)
-  for (; n + 16 <= avail; n += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
-    const __m128i hit = (_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(S))) | ...);
-    if (const int mask = _mm_movemask_epi8(hit); mask != 0) return n + __builtin_ctz(mask);
-  }
-#endif
-  while (n < avail && ((p[n] != S) && ...)) ++n;
+  while (n < avail && !kStops[p[n]]) ++n;
   return n;
 }
 
