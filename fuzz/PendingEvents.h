@@ -2,9 +2,8 @@
 // one would pile up for good: a scroll area posts a queued call each time one of its scroll
 // bars changes its range; a scroll bar shown or hidden adds to the region waiting to be
 // repainted; objects deleted later would never be. Each input runs the events it left, as the
-// program's event loop would, before it returns: memory stays flat over any number of runs and
-// each input frees what it allocated (libFuzzer takes an input that does not for a leak and
-// runs LSan on it).
+// program's event loop would, before it returns, so that memory stays flat over any number of
+// runs (what still grows is the font caches, bounded by the characters seen).
 #pragma once
 
 #include <QCoreApplication>
