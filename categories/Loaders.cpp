@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <unistd.h>
 
@@ -342,6 +343,51 @@ bool OldShortCatName(const char* displayName, char* out) {
 
 namespace {
 
+// Whether a name given to GetWordsFromCat again would look for the files that display led to:
+// it shortens to the same base name, and has the same old base name (or, like display, none).
+bool FindsTheSameFiles(const char* name, const char* shortName, const char* display) {
+  char again[kSwapSize];
+  CopyText(again, sizeof again, name);
+  ShortenCatName(again);
+  if (std::strcmp(again, shortName) != 0) return false;
+  char oldOfName[kSwapSize];
+  char oldOfDisplay[kSwapSize];
+  const bool nameHasOld = OldShortCatName(name, oldOfName);
+  if (nameHasOld != OldShortCatName(display, oldOfDisplay)) return false;
+  return !nameHasOld || std::strcmp(oldOfName, oldOfDisplay) == 0;
+}
+
+// The name GetWordsFromCat leaves in its caller's buffer for display, whose base name is
+// shortName: the base name itself where that finds the same files when it is given again
+// (nearly always), else the shortest longer start of the display name, taken after the blanks
+// and '-' steps of ShortenCatName, that does. A base name may shorten again ("ABCDEFG-XYZ"
+// gives "ABCDEFG-", which would give "ABCDEFG"), and an old directory's file is found through
+// the eight characters of its Windows-1252 name ("CAFÉS AU LAIT" gives "CAFÉS_A", but its file
+// is CAFÉS_AU). The whole of that form always finds the same files, so the search ends; it is
+// never longer than display, so it fits the caller's buffer. Callers such as Merge give the
+// name left in the buffer again.
+void LeftoverName(const char* display, const char* shortName, char* out) {
+  char steps[kSwapSize];
+  CopyText(steps, sizeof steps, display);
+  int len = static_cast<int>(std::strlen(steps));
+  for (int i = 0; i < len && i < kShortNameMax; ++i)
+    if (steps[i] == ' ') steps[i] = '_';
+  while (len > 0 && steps[len - 1] == '-') steps[--len] = '\0';
+  int n = static_cast<int>(std::strlen(shortName));
+  for (;;) {
+    char candidate[kSwapSize];
+    std::memcpy(candidate, steps, static_cast<size_t>(n));
+    candidate[n] = '\0';
+    if (n >= len || FindsTheSameFiles(candidate, shortName, display)) {
+      std::memcpy(out, candidate, static_cast<size_t>(n) + 1);
+      return;
+    }
+    // One more character, whole.
+    ++n;
+    while (n < len && (static_cast<unsigned char>(steps[n]) & 0xC0) == 0x80) ++n;
+  }
+}
+
 // GetWordsFromCat, with the files looked up in dir when it is given (it is then the open
 // directory, cut to DirLength, of directory).
 void LoadWords(char* name, WordList& words, const char* directory, const OpenDirectory* dir) {
@@ -375,8 +421,10 @@ void LoadWords(char* name, WordList& words, const char* directory, const OpenDir
     char msg[sizeof text + 40];
     FormatOpenFailure(msg, sizeof msg, text, errno);
     MessageBox(nullptr, msg, "", kMessageStyle);
-    return;
   }
+  const std::string shortName(name);
+  LeftoverName(display, shortName.c_str(), name);
+  if (!opened) return;
   // The display name is skipped up to its bar; a byte 0xFF does not end it.
   if (catread::SkipDisplayName(in)) {
     for (int s = 0; s < kWordsPerCat; ++s) {

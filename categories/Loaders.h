@@ -81,11 +81,13 @@ CategoryCount CountAllCats(const char* directory);
 // (letters regardless of case) and its category's words include selText.
 bool LoadMatchingCats(const char* selText, bool wholeWord = false);
 
-// Fills words with the words of the category whose display name is in name. name is rewritten
-// in place to the category file's base name (ShortenCatName), which it keeps afterwards; the
-// file read is directory + "\" + name + ".CAT", or, when that file is missing, the file of the
-// name's Windows-1252 form (OldShortCatName) that an old directory holds. On failure "Could
-// not open <name>" is shown with an empty caption and the list stays empty.
+// Fills words with the words of the category whose display name is in name. The file read is
+// directory + "\" + base name + ".CAT" (ShortenCatName), or, when that file is missing, the file
+// of the name's Windows-1252 form (OldShortCatName) that an old directory holds. On failure
+// "Could not open <base name>" is shown with an empty caption and the list stays empty.
+// Afterwards name holds the base name, or, where that would lead elsewhere when it is given
+// again, the shortest longer start of the name that leads to the same file: a caller may give
+// the name left in its buffer again (Merge does) and reads the same category.
 void GetWordsFromCat(char* name, WordList& words, const char* directory);
 
 // A category directory held open while one command loads many of its categories (an Auto

@@ -472,6 +472,56 @@ TEST_F(CategoryDirectory, HeldDirectoryReadsWhatThePathReads) {
   }
 }
 
+// The name left in the caller's buffer finds the same file when it is given again, and again
+// (Merge reads a category's words twice through one buffer): the base name where it shortens
+// to itself, else as much more of the name as that takes.
+TEST_F(CategoryDirectory, TheNameLeftInTheBufferFindsTheSameFileAgain) {
+  const struct {
+    const char* what;
+    Files files;
+    const char* display;
+    const char* left;    // the buffer after each call
+    Strings words;       // at each call
+    const char* missing = nullptr;  // the base name of "Could not open", when no file is found
+  } cases[] = {
+      {"a base name that shortens to itself", {{"SEA_BIRD.CAT", "SEA BIRDS|gull|"}},
+       "SEA BIRDS", "SEA_BIRD", {"gull"}},
+      {"a base name ending in '-' would lose it",
+       {{"ABCDEFG-.CAT", "ABCDEFG-XYZ|dash|"}, {"ABCDEFG.CAT", "ABCDEFG|plain|"}},
+       "ABCDEFG-XYZ", "ABCDEFG-X", {"dash"}},
+      {"blanks and dashes after the eighth byte", {{"ABCDEFG-.CAT", "N|dash|"}},
+       "ABCDEFG-- -Z", "ABCDEFG-- ", {"dash"}},
+      {"a '-' before a character the cut leaves out whole",
+       {{"ABCDEF-.CAT", "N|dash|"}, {"ABCDEF.CAT", "N|plain|"}}, "ABCDEF-\xC3\xA9t\xC3\xA9",
+       "ABCDEF-\xC3\xA9", {"dash"}},
+      {"an old directory's name of eight characters", {{"CAF\xC9S_AU.CAT", "N|caf\xE9|"}},
+       "CAF\xC3\x89S AU LAIT", "CAF\xC3\x89S_AU", {"caf\xC3\xA9"}},
+      {"an old directory's short name", {{"CAF\xC9.CAT", "N|caf\xE9|"}}, "CAF\xC3\x89",
+       "CAF\xC3\x89", {"caf\xC3\xA9"}},
+      {"no file: the same message each time", {{"ABCDEFG.CAT", "N|plain|"}}, "ABCDEFG-XYZ",
+       "ABCDEFG-X", {}, "ABCDEFG-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteAll(c.files);
+    char name[kSwapSize];
+    std::strcpy(name, c.display);
+    for (int call = 0; call < 3; ++call) {
+      SCOPED_TRACE(call);
+      testhooks::ClearMessageBoxes();
+      WordList words;
+      GetWordsFromCat(name, words, Directory);
+      EXPECT_EQ(Words(words), c.words);
+      EXPECT_STREQ(name, c.left);
+      Strings texts;
+      for (const auto& box : testhooks::MessageBoxes()) texts.push_back(box.text);
+      EXPECT_EQ(texts, c.missing != nullptr ? Strings{"Could not open "s + c.missing} : Strings{});
+    }
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directory(dir_);
+  }
+}
+
 TEST_F(CategoryDirectory, HeldDirectoryReadsEachFileAsItIsNow) {
   const struct {
     const char* file;
@@ -707,7 +757,8 @@ TEST_F(CategoryDirectory, OldFileNamesOfNamesThatAreNotAscii) {
     std::string shortName;  // what the caller's buffer holds afterwards (UTF-8)
   } cases[] = {
       {"CAF\xC9", "CAF\xC9", "CAF\xC3\x89"},
-      {"CAF\xC9S_AU", "CAF\xC9S AU LAIT", "CAF\xC3\x89S_A"},
+      // "CAFÉS_A" would look for CAFÉS_A and CAF\xC9S_A: the buffer keeps what finds the file.
+      {"CAF\xC9S_AU", "CAF\xC9S AU LAIT", "CAF\xC3\x89S_AU"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shortName);
