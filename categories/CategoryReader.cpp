@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <string>
 
 #include "platform/core/Paths.h"
 #include "platform/core/Windows1252.h"
@@ -22,10 +23,9 @@ size_t IncompleteTail(const unsigned char* s, size_t n) {
   return 0;
 }
 
-// The length of the well-formed UTF-8 sequence that starts the n bytes at s with a byte of
-// 0x80 or more, or 0 when there is none: no overlong form, no surrogate, nothing past
-// U+10FFFF. The first byte decides the length and the range its second byte must lie in.
-size_t Utf8SequenceAt(const unsigned char* s, size_t n) {
+}  // namespace
+
+size_t Utf8SequenceLength(const unsigned char* s, size_t n) {
   const unsigned char c = s[0];
   size_t len;
   unsigned lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
@@ -48,6 +48,8 @@ size_t Utf8SequenceAt(const unsigned char* s, size_t n) {
   return len;
 }
 
+namespace {
+
 // Whether s holds valid UTF-8, a byte 0xFF standing for itself when FFStands (it is no part
 // of any UTF-8 character, so it cannot hide one).
 template <bool FFStands>
@@ -66,7 +68,7 @@ bool Utf8Check(const unsigned char* s, size_t n) {
       ++i;
       continue;
     }
-    const size_t len = Utf8SequenceAt(s + i, n - i);
+    const size_t len = Utf8SequenceLength(s + i, n - i);
     if (len == 0) return false;
     i += len;
   }
@@ -141,6 +143,11 @@ bool Source::Adopt(int fd, long long size, Kind kind) {
       if (!ReadWhole(left_)) err = error_;
     } else if (!Fill()) {
       err = error_;
+    } else if (kind == Kind::WordIndex) {
+      // Read whole, so that its encoding can be told from all of it when a key needs it.
+      ReadRest();
+      indexBytes_ = data_;
+      indexLength_ = len_;
     }
   }
   if (err != 0 || kind == Kind::CategoryFile) {
@@ -181,6 +188,11 @@ bool Source::Fill() {
 
 void Source::ReadRest() {
   if (ended_ || fd_ < 0) return;
+  if (left_ == 0) {
+    // The block holds the rest already.
+    ended_ = true;
+    return;
+  }
   const long long have = len_ - pos_;
   std::unique_ptr<unsigned char[]> whole(new unsigned char[static_cast<size_t>(have + left_ + 1)]);
   std::memcpy(whole.get(), data_ + pos_, static_cast<size_t>(have));
@@ -197,6 +209,45 @@ void Source::ReadRest() {
   pos_ = 0;
   len_ = static_cast<int>(got);
   ended_ = true;
+}
+
+bool KeysAreUtf8(const unsigned char* s, size_t n) {
+  std::string key;
+  size_t i = 0;
+  for (;;) {
+    key.clear();
+    bool nul = false;
+    for (;; ++i) {
+      if (i >= n || s[i] == 0x1A || s[i] == 0xFF) return true;  // the index ends
+      if (s[i] == '@') break;
+      if (s[i] == '\r') continue;
+      if (s[i] == 0) nul = true;
+      if (!nul) key += static_cast<char>(s[i]);
+    }
+    if (!IsValidUtf8(reinterpret_cast<const unsigned char*>(key.data()), key.size())) return false;
+    for (++i; i < n && s[i] != '|' && s[i] != 0xFF; ++i)
+      if (s[i] == 0x1A) return true;
+    ++i;
+  }
+}
+
+bool Source::KeyInWindows1252(const char* key, int n) {
+  bool beyondAscii = false;
+  for (int i = 0; i < n && !beyondAscii; ++i) beyondAscii = static_cast<unsigned char>(key[i]) >= 0x80;
+  if (!beyondAscii) return false;
+  if (indexUtf8_ < 0) indexUtf8_ = KeysAreUtf8(indexBytes_, static_cast<size_t>(indexLength_)) ? 1 : 0;
+  return indexUtf8_ == 0;
+}
+
+int DecodeKey(char* key, int n, int room) {
+  unsigned char decoded[3 * kKeyRoomMax];
+  const size_t len = DecodeWindows1252(reinterpret_cast<const unsigned char*>(key),
+                                       static_cast<size_t>(std::min(n, kKeyRoomMax)), decoded);
+  // Cut to room, never inside a character.
+  size_t keep = std::min(len, static_cast<size_t>(room));
+  while (keep > 0 && keep < len && (decoded[keep] & 0xC0) == 0x80) --keep;
+  std::memcpy(key, decoded, keep);
+  return static_cast<int>(keep);
 }
 
 // A category file is read whole (at most kCatFileReadMax bytes), so that its encoding can be

@@ -19,8 +19,14 @@
 // names and words reach the program's tables as UTF-8. The byte 0xFF keeps its old meaning and is not decoded
 // (in Windows-1252 it would be 'ÿ'). The limits of the stored fields stay byte limits and apply
 // to the decoded text: a name or word that grows past its field by decoding is cut there, never
-// inside a character. The two indexes are not decoded: their entries and file names are file
-// names, used as the bytes they are.
+// inside a character. A word index that is not valid UTF-8 (its bytes 0xFF apart) is an old one
+// too: its keys are decoded as they are read, so that they compare with the words of the text.
+// Its encoding is told from all of its keys (KeysAreUtf8), and only when a key with a byte of
+// 0x80 or more is read: an index of plain ASCII, the common case, is never looked at twice. The
+// file names do not count: they are the bytes of the files' names, which an old directory
+// keeps in Windows-1252 even where its index's keys were written anew in UTF-8. Entries of
+// CATEGORY.NDX and the file names of WORD.NDX are not decoded: they are file names, used as the
+// bytes they are.
 #pragma once
 
 #include <sys/stat.h>
@@ -86,6 +92,11 @@ class Source {
   // it failed, as a refill would.
   void ReadRest();
 
+  // Whether a key of this word index, n bytes read into key, is to be decoded from
+  // Windows-1252: it holds a byte of 0x80 or more and the index's keys are not all UTF-8 (told
+  // once, from the whole file, the first time it is asked).
+  bool KeyInWindows1252(const char* key, int n);
+
   // The file holds more than is read of it (its format's most).
   bool CutAtLimit() const { return cut_; }
   // A category file that was read as Windows-1252.
@@ -107,7 +118,16 @@ class Source {
   bool cut_ = false;
   bool decoded_ = false;
   int error_ = 0;
+  const unsigned char* indexBytes_ = nullptr;  // a word index, whole
+  int indexLength_ = 0;
+  int indexUtf8_ = -1;  // not yet told
 };
+
+// The length of the well-formed UTF-8 sequence that starts the n bytes at s with a byte of
+// 0x80 or more, or 0 when there is none: no overlong form, no surrogate, nothing past
+// U+10FFFF. A byte that is no continuation byte ends the bytes looked at, so a terminated
+// string is never read past its terminator.
+size_t Utf8SequenceLength(const unsigned char* s, size_t n);
 
 // Whether bytes are valid UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsValidUtf8(const unsigned char* s, size_t n);
@@ -234,10 +254,25 @@ inline Field ReadWord(Source& in, char* out, int room, int& kept) {
 }
 inline bool WordComplete(const Field& f) { return f.stop == Stop::Separator && !f.sawNul; }
 
+// Whether every key of the word index bytes s is valid UTF-8, each as the readers read it: up
+// to its '@' (a 0xFF, a 0x1A or the end before it ends the index), carriage returns left out,
+// its bytes before a 0x00. File names (to '|', 0xFF or 0x1A) are not looked at.
+bool KeysAreUtf8(const unsigned char* s, size_t n);
+
+// The most bytes of a key that a reader keeps and has decoded (tessarin-cats keeps the most).
+constexpr int kKeyRoomMax = 256;
+
+// Decodes the n Windows-1252 bytes of a key in place to UTF-8, at most room bytes (never a cut
+// character); returns the bytes it holds then. key has room bytes, room <= kKeyRoomMax.
+int DecodeKey(char* key, int n, int room);
+
 // WORD.NDX: a key up to '@' (the index ends when a 0xFF or the end comes first), then the file
-// name up to '|' (also ended by 0xFF or the end, and used in each case).
+// name up to '|' (also ended by 0xFF or the end, and used in each case). The key is kept as
+// UTF-8: an old index's key is decoded (Source::KeyInWindows1252).
 inline Field ReadKey(Source& in, char* out, int room, int& kept) {
-  return ReadTo<'@'>(in, out, room, kept);
+  const Field f = ReadTo<'@'>(in, out, room, kept);
+  if (in.KeyInWindows1252(out, kept)) kept = DecodeKey(out, kept, room);
+  return f;
 }
 inline bool KeyEndsIndex(const Field& f) { return f.stop != Stop::Separator; }
 inline Field ReadFileName(Source& in, char* out, int room, int& kept) {

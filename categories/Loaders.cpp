@@ -55,10 +55,11 @@ Field ReadFieldInPlace(Source& in, char* out, int outSize) {
 }
 
 // Reads a word index key up to its '@' and keeps what the match compares: its first four
-// bytes. A key is a field of 131 bytes, and a cut at 131 never reaches into the first four.
-bool ReadKey(Source& in, char (&key)[5]) {
+// characters, within kMatchBytesMax bytes (a cut there never splits one of the four). A key is
+// a field of 131 bytes, and a cut at 131 never reaches into them.
+bool ReadKey(Source& in, char (&key)[kMatchBytesMax + 1]) {
   int n = 0;
-  const Field f = catread::ReadKey(in, key, 4, n);
+  const Field f = catread::ReadKey(in, key, kMatchBytesMax, n);
   key[n] = '\0';
   return !catread::KeyEndsIndex(f);
 }
@@ -127,16 +128,6 @@ bool CategoryWordsHold(Source& cat, const Field& name, const char* word) {
   return false;
 }
 
-// KeyMatches, kept where the lookup can inline it.
-inline bool FourMatch(const char* key, const char* word) {
-  auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (int i = 0; i < 4; ++i) {
-    if (fold(key[i]) != fold(word[i])) return false;
-    if (key[i] == '\0') return true;
-  }
-  return true;
-}
-
 
 // The character that the UTF-8 text at p begins with, in u; returns its bytes, or 0 when
 // they are no lead byte and its continuation bytes.
@@ -184,8 +175,6 @@ void ShortenCatName(char* name) {
     name[len] = '\0';
   }
 }
-
-bool KeyMatches(const char* key, const char* word) { return FourMatch(key, word); }
 
 bool IsUnsafeFileName(const char* name) {
   if (std::strchr(name, '/') != nullptr || std::strchr(name, '\\') != nullptr) return true;
@@ -292,18 +281,18 @@ bool LoadMatchingCats(const char* selText, bool wholeWord) {
       if (at == avail) break;
       in.Advance(at);
     }
-    // With wholeWord the key is read whole (to its limit), else its first four bytes.
+    // With wholeWord the key is read whole (to its limit), else what the match rule compares.
     char key[kWordKeyMax + 2];
     if (wholeWord) {
       int n = 0;
       if (catread::KeyEndsIndex(catread::ReadKey(in, key, kWordKeyMax + 1, n))) break;
       key[Utf8Keep(key, n, kWordKeyMax)] = '\0';
     } else {
-      char four[5];
+      char four[kMatchBytesMax + 1];
       if (!ReadKey(in, four)) break;
       std::memcpy(key, four, sizeof four);
     }
-    if (!FourMatch(key, word) || (wholeWord && !wordcats::SameWord(key, word))) {
+    if (!KeyMatches(key, word) || (wholeWord && !wordcats::SameWord(key, word))) {
       catread::SkipFileName(in);
       continue;
     }

@@ -39,13 +39,14 @@
 #include <string>
 
 #include "base/Utf8Cut.h"  // Utf8Keep: how a field read is cut
+#include "categories/MatchRule.h"
 #include "platform/core/Paths.h"
 #include "state/ProgramState.h"
 
 // Limits of the files' fields, in bytes (a cut never splits a UTF-8 character).
 constexpr int kIndexEntryMax = 127;   // an entry of CATEGORY.NDX
 constexpr int kCatPathMax = 131;      // Directory + "\" + entry + ".CAT"
-constexpr int kWordKeyMax = 131;      // a key of WORD.NDX (four take part in the comparison)
+constexpr int kWordKeyMax = 131;      // a key of WORD.NDX (four characters take part in a match)
 constexpr int kMatchFileMax = 39;     // a file name of WORD.NDX
 constexpr int kDisplayNameMax = kCatNameSize - 1;  // 39
 constexpr int kWordMax = kWordSize - 1;            // 32
@@ -71,8 +72,8 @@ struct CategoryCount {
 CategoryCount CountAllCats(const char* directory);
 
 // Fills CatArray with the display names of the categories that WORD.NDX lists for selText
-// (at most its first four characters take part, letters regardless of case), in file order,
-// at most 500. Returns false when WORD.NDX cannot be opened (missing, too large, not a regular
+// (KeyMatches: at most its first four characters take part, a to z regardless of case), in
+// file order, at most 500. Returns false when WORD.NDX cannot be opened (missing, too large, not a regular
 // file): that is told, CatArray is left empty, and every further lookup would fail the same
 // way. A matching category file that cannot be opened is told too, and the index is read no
 // further, but the matches before it stay and the result is true: the commands go on with
@@ -115,11 +116,6 @@ void ShortenCatName(char* name);
 // shortened as ShortenCatName does, by bytes. False (out untouched) for an ASCII name, which
 // has no other base name, or one that Windows-1252 cannot hold. out holds kSwapSize bytes.
 bool OldShortCatName(const char* displayName, char* out);
-
-// Whether a word index key matches a word: equal over at most their first four characters,
-// the letters a to z regardless of case; a string shorter than four characters matches only a
-// string that ends at the same place.
-bool KeyMatches(const char* key, const char* word);
 
 // A name read from an index must name a file inside the category directory: one holding '/',
 // '\' or a ".." component is never opened.

@@ -7,15 +7,20 @@
 
 #include <cstring>
 
+#include "categories/CategoryReader.h"
+
 namespace catread {
 
 namespace {
 
 unsigned char Fold(unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 
-// Whether the key at p[q] matches the probe over its first four bytes, or cannot be told here:
-// a key that reaches the end of the bytes, or holds a byte left to the exact reader, within
-// them. False only when the key surely does not match.
+// Whether the key at p[q] may match the probe, as far as plain ASCII tells: its bytes are
+// compared with the word's as the rule compares ASCII letters, and where a byte of 0x80 or more
+// stands in both, the rule (KeyMatches, on the decoded key) decides. A character beyond ASCII on
+// one side only never equals the other side's ASCII byte or end, in UTF-8 and Windows-1252
+// alike. Also true when it cannot be told here: a key that reaches the end of the bytes, or
+// holds a byte left to the exact reader. False only when the key surely does not match.
 bool MayMatch(const unsigned char* p, int n, int q, const KeyProbe& probe) {
   for (int i = 0; i < 4; ++i) {
     if (q + i >= n) return true;
@@ -23,6 +28,7 @@ bool MayMatch(const unsigned char* p, int n, int q, const KeyProbe& probe) {
     if (LeftToExactReader(c)) return true;
     const unsigned char k = c == '@' ? 0 : c;  // the key ends at its '@'
     const unsigned char w = static_cast<unsigned char>(probe.word[i]);
+    if ((k | w) >= 0x80) return k >= 0x80 && w >= 0x80;
     if (Fold(k) != Fold(w)) return false;
     if (k == 0) return true;
   }
@@ -131,6 +137,16 @@ KeyProbe ProbeFor(const char* word) {
   const unsigned char c = static_cast<unsigned char>(word[0]);
   if (c == '\0') {
     probe.lower = probe.upper = '@';
+  } else if (c >= 0x80) {
+    // A first character beyond ASCII begins a key with its own first byte in a UTF-8 index,
+    // and with its one byte in an old Windows-1252 one.
+    probe.lower = probe.upper = c;
+    const auto* w = reinterpret_cast<const unsigned char*>(word);
+    if (const size_t len = Utf8SequenceLength(w, 4); len >= 2) {
+      char32_t u = w[0] & (0x7Fu >> len);
+      for (size_t k = 1; k < len; ++k) u = (u << 6) | (w[k] & 0x3Fu);
+      if (const int b = Windows1252Byte(u); b >= 0) probe.upper = static_cast<unsigned char>(b);
+    }
   } else {
     probe.lower = Fold(c);
     probe.upper = probe.lower >= 'a' && probe.lower <= 'z' ? probe.lower - 'a' + 'A' : probe.lower;

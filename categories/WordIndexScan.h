@@ -8,14 +8,16 @@
 namespace catread {
 
 // What the pass looks for: the first byte of a key that can match the word (both cases of a
-// letter a to z), and the word itself for the comparison of the first four bytes.
+// letter a to z; for a first character beyond ASCII, its first byte in UTF-8 and its byte in
+// Windows-1252), and the word's first bytes, which the pass compares as far as they are ASCII.
 struct KeyProbe {
   unsigned char lower;
   unsigned char upper;
   char word[5];  // the word's first four bytes, terminated (shorter when the word is)
 };
 
-// The probe for a word as the lookup compares it (KeyMatches). An empty word matches only an
+// The probe for a word as the lookup compares it (KeyMatches, the match rule: the pass is its
+// pre-filter, and the lookup confirms each entry it hands on). An empty word matches only an
 // empty key, whose first byte is the '@' that ends it.
 KeyProbe ProbeFor(const char* word);
 
@@ -26,8 +28,8 @@ inline bool LeftToExactReader(unsigned char c) { return c < 0x20 || c == 0xFF; }
 
 // p[0] starts a key (the start of the index, or the byte behind an entry the exact reader has
 // read). Returns the offset of the next key start from which the exact reader must go on: the
-// first key that matches the probe (over its first four bytes, as KeyMatches compares them),
-// or the key that holds the first byte left to the exact reader. Returns n when the rest holds
+// first key that may match the probe (MayMatch: as far as ASCII bytes tell), or the key that
+// holds the first byte left to the exact reader. Returns n when the rest holds
 // neither: no key of it matches, and the lookup is over.
 //
 // Key starts are found as the exact reader finds them: a key runs to its first '@' (a '|'

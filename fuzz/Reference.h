@@ -208,10 +208,39 @@ inline bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-// A key matches a word when their first four bytes (or fewer, where one ends) are the same
-// regardless of the case of ASCII letters.
+// The first four characters of s (fewer where it ends), A to Z as a to z: a character is a
+// valid UTF-8 sequence, or a byte that begins none.
+inline std::string FirstFour(const std::string& s) {
+  std::string out;
+  size_t i = 0;
+  for (int c = 0; c < 4 && i < s.size() && s[i] != '\0'; ++c) {
+    size_t next = i;
+    if (!NextUtf8(s, next)) next = i + 1;
+    std::string ch = s.substr(i, next - i);
+    if (ch.size() == 1) ch[0] = Fold(ch[0]);
+    out += ch;
+    i = next;
+  }
+  return out;
+}
+
+// A key matches a word when their first four characters (or fewer, where one ends) are the
+// same regardless of the case of ASCII letters.
 inline bool Matches(const std::string& key, const std::string& word) {
-  return SameIgnoringCase(key.substr(0, 4), word.substr(0, 4));
+  return FirstFour(key) == FirstFour(word);
+}
+
+// Whether the keys of a word index's entries are all UTF-8: when one is not, the index is an
+// old one and its keys are Windows-1252 (its file names do not count).
+inline bool KeysUtf8(const std::vector<WordEntry>& entries) {
+  for (const WordEntry& e : entries)
+    if (!ValidUtf8(e.key)) return false;
+  return true;
+}
+
+// A key of a word index as the lookup compares it: decoded from Windows-1252 in an old index.
+inline std::string KeyAsRead(const std::string& key, bool indexIsUtf8) {
+  return indexIsUtf8 ? key : FromWindows1252(key);
 }
 
 // The base name of a category file from a display name.

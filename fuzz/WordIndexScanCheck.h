@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "categories/CategoryReader.h"
 #include "categories/Loaders.h"
 #include "categories/WordIndexScan.h"
 
@@ -21,7 +22,8 @@ class ExactReader {
   void Seek(int pos) { pos_ = pos; }
   bool Ended() const { return ended_ || pos_ >= n_; }
 
-  // A key up to '@', its first four bytes kept; false when the index ends before its '@'.
+  // A key up to '@', the bytes of its first four characters kept (at most 16); false when the
+  // index ends before its '@'.
   bool Key(std::string& key) {
     key.clear();
     bool nul = false;
@@ -36,7 +38,7 @@ class ExactReader {
       if (c == 0xFF) return false;
       if (c == '@') return true;
       if (c == 0) nul = true;
-      if (!nul && key.size() < 4) key += static_cast<char>(c);
+      if (!nul && key.size() < 16) key += static_cast<char>(c);
     }
   }
 
@@ -70,6 +72,8 @@ class ExactReader {
 inline std::vector<std::string> Matches(const std::string& index, const char* word, bool fast) {
   std::vector<std::string> found;
   ExactReader in(index);
+  // An old index's keys are compared decoded, as the lookup decodes them.
+  const bool utf8 = catread::KeysAreUtf8(reinterpret_cast<const unsigned char*>(index.data()), index.size());
   const catread::KeyProbe probe = catread::ProbeFor(word);
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(index.data());
   const int n = static_cast<int>(index.size());
@@ -82,6 +86,12 @@ inline std::vector<std::string> Matches(const std::string& index, const char* wo
     }
     std::string key;
     if (!in.Key(key)) break;
+    if (!utf8) {
+      std::string decoded(key.size() * 3, '\0');
+      decoded.resize(catread::DecodeWindows1252(reinterpret_cast<const unsigned char*>(key.data()),
+                                                key.size(), reinterpret_cast<unsigned char*>(decoded.data())));
+      key = decoded;
+    }
     if (KeyMatches(key.c_str(), word)) found.push_back(in.File());
     else in.File();
   }

@@ -14,9 +14,11 @@ namespace {
 
 void Expect(const std::string& input, const std::string& word, std::vector<std::string>& names,
             std::string& message) {
-  for (const ref::WordEntry& e : ref::WordEntries(ref::Seen(input, 1 << 22, false))) {
+  const std::vector<ref::WordEntry> entries = ref::WordEntries(ref::Seen(input, 1 << 22, false));
+  const bool utf8 = ref::KeysUtf8(entries);
+  for (const ref::WordEntry& e : entries) {
     if (names.size() == 500) return;
-    if (!ref::Matches(e.key, word)) continue;
+    if (!ref::Matches(ref::KeyAsRead(e.key, utf8), word)) continue;
     // The file is a name inside the directory: one of the category files, the word index
     // itself, or the directory (an empty name or ".").
     const std::string* bytes = nullptr;

@@ -299,6 +299,44 @@ TEST_F(CategoryDirectory, MissingWordIndexLeavesNoCategories) {
             "Couldn't Open File.  No such file or directory");
 }
 
+// A word index that is not UTF-8 (its bytes 0xFF apart) is an old one in Windows-1252: its keys
+// are compared decoded, their file names used as the bytes they are. A UTF-8 index stays as it
+// is. The fast pass finds keys that begin with a character beyond ASCII in either form.
+TEST_F(CategoryDirectory, OldWordIndexesAreReadAsWindows1252) {
+  const std::string cafe = "caf\xC3\xA9", ete = "\xC3\xA9t\xC3\xA9";
+  const struct {
+    const char* what;
+    std::string index;
+    std::string word;
+    Strings offered;
+  } cases[] = {
+      {"an old key", "cafe@A.CAT|caf\xE9@B.CAT|", cafe, {"B"}},
+      {"an old key of more letters", "caf\xE9s@B.CAT|", "Caf\xC3\xA9", {"B"}},
+      {"an old key beginning beyond ASCII", "oak@A.CAT|\xE9t\xE9@B.CAT|", ete, {"B"}},
+      {"an old file name is the file's bytes", "caf\xE9@CAF\xC9.CAT|", cafe, {"OLD CAFE"}},
+      {"one key that is not UTF-8 makes the whole index old",
+       "caf\xE9@B.CAT|caf\xC3\xA9@A.CAT|t\xE9@A.CAT|", cafe, {"B"}},
+      {"a UTF-8 key", "caf\xC3\xA9@B.CAT|" + ete + "@A.CAT|", cafe, {"B"}},
+      {"a UTF-8 key beginning beyond ASCII", "oak@B.CAT|" + ete + "s@A.CAT|", ete + "s", {"A"}},
+      {"an old directory's file names leave UTF-8 keys UTF-8",
+       "caf\xC3\xA9@CAF\xC9.CAT|" + ete + "@A.CAT|", cafe, {"OLD CAFE"}},
+      {"a byte 0xFF leaves a UTF-8 index UTF-8", "caf\xC3\xA9@B.CAT\xFFtea@A.CAT|", cafe,
+       {"B"}},
+      {"four characters, not four bytes", "na\xC3\xAF" "f@A.CAT|na\xC3\xAFve@B.CAT|",
+       "na\xC3\xAFve", {"B"}},
+  };
+  Write("A.CAT", "A|w|");
+  Write("B.CAT", "B|w|");
+  Write("CAF\xC9.CAT", "OLD CAFE|w|");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("WORD.NDX", c.index);
+    EXPECT_TRUE(LoadMatchingCats(c.word.c_str()));
+    EXPECT_EQ(Offered(), c.offered);
+    EXPECT_TRUE(testhooks::MessageBoxes().empty());
+  }
+}
+
 TEST_F(CategoryDirectory, MatchesStopAfter500) {
   Write("A.CAT", "A|pear|");
   std::string index;

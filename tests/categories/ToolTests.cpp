@@ -114,6 +114,17 @@ TEST_F(CategoryTool, MessagesGoToStandardErrorAndExitOne) {
   EXPECT_EQ(r.code, 1);
 }
 
+// The tool looks words up as the editor does: an old directory's Windows-1252 key finds "café".
+TEST_F(CategoryTool, MatchFindsAnOldIndexsKeyBeyondAscii) {
+  Write("CATEGORY.NDX", "DRINKS|");
+  Write("DRINKS.CAT", "DRINKS|caf\xE9|th\xE9|");
+  Write("WORD.NDX", "caf\xE9@DRINKS.CAT|th\xE9@DRINKS.CAT|");
+  const Result r = Run({"match", dir_, "caf\xC3\xA9"});
+  EXPECT_EQ(r.out, "DRINKS\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.code, 0);
+}
+
 TEST_F(CategoryTool, UsageErrorsExitTwo) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {}, {"-0"}, {"list"}, {"frobnicate", dir_}, {"words", dir_}, {"match", dir_, "a", "b"},
