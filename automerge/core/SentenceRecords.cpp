@@ -1,6 +1,5 @@
 #include "automerge/core/SentenceRecords.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -33,26 +32,8 @@ SlotText Slot(const SentenceCopy& sentence, int k) {
   if (k < 0 || k >= kSentSlots) return {kEndOfTable, 0, 0};
   const char* word = sentence[k];
   constexpr int kMax = kCopyWordSize - 1;
-  int at = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    // Eight bytes at a time: the lowest byte flagged is the first zero byte. A word whose bytes
-    // have no high bit is ASCII, a character a byte.
-    std::uint64_t high = 0;
-    for (; at + 8 <= kMax; at += 8) {
-      std::uint64_t v;
-      std::memcpy(&v, word + at, 8);
-      const std::uint64_t zero = (v - 0x0101010101010101ULL) & ~v & 0x8080808080808080ULL;
-      if (zero != 0) {
-        const int z = __builtin_ctzll(zero) >> 3;
-        // Only the bytes before the terminator: what lies behind it is no part of the word.
-        if (z > 0) high |= v & 0x8080808080808080ULL & (~std::uint64_t{0} >> (64 - 8 * z));
-        const int len = at + z;
-        return {word, len, high == 0 ? len : Utf8Characters(word, len)};
-      }
-      high |= v & 0x8080808080808080ULL;
-    }
-  }
-  while (at < kMax && word[at] != '\0') ++at;
+  const void* end = std::memchr(word, '\0', kMax);
+  const int at = end != nullptr ? static_cast<int>(static_cast<const char*>(end) - word) : kMax;
   return {word, at, Utf8Characters(word, at)};
 }
 
