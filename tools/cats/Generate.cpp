@@ -336,6 +336,15 @@ std::string JsonString(const std::string& s) {
 void Emit(FILE* out, Format format, bool doubleSpace, const Run& run, const SentenceCopy& s,
           const std::vector<long>& choice) {
   if (format == Format::Records) return WriteRecord(out, s, doubleSpace);
+  if (format == Format::Lines) {
+    // The words straight into the stream's buffer: no text is built for a line.
+    for (int k = 0; k < kSentSlots && s[k][0] != '\0'; ++k) {
+      if (k > 0) fputc_unlocked(' ', out);
+      fwrite_unlocked(s[k], 1, strnlen(s[k], kCopyWordSize), out);
+    }
+    fputc_unlocked('\n', out);
+    return;
+  }
   std::string line;
   const std::string text = Joined(s);
   if (format == Format::Lines) {
@@ -597,6 +606,9 @@ int RunGenerate(int argc, char** args) {
 
   AtomicFileWriter writer;
   FILE* out = stdout;
+  // Large buffers: a run writes many short lines.
+  static char stdoutBuffer[1 << 16];
+  std::setvbuf(stdout, stdoutBuffer, _IOFBF, sizeof stdoutBuffer);
   if (!o.count && !o.output.empty()) {
     std::string reason;
     if (!writer.Open(o.output, reason))
