@@ -427,6 +427,39 @@ std::string Grouped(const std::string& digits) {
   return s;
 }
 
+// A progress line on standard error when it is a terminal and the run has taken more than a
+// second: the count done, the rate and the time left, rewritten in place.
+class Progress {
+ public:
+  explicit Progress(Index total) : total_(total), shown_(::isatty(STDERR_FILENO) != 0) {
+    start_ = Now();
+  }
+  ~Progress() {
+    if (drawn_) std::fputs("\r\033[K", stderr);
+  }
+  void Show(Index done) {
+    if (!shown_) return;
+    const double elapsed = Now() - start_;
+    if (elapsed < 1.0 || done == 0) return;
+    const double rate = static_cast<double>(done) / elapsed;
+    const double left = static_cast<double>(total_ - done) / rate;
+    std::fprintf(stderr, "\r\033[K%s of %s, %.0f a second, %.0f s left", Decimal(done).c_str(),
+                 Decimal(total_).c_str(), rate, left);
+    drawn_ = true;
+  }
+
+ private:
+  static double Now() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  }
+  Index total_;
+  bool shown_;
+  bool drawn_ = false;
+  double start_ = 0;
+};
+
 // Writes the run's sentences from [from, to) or, with a sample, at the sample's indexes.
 // False when interrupted.
 bool WriteRange(Run& run, const Options& o, FILE* out, const std::vector<Index>* indexes,
@@ -447,8 +480,10 @@ bool WriteRange(Run& run, const Options& o, FILE* out, const std::vector<Index>*
   }
   if (from >= to) return true;
   run.Decode(from, choice);
+  Progress progress(to - from);
   for (Index i = from;;) {
     if ((i & 0x3FF) == 0 && interrupted) return false;
+    if ((i & 0xFFFF) == 0) progress.Show(i - from);
     put(i);
     if (++i == to) break;
     run.Advance(i, choice);
