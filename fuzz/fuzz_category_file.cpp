@@ -35,26 +35,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& w : slots) fuzzcats::Require(ref::ValidUtf8(w), "word is UTF-8");
   fuzzcats::RequireMessage("");
 
-  // The display name as Merge passes it: a row of CatArray, rewritten in place. It leads to
-  // F.CAT, to another file of the directory, or to no file.
-  testhooks::ClearMessageBoxes();
-  std::memset(words, 0x55, sizeof words);
-  GetWordsFromCat(CatArray[0], words, Directory);
-  fuzzcats::CheckWords(words);
+  // The display name as Merge passes it: a row of CatArray, rewritten in place, and then given
+  // again. It leads to F.CAT, to another file of the directory, or to no file. The row keeps
+  // the base name, or a longer start of the name that shortens to it (one that finds the same
+  // file when it is given again).
   const std::string shortName = ref::ShortName(display);
-  fuzzcats::Require(shortName == CatArray[0], "short name");
   const std::string* bytes = nullptr;
   if (!ref::Unsafe(shortName)) {
     if (ref::SameIgnoringCase(shortName + ".CAT", "F.CAT")) bytes = &input;
     for (const auto& [file, content] : fuzzcats::FixedFiles())
       if (ref::SameIgnoringCase(shortName + ".CAT", file)) bytes = &content;
   }
-  if (bytes == nullptr) {
-    fuzzcats::RequireSlots(words, {});
-    fuzzcats::RequireMessage("Could not open " + shortName, false);
-  } else {
-    fuzzcats::RequireSlots(words, ref::WordSlots(ref::Seen(*bytes, ref::kCatFileMost, true)));
-    fuzzcats::RequireMessage("");
+  for (int pass = 0; pass < 2; ++pass) {
+    testhooks::ClearMessageBoxes();
+    std::memset(words, 0x55, sizeof words);
+    GetWordsFromCat(CatArray[0], words, Directory);
+    fuzzcats::CheckWords(words);
+    const std::string left = CatArray[0];
+    fuzzcats::Require(left.compare(0, shortName.size(), shortName) == 0 &&
+                          ref::ShortName(left) == shortName,
+                      "short name");
+    if (bytes == nullptr) {
+      fuzzcats::RequireSlots(words, {});
+      fuzzcats::RequireMessage("Could not open " + shortName, false);
+    } else {
+      fuzzcats::RequireSlots(words, ref::WordSlots(ref::Seen(*bytes, ref::kCatFileMost, true)));
+      fuzzcats::RequireMessage("");
+    }
   }
   return 0;
 }
