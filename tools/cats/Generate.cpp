@@ -290,6 +290,8 @@ class Run {
   }
 
   const std::vector<Chosen>& ChosenWords() const { return chosen_; }
+  Mode RunMode() const { return mode_; }
+  const SentenceCopy& Base() const { return base_; }
 
  private:
   Mode mode_;
@@ -460,6 +462,94 @@ class Progress {
   double start_ = 0;
 };
 
+// --all's lines from [from, to): the text of every kept or replaced word is made once (within
+// its punctuation, as PutWord makes it), and the current line is kept and rewritten like an
+// odometer, only from the word that changed on; the lines are gathered in a buffer of 64 KB
+// that goes to the stream in one write. The bytes are those that Emit writes for each
+// sentence. False when interrupted.
+bool WriteAllLines(const Run& run, FILE* out, Index from, Index to) {
+  const SentenceCopy& base = run.Base();
+  const std::vector<Chosen>& chosen = run.ChosenWords();
+  const size_t m = chosen.size();
+  int filled = 0;
+  while (filled < kSentSlots && base[filled][0] != '\0') ++filled;
+  auto slotText = [](const SentenceCopy& s, int k) {
+    return std::string(s[k], strnlen(s[k], kCopyWordSize));
+  };
+  // pieces[w][0]: word w kept; pieces[w][1 + j]: replaced by its option j.
+  std::vector<std::vector<std::string>> pieces(m);
+  struct Scratch {
+    SentenceCopy copy;
+  };
+  const auto scratch = std::make_unique<Scratch>();
+  for (size_t w = 0; w < m; ++w) {
+    const int p = chosen[w].slot;
+    pieces[w].push_back(slotText(base, p));
+    for (const auto* option : chosen[w].options) {
+      PutWord(scratch->copy, p, *option, chosen[w].affixes);
+      pieces[w].push_back(slotText(scratch->copy, p));
+    }
+  }
+  // gaps[w]: the text before word w, from the end of the word before it; gaps[m] ends the line.
+  std::vector<std::string> gaps(m + 1);
+  int k = 0;
+  for (size_t w = 0; w <= m; ++w) {
+    const int until = w < m ? chosen[w].slot : filled;
+    for (; k < until; ++k) {
+      if (k > 0) gaps[w] += ' ';
+      gaps[w] += slotText(base, k);
+    }
+    if (w < m) {
+      if (k > 0) gaps[w] += ' ';
+      ++k;
+    }
+  }
+  gaps[m] += '\n';
+
+  std::vector<long> choice;
+  run.Decode(from, choice);
+  std::string line = gaps[0];
+  std::vector<size_t> start(m);  // where word w's text begins in line
+  auto rewriteFrom = [&](size_t w) {
+    line.resize(start[w]);
+    for (size_t v = w; v < m; ++v) {
+      start[v] = line.size();
+      line += pieces[v][static_cast<size_t>(choice[v] + 1)];
+      line += gaps[v + 1];
+    }
+  };
+  start[0] = line.size();
+  rewriteFrom(0);
+
+  static char buffer[1 << 16];
+  size_t used = 0;
+  auto flush = [&] {
+    if (used > 0) fwrite_unlocked(buffer, 1, used, out);
+    used = 0;
+  };
+  Progress progress(to - from);
+  for (Index i = from;;) {
+    if ((i & 0x3FF) == 0 && interrupted) return flush(), false;
+    if ((i & 0xFFFF) == 0) progress.Show(i - from);
+    if (line.size() > sizeof buffer - used) flush();
+    if (line.size() > sizeof buffer) {
+      fwrite_unlocked(line.data(), 1, line.size(), out);
+    } else {
+      std::memcpy(buffer + used, line.data(), line.size());
+      used += line.size();
+    }
+    if (++i == to) break;
+    size_t w = m;
+    while (w-- > 0) {
+      if (++choice[w] < static_cast<long>(chosen[w].options.size())) break;
+      choice[w] = -1;
+    }
+    rewriteFrom(w);
+  }
+  flush();
+  return true;
+}
+
 // Writes the run's sentences from [from, to) or, with a sample, at the sample's indexes.
 // False when interrupted.
 bool WriteRange(Run& run, const Options& o, FILE* out, const std::vector<Index>* indexes,
@@ -479,6 +569,8 @@ bool WriteRange(Run& run, const Options& o, FILE* out, const std::vector<Index>*
     return true;
   }
   if (from >= to) return true;
+  if (run.RunMode() == Mode::All && o.format == Format::Lines && seen == nullptr)
+    return WriteAllLines(run, out, from, to);
   run.Decode(from, choice);
   Progress progress(to - from);
   for (Index i = from;;) {
