@@ -79,6 +79,29 @@ TEST_F(Generate, AllIsTheFullProductInItsOrder) {
                               "big walks", "big trots"}));
 }
 
+// --all's lines are written apart from the other formats: they hold the sentences of the CSV
+// rows, for chosen words first, last, side by side and within punctuation.
+TEST_F(Generate, AllLinesAreTheSentencesOfTheOtherFormats) {
+  const std::vector<std::vector<std::string>> cases = {
+      kThreeWords,
+      {"--word", "(big)=Size", "--word", "red!=Colour", "--word", "runs=Motion",
+       "(big) red! dog runs."},
+      {"--word", "big=Size", "--word", "runs=Motion", "--word", "1:red=Colour",
+       "red big dog red runs"},
+      {"--word", "dog=Motion,Size", "dog"},
+  };
+  for (const auto& words : cases) {
+    const ToolResult lines = Run(With({"--all", "--format", "lines"}, words));
+    const ToolResult csv = Run(With({"--all", "--format", "csv"}, words));
+    ASSERT_EQ(lines.status, 0) << lines.err;
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    std::vector<std::string> sentences;
+    for (const std::string& row : Lines(csv.out)) sentences.push_back(row.substr(0, row.find(',')));
+    sentences.erase(sentences.begin());  // the header
+    EXPECT_EQ(Lines(lines.out), sentences) << words.back();
+  }
+}
+
 TEST_F(Generate, ShardsTogetherAreTheWholeInOrder) {
   const std::vector<std::string> args = With({"--all", "--format", "lines"}, kThreeWords);
   const std::string whole = Run(args).out;
