@@ -4,6 +4,7 @@
 // program position inside a line break (between its carriage return and line feed) or past
 // the end of its line is taken as the end of that line.
 #include <QApplication>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -177,8 +178,24 @@ class EditorWidget : public QPlainTextEdit {
   }
 
   void insertFromMimeData(const QMimeData* source) override {
-    if (gate && source != nullptr && source->hasText() && !gate(source->text(), false)) return;
+    if (gate && source != nullptr && source->hasText() && !gate(source->text(), false)) {
+      refusedDrop_ = true;
+      return;
+    }
     QPlainTextEdit::insertFromMimeData(source);
+  }
+
+  // A drop first moves the caret to where the text falls, without telling of it (the
+  // insertion would); a refused drop leaves the caret where it was, and tells the editor's
+  // caret followers, the status line among them, of it.
+  void dropEvent(QDropEvent* e) override {
+    const QTextCursor before = textCursor();
+    refusedDrop_ = false;
+    QPlainTextEdit::dropEvent(e);
+    if (!refusedDrop_) return;
+    refusedDrop_ = false;
+    setTextCursor(before);
+    emit cursorPositionChanged();
   }
 
  private:
@@ -188,6 +205,8 @@ class EditorWidget : public QPlainTextEdit {
     if (!testhooks::RecordBeep()) QApplication::beep();
     return false;
   }
+
+  bool refusedDrop_ = false;  // the insertion of the drop under way was refused
 };
 
 // The editor of a window, on a QPlainTextEdit.

@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -46,6 +47,17 @@ class TextLimit : public AppFixture {
   }
 
   QPlainTextEdit* Widget() { return qobject_cast<QPlainTextEdit*>(Editor().Widget()); }
+
+  // Where the caret is, as the status line says it, and as it is.
+  std::string Shown() {
+    auto* label = Window().Widget()->findChild<QLabel*>(QStringLiteral("status.caret"));
+    return label != nullptr ? label->text().toStdString() : "<no caret part>";
+  }
+  std::string Caret() {
+    const QTextCursor c = Widget()->textCursor();
+    return "Line " + std::to_string(c.blockNumber() + 1) + ", Column " +
+           std::to_string(c.positionInBlock() + 1);
+  }
 
   // The boxes that say an insertion was refused, once the events that tell them have run.
   int Refusals() {
@@ -141,7 +153,9 @@ class Ways : public TextLimit, public testing::WithParamInterface<WayCase> {};
 TEST_P(Ways, PastTheLimitChangeNothing) {
   const WayCase& c = GetParam();
   Open(Lines(kLimit - 1, c.lineBreak));
-  Select(0, 0);
+  // The caret inside the text (line 2, column 50: a line break counts two); the status line
+  // goes on showing where it is.
+  Select(150, 150);
   const std::string before = Text();
   const int beeps = testhooks::Beeps();
   c.insert(Window(), qobject_cast<QPlainTextEdit*>(Editor().Widget()));
@@ -149,6 +163,10 @@ TEST_P(Ways, PastTheLimitChangeNothing) {
   EXPECT_FALSE(Editor().IsModified());
   EXPECT_EQ(testhooks::Beeps() - beeps, c.typed ? c.beeps : 0);
   EXPECT_EQ(Refusals(), c.typed ? 0 : 1);
+  EXPECT_EQ(Shown(), Caret());
+  if (!c.typed) {
+    EXPECT_EQ(Shown(), "Line 2, Column 50");
+  }
   // Undo and Redo bring back nothing past the limit either.
   Editor().Undo();
   Window().Command(CM_EDITREDO);
