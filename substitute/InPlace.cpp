@@ -195,7 +195,8 @@ bool TCategoryWordMarks::BeginMarking() {
   const std::string mapped = MapPath(path);
   struct stat st {};
   const bool exists = ::stat(mapped.c_str(), &st) == 0;
-  // The forms table beside it, by its size and time.
+  // The forms table beside it, as WORD.NDX is known: a table renamed over it within the same
+  // clock tick has the old one's size and time, but it is another file.
   char formsPath[kDirectorySize + 16];
   std::snprintf(formsPath, sizeof formsPath, "%.*s\\FORMS.TXT",
                 static_cast<int>(strnlen(Directory, kDirectorySize - 1)), Directory);
@@ -203,7 +204,8 @@ bool TCategoryWordMarks::BeginMarking() {
   const bool formsExist = ::stat(MapPath(formsPath).c_str(), &fst) == 0;
   const off_t formsSize = formsExist ? fst.st_size : -1;
   const bool formsSame = formsSize == formsSize_ && (!formsExist ||
-                         (fst.st_mtim.tv_sec == formsTime_.tv_sec &&
+                         (fst.st_dev == formsDev_ && fst.st_ino == formsIno_ &&
+                          fst.st_mtim.tv_sec == formsTime_.tv_sec &&
                           fst.st_mtim.tv_nsec == formsTime_.tv_nsec));
   if (known_ && formsSame &&
       (exists ? mapped == mapped_ && st.st_dev == dev_ && st.st_ino == ino_ &&
@@ -214,6 +216,8 @@ bool TCategoryWordMarks::BeginMarking() {
   known_ = true;
   formsSize_ = formsSize;
   formsTime_ = formsExist ? fst.st_mtim : timespec{};
+  formsDev_ = formsExist ? fst.st_dev : 0;
+  formsIno_ = formsExist ? fst.st_ino : 0;
   words_.Clear();
   mapped_.clear();
   if (!exists) return true;

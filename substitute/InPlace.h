@@ -35,6 +35,8 @@ class TCategoryWordMarks : public TWordMarker {
   ino_t ino_ = 0;
   off_t size_ = 0;
   timespec mtime_{};
+  dev_t formsDev_ = 0;  // FORMS.TXT beside it, as WORD.NDX is known
+  ino_t formsIno_ = 0;
   off_t formsSize_ = -1;
   timespec formsTime_{};
   wordcats::WordsWithOffers words_;

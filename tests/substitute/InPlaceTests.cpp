@@ -1,5 +1,8 @@
 // The editor's context menu on a word, Show Category Words and the capitals that substitution
 // keeps, through the real editor widget: right clicks through the window, keys, menu clicks.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -714,6 +717,27 @@ TEST_F(InPlace, AnIndexEntryWhoseFileCannotBeReadIsPassedOver) {
     EXPECT_EQ(entries.front(), col == 12 ? kNone : "BIRDS: owl emu kea tui") << col;
   }
   EXPECT_TRUE(Boxes().empty());  // neither tells anything
+}
+
+// The forms table likewise: another table of the same size, renamed over it with the old
+// one's time (as when both are written within one clock tick), is read.
+TEST_F(InPlace, MarksFollowAFormsTableRenamedOverItInTheSameTick) {
+  CategoryDir dir;
+  dir.Categories({{"PETS", {"mouse", "goose"}}});
+  dir.File("FORMS.TXT", "mouse\tp:mice\n#\n");
+  dir.Use();
+  SetText("mice geese");
+  Window().Command(CM_SHOWCATWORDS);
+  ASSERT_EQ(Marks(), (std::vector<std::pair<int, int>>{{0, 4}}));
+  const std::string table = dir.Path() + "/FORMS.TXT", next = dir.Path() + "/FORMS.NEW";
+  dir.File("FORMS.NEW", "goose\tp:geese\n#");
+  struct stat old {};
+  ASSERT_EQ(::stat(table.c_str(), &old), 0);
+  const timespec times[2] = {old.st_atim, old.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, next.c_str(), times, 0), 0);
+  ASSERT_EQ(std::rename(next.c_str(), table.c_str()), 0);
+  Editor().RefreshMarks();
+  EXPECT_EQ(Marks(), (std::vector<std::pair<int, int>>{{5, 10}}));
 }
 
 // A word index larger than the most the lookup reads is refused by the lookup, so none of its
