@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "categories/Loaders.h"
+#include "cats/CategoryScan.h"
 #include "fuzz/FuzzCommon.h"
 #include "platform/core/Paths.h"
-#include "tools/cats/CategoryScan.h"
 
 namespace {
 

@@ -34,7 +34,7 @@ TEST(DesktopEntry, Validates) {
   const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
   if (validator.isEmpty()) GTEST_SKIP() << "desktop-file-validate is not installed";
   // The editor's entry and the category editor's own.
-  for (const char* file : {kDesktopFile, TESSARIN_SOURCE_DIR "/tools/dict/tessarin-dict.desktop"}) {
+  for (const char* file : {kDesktopFile, TESSARIN_SOURCE_DIR "/dict/tessarin-dict.desktop"}) {
     SCOPED_TRACE(file);
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);

@@ -30,12 +30,12 @@
 #include "categories/CategoryReader.h"
 #include "categories/CategoryStore.h"
 #include "categories/Loaders.h"
+#include "dict/DictWindow.h"
 #include "platform/TestHooks.h"
 #include "platform/core/Paths.h"
 #include "state/ProgramState.h"
 #include "tests/support/FaultFileSystem.h"
 #include "tests/support/Process.h"
-#include "tools/dict/DictWindow.h"
 
 namespace {
 

@@ -219,8 +219,8 @@ TEST(MessageCatalog, HasAnEntryForEveryMessageBoxCall) {
   const QDir top(QStringLiteral(TESSARIN_SOURCE_DIR));
   const QRegularExpression call(QStringLiteral("\\bMessageBox\\s*\\("));
   std::map<std::string, int> calls;
-  for (const char* folder :
-       {"app", "platform", "state", "categories", "window", "substitute", "merge", "automerge", "tools"}) {
+  for (const char* folder : {"app", "platform", "state", "categories", "window", "substitute", "merge", "automerge",
+                             "cats", "dict", "tools"}) {
     QDirIterator it(top.filePath(QString::fromLatin1(folder)), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {

@@ -953,9 +953,9 @@ def main(argv=None):
                     help="build into a scratch folder and fail unless the directories under "
                          "--out are byte for byte what the generator makes")
     ap.add_argument("--cats", default=shutil.which("tessarin-cats") or
-                    os.path.join(repo, "build", "tools", "tessarin-cats"),
+                    os.path.join(repo, "build", "cats", "tessarin-cats"),
                     help="the editor's tessarin-cats, which checks the output as the editor "
-                         "reads it (default: on PATH, else build/tools/tessarin-cats)")
+                         "reads it (default: on PATH, else build/cats/tessarin-cats)")
     ap.add_argument("--prose", metavar="CORPUS",
                     help="also measure token coverage on the tagged Brown Corpus in CORPUS "
                          "(see prose.py)")

@@ -4,7 +4,7 @@
 // The sentences of a run form a set with a fixed order, so that any sentence is found from
 // its index without writing the ones before it: a count is a product and a sum, a sample draws
 // indexes, and a shard is a range of indexes.
-#include "tools/cats/Generate.h"
+#include "cats/Generate.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "tools/cats/CategoryScan.h"
+#include "cats/CategoryScan.h"
 
 #include <cerrno>
 

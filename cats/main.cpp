@@ -32,12 +32,12 @@
 #include "categories/CategoryReader.h"
 #include "categories/CategoryStore.h"
 #include "categories/Loaders.h"
+#include "cats/CategoryScan.h"
+#include "cats/Generate.h"
 #include "platform/core/CommandLine.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Paths.h"
 #include "state/ProgramState.h"
-#include "tools/cats/CategoryScan.h"
-#include "tools/cats/Generate.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/dict/DictWindow.h"
+#include "dict/DictWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>

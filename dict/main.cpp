@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <string>
 
+#include "dict/DictWindow.h"
 #include "platform/core/CommandLine.h"
 #include "platform/core/Paths.h"
 #include "resources/Resources.h"
-#include "tools/dict/DictWindow.h"
 
 namespace {
 
