@@ -14,6 +14,7 @@
 #include "substitute/CategoriesDialog.h"
 #include "tests/app/ShellSupport.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/ui/ProgramDialogs.h"
 
 namespace {
 
@@ -30,15 +31,10 @@ void ExpectEveryReachableControlNamed(QWidget* dialog, const std::string& which)
 }
 
 TEST_F(Accessibility, EveryDialogNamesEveryControlItsUserReaches) {
-  const std::function<TDialog*()> dialogs[] = {
-      [this] { return new TDialog1(&Window(), DLG_CATEGORIES); },
-      [this] { return new TDialog2(&Window(), DLG_AUTOMERGEWORDS, 5); },
-      [this] { return new TDialog6(&Window(), DLG_AUTOMERGECATEGORIES, 0, 5); },
-      [this] { return new TDialog5(&Window(), DLG_CATEGORYTYPE); },
-      [this] { return new TDialog3(&Window(), DLG_DIRECTORIES); },
-      [this] { return new TDialog(&Window(), DLG_FIND); },
-      [this] { return new TDialog(&Window(), DLG_REPLACE); },
-  };
+  std::vector<std::function<TDialog*()>> dialogs = ProgramDialogMakers(&Window());
+  // The search dialogs too: they are built on their templates like the rest.
+  dialogs.push_back([this] { return new TDialog(&Window(), DLG_FIND); });
+  dialogs.push_back([this] { return new TDialog(&Window(), DLG_REPLACE); });
   for (const auto& make : dialogs) {
     std::unique_ptr<TDialog> dialog(make());
     ASSERT_TRUE(dialog->Build());

@@ -15,6 +15,7 @@
 #include "substitute/CategoriesDialog.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
+#include "tests/ui/ProgramDialogs.h"
 
 namespace {
 
@@ -52,14 +53,7 @@ void ExpectBoundToItsTemplate(const TDialog& dialog) {
 }
 
 TEST_F(DialogBindings, EveryDialogBindsControlsOfItsOwnTemplate) {
-  const std::function<TDialog*()> dialogs[] = {
-      [this] { return new TDialog1(&Window(), DLG_CATEGORIES); },
-      [this] { return new TDialog2(&Window(), DLG_AUTOMERGEWORDS, 5); },
-      [this] { return new TDialog6(&Window(), DLG_AUTOMERGECATEGORIES, 0, 5); },
-      [this] { return new TDialog5(&Window(), DLG_CATEGORYTYPE); },
-      [this] { return new TDialog3(&Window(), DLG_DIRECTORIES); },
-  };
-  for (const auto& make : dialogs) {
+  for (const auto& make : ProgramDialogMakers(&Window())) {
     std::unique_ptr<TDialog> dialog(make());
     ExpectBoundToItsTemplate(*dialog);
   }
