@@ -10,4 +10,6 @@ bool TTestWindow::GetMatchingCats() { return LoadMatchingCats(SelText, WholeWord
 
 // Runs the Category Type dialog. Nothing is reloaded: the next category command reads the new
 // Directory.
-void TTestWindow::CMDirectory() { GetApplication()->ExecDialog(new TDialog5(this, DLG_CATEGORYTYPE)); }
+void TTestWindow::CMDirectory() {
+  GetApplication()->ExecDialog(new TDialog5(this, DLG_CATEGORYTYPE));
+}

@@ -14,7 +14,8 @@ void TTestWindow::CMEditWds() {
 void TTestWindow::CMAbout() {
   // No owner window: the main window stays usable while the box is open.
   MessageBox(nullptr,
-             "Tessarin " TESSARIN_VERSION "\n\nA creativity editor: mark a word and let Tessarin "
+             "Tessarin " TESSARIN_VERSION
+             "\n\nA creativity editor: mark a word and let Tessarin "
              "put words from categories in its place.",
              "About Tessarin", MB_OK | MB_ICONINFORMATION | MB_MODELESS);
 }

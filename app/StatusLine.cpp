@@ -24,9 +24,10 @@ std::string CategoryStatusText(const char* directory) {
   if (label.empty()) label = "Other: " + (directory[0] != '\0' ? ShownPath(directory) : "(none)");
   const CategoryCount found = CountAllCats(directory);
   if (!found.indexRead) return label + ": cannot be read (" + found.failure + ")";
-  std::string text = label + ": " + std::to_string(found.count) +
-                     (found.count == 1 ? " category" : " categories");
-  if (!found.failure.empty()) text += ", then " + found.failure + " " + ShownPath(found.path.c_str());
+  std::string text =
+      label + ": " + std::to_string(found.count) + (found.count == 1 ? " category" : " categories");
+  if (!found.failure.empty())
+    text += ", then " + found.failure + " " + ShownPath(found.path.c_str());
   return text;
 }
 

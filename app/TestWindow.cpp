@@ -10,8 +10,15 @@
 #include "substitute/InPlace.h"
 
 TTestWindow::TTestWindow(TWindow* parent, const char* title, const char* fileName)
-    : TFileWindow(parent, title, fileName), SelText{}, ReplaceByCat(0), WholeWordMatches(0), CopyLines{},
-      MergeDone(0), MergeEnd(0), MergeFile(nullptr), ShowCatWords(0) {
+    : TFileWindow(parent, title, fileName),
+      SelText{},
+      ReplaceByCat(0),
+      WholeWordMatches(0),
+      CopyLines{},
+      MergeDone(0),
+      MergeEnd(0),
+      MergeFile(nullptr),
+      ShowCatWords(0) {
   Replace = 0;
   MergeDone = 0;
   SwapWord[0] = '\0';
@@ -26,13 +33,13 @@ TTestWindow::~TTestWindow() {
 
 void TTestWindow::GetWindowClass(TWindowClass& windowClass) {
   TFileWindow::GetWindowClass(windowClass);
-  windowClass.hIcon = LoadIcon(GetApplication() != nullptr ? GetApplication()->hInstance : nullptr,
-                               "ICON_1");
+  windowClass.hIcon =
+      LoadIcon(GetApplication() != nullptr ? GetApplication()->hInstance : nullptr, "ICON_1");
 }
 
 void TTestWindow::SetupWindow() {
   TFileWindow::SetupWindow();
-  ReplaceByCat = 0;  // "Replace by Category" starts without its check mark
+  ReplaceByCat = 0;      // "Replace by Category" starts without its check mark
   WholeWordMatches = 0;  // and so does "Whole Word Matches"
   Editor->SetContextMenuHook(
       [this](int pos, bool atCaret, TContextMenu& menu) { FillWordMenu(pos, atCaret, menu); });

@@ -43,7 +43,8 @@ constexpr long kEditorReadMax = 32766;
 
 constexpr char kDefaultMergeFile[] = "MERGE.TXT";
 constexpr char kCaption[] = "Auto Merge";
-constexpr char kUnsavedText[] = "The Auto Merge output will replace the unsaved text in the editor.";
+constexpr char kUnsavedText[] =
+    "The Auto Merge output will replace the unsaved text in the editor.";
 
 // The files this run's Auto Merges have written, as absolute paths. Writing one of them again
 // needs no question; any other existing file is the user's and is replaced only on a Yes.
@@ -188,8 +189,7 @@ std::string MergeFileName(TTestWindow& window) {
 }
 
 void ReportWriteFailure(TTestWindow& window, const std::string& name, const std::string& reason) {
-  const std::string text =
-      "Unable to write the merged sentences to \"" + name + "\": " + reason;
+  const std::string text = "Unable to write the merged sentences to \"" + name + "\": " + reason;
   MessageBox(&window, text.c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -334,8 +334,8 @@ std::string Grouped(long n) {
 // "N sentences were written to PATH": where the output is and what it holds, for a box that
 // tells why it is not shown.
 std::string WrittenTo(int records, const std::string& name) {
-  return Grouped(records) + (records == 1 ? " sentence was" : " sentences were") +
-         " written to " + AbsolutePath(name.c_str());
+  return Grouped(records) + (records == 1 ? " sentence was" : " sentences were") + " written to " +
+         AbsolutePath(name.c_str());
 }
 
 // The output is on disk and the editor does not show it: the window must not keep a name

@@ -145,14 +145,18 @@ void TDialog6::SetupWindow() {
 void TDialog6::ChildNotify(const TMessage& msg) {
   TMessage m = msg;
   switch (msg.Id) {
-    case ID_CATLISTBOX: FillWordListBox(m); return;
+    case ID_CATLISTBOX:
+      FillWordListBox(m);
+      return;
     case ID_ADDBTN:
       if (msg.NotifyCode == BN_CLICKED) AddButton(m);
       return;
     case ID_REMOVEBTN:
       if (msg.NotifyCode == BN_CLICKED) RemoveButton(m);
       return;
-    default: TDialog::ChildNotify(msg); return;
+    default:
+      TDialog::ChildNotify(msg);
+      return;
   }
 }
 
@@ -174,8 +178,8 @@ void TDialog6::AddButton(TMessage&) {
   const int selected = CatListBox->GetSelIndex();
   int16* row = CatsSelectedPerWord[WordRow];
   for (int i = 0;; ++i) {
-    if (i >= MaxCats) break;          // the row is full
-    if (row[i] == selected) break;    // already chosen; with nothing selected -1 matches
+    if (i >= MaxCats) break;        // the row is full
+    if (row[i] == selected) break;  // already chosen; with nothing selected -1 matches
     if (row[i] == -1) {
       row[i] = static_cast<int16>(selected);
       break;

@@ -45,12 +45,12 @@ class TDialog6 : public TDialog {
   TDialog6(TWindow* parent, const char* name, int wordRow, int maxCats,
            TSentenceCount count = TSentenceCount::Simple);
 
-  TListBox* CatListBox;       // the categories of CatArray
-  TListBox* WordListBox;      // the words of the category pointed at (shown only)
-  TListBox* ChosenListBox;    // the categories of the row, in the order added
+  TListBox* CatListBox;     // the categories of CatArray
+  TListBox* WordListBox;    // the words of the category pointed at (shown only)
+  TListBox* ChosenListBox;  // the categories of the row, in the order added
   TButton* AddBtn;
   TButton* RemoveBtn;
-  TStatic* WordText;          // SwapWord
+  TStatic* WordText;  // SwapWord
   TCheckBox* DoubleSpaceBox;
   int WordRow;
   int MaxCats;
@@ -72,6 +72,6 @@ class TDialog6 : public TDialog {
   TSentenceCount Count;
 
   bool HasRow() const;
-  void ShowChosen();          // rebuilds the chosen list from the row
-  void ShowSentenceCount();   // "Sentences to write: n" in CountText
+  void ShowChosen();         // rebuilds the chosen list from the row
+  void ShowSentenceCount();  // "Sentences to write: n" in CountText
 };

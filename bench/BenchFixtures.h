@@ -24,8 +24,8 @@
 namespace bench {
 
 struct CatDir {
-  std::string dir;                    // absolute
-  std::vector<std::string> catFiles;  // every category file, absolute
+  std::string dir;                                           // absolute
+  std::vector<std::string> catFiles;                         // every category file, absolute
   std::vector<std::pair<std::string, std::string>> entries;  // the word index: key, file
 };
 
@@ -82,7 +82,8 @@ inline const CatDir& Directory500() {
     std::ofstream(fx.dir + "/CATEGORY.NDX", std::ios::binary) << index;
     std::ofstream(fx.dir + "/WORD.NDX", std::ios::binary) << words;
     std::atexit([] {
-      if (std::getenv("TESSARIN_BENCH_KEEP") == nullptr) std::filesystem::remove_all(Directory500().dir);
+      if (std::getenv("TESSARIN_BENCH_KEEP") == nullptr)
+        std::filesystem::remove_all(Directory500().dir);
     });
     return fx;
   }();

@@ -20,7 +20,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.error_occurred) continue;
       std::string name = r.run_name.function_name;
       if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
-      const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      const double seconds =
+          r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
       if (r.run_type == Run::RT_Iteration) {
         const auto [it, added] = fastest_.emplace(name, seconds);
         if (!added) it->second = std::min(it->second, seconds);

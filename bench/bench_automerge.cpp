@@ -173,7 +173,8 @@ void ReadWhole(const std::string& path) {
   char buf[4096];
   const int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) std::abort();
-  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) == static_cast<ssize_t>(sizeof buf);) benchmark::DoNotOptimize(buf);
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) == static_cast<ssize_t>(sizeof buf);)
+    benchmark::DoNotOptimize(buf);
   benchmark::DoNotOptimize(buf);
   ::close(fd);
 }
@@ -201,7 +202,6 @@ BENCHMARK(BM_SimpleAutoMerge);
 BENCHMARK(BM_SimpleAutoMerge_Baseline);
 BENCHMARK(BM_ComplexAutoMerge);
 BENCHMARK(BM_ComplexAutoMerge_Baseline);
-
 
 }  // namespace
 

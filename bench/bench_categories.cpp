@@ -81,10 +81,14 @@ void MatchingCatsFloor(benchmark::State& state, const bench::CatDir& d) {
 }
 
 void BM_GetMatchingCats(benchmark::State& s) { MatchingCats(s, bench::Directory500()); }
-void BM_GetMatchingCats_Baseline(benchmark::State& s) { MatchingCatsBaseline(s, bench::Directory500()); }
+void BM_GetMatchingCats_Baseline(benchmark::State& s) {
+  MatchingCatsBaseline(s, bench::Directory500());
+}
 void BM_GetMatchingCats_Floor(benchmark::State& s) { MatchingCatsFloor(s, bench::Directory500()); }
 void BM_GetMatchingCatsAll(benchmark::State& s) { MatchingCats(s, bench::ShippedAll()); }
-void BM_GetMatchingCatsAll_Baseline(benchmark::State& s) { MatchingCatsBaseline(s, bench::ShippedAll()); }
+void BM_GetMatchingCatsAll_Baseline(benchmark::State& s) {
+  MatchingCatsBaseline(s, bench::ShippedAll());
+}
 void BM_GetMatchingCatsAll_Floor(benchmark::State& s) { MatchingCatsFloor(s, bench::ShippedAll()); }
 BENCHMARK(BM_GetMatchingCats);
 BENCHMARK(BM_GetMatchingCats_Baseline);

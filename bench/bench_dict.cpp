@@ -24,7 +24,7 @@ using catstore::Category;
 struct Fixture {
   std::string dir;
   std::vector<Category> cats;
-  std::vector<std::string> files;  // category files, in index order
+  std::vector<std::string> files;                          // category files, in index order
   std::vector<std::pair<std::string, std::string>> saved;  // every file as first saved
 };
 
@@ -46,7 +46,8 @@ Fixture& Directory500() {
       std::snprintf(name, sizeof name, "C%05d categories", c);
       Category cat;
       cat.name = name;
-      for (int w = 0; w < catstore::kWordsMax; ++w) cat.words.push_back(RandomWord(rng) + std::to_string(w));
+      for (int w = 0; w < catstore::kWordsMax; ++w)
+        cat.words.push_back(RandomWord(rng) + std::to_string(w));
       fx.cats.push_back(cat);
     }
     const catstore::SaveResult r = catstore::SaveCategoryDirectory(fx.dir, fx.cats, {});
@@ -94,7 +95,8 @@ void BM_OpenDirectory(benchmark::State& state) {
     if (!catstore::ReadCategoryDirectory(f.dir, r, error)) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(r);
   }
-  if (r.cats.size() != f.cats.size() || !(r.cats.back() == f.cats.back())) state.SkipWithError("bad read");
+  if (r.cats.size() != f.cats.size() || !(r.cats.back() == f.cats.back()))
+    state.SkipWithError("bad read");
 }
 BENCHMARK(BM_OpenDirectory);
 
@@ -140,7 +142,8 @@ void BM_SaveDirectory_Baseline(benchmark::State& state) {
     writes.emplace_back(f.dir + "/" + f.files[i], catstore::CategoryFileBytes(cats[i]));
     indexed.push_back({f.files[i], cats[i].words});
   }
-  writes.emplace_back(f.dir + "/WORD.NDX", catstore::WordIndexBytes(indexed, [](size_t, const std::string&) {}));
+  writes.emplace_back(f.dir + "/WORD.NDX",
+                      catstore::WordIndexBytes(indexed, [](size_t, const std::string&) {}));
   writes.emplace_back(f.dir + "/CATEGORY.NDX", catstore::IndexBytes(f.files));
   for (auto _ : state) {
     for (int k = 0; k < kRounds; ++k) {
@@ -161,7 +164,8 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();
-  if (std::getenv("TESSARIN_BENCH_KEEP") == nullptr) std::filesystem::remove_all(Directory500().dir);
+  if (std::getenv("TESSARIN_BENCH_KEEP") == nullptr)
+    std::filesystem::remove_all(Directory500().dir);
   benchmark::Shutdown();
   return 0;
 }

@@ -34,7 +34,7 @@ namespace {
 TTestWindow* window = nullptr;
 
 struct Text {
-  std::string bytes;                    // "\r\n" line breaks, ASCII: a byte is a position
+  std::string bytes;                       // "\r\n" line breaks, ASCII: a byte is a position
   std::vector<std::pair<int, int>> words;  // [start, end) of every word
   std::vector<std::string> wordTexts;
   int lines = 0;
@@ -108,7 +108,8 @@ void ReadDocumentOnce(benchmark::State& state, const Text& t) {
   Load(t);
   for (auto _ : state) {
     size_t total = 0;
-    for (QTextBlock b = Document()->begin(); b.isValid(); b = b.next()) total += b.text().toUtf8().size();
+    for (QTextBlock b = Document()->begin(); b.isValid(); b = b.next())
+      total += b.text().toUtf8().size();
     benchmark::DoNotOptimize(total);
   }
 }
@@ -180,21 +181,23 @@ void FindWordBaseline(benchmark::State& state, const bench::CatDir& dir, const T
 }
 
 void Register() {
-  const std::pair<const char*, int> sizes[] = {{"8K", 8 * 1024}, {"16K", 16 * 1024}, {"32K", 32766}};
+  const std::pair<const char*, int> sizes[] = {
+      {"8K", 8 * 1024}, {"16K", 16 * 1024}, {"32K", 32766}};
   using Pass = void (*)(benchmark::State&, const Text&);
-  const std::pair<const char*, Pass> passes[] = {
-      {"GetSubText", SubTextPass}, {"GetLine", LinePass}, {"GetLineFromPos", LineFromPosPass},
-      {"Search", SearchPass}};
+  const std::pair<const char*, Pass> passes[] = {{"GetSubText", SubTextPass},
+                                                 {"GetLine", LinePass},
+                                                 {"GetLineFromPos", LineFromPosPass},
+                                                 {"Search", SearchPass}};
   for (const auto& [sizeName, bytes] : sizes) {
     const Text text = Prose(bytes);
     for (const auto& [opName, pass] : passes) {
       const std::string name = std::string("BM_Edit") + opName + "/" + sizeName;
-      benchmark::RegisterBenchmark(name.c_str(),
-                                   [run = pass, text](benchmark::State& s) { run(s, text); })
-          ->Unit(benchmark::kMicrosecond);
-      benchmark::RegisterBenchmark((name + "_Baseline").c_str(),
-                                   [text](benchmark::State& s) { ReadDocumentOnce(s, text); })
-          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(name.c_str(), [run = pass, text](benchmark::State& s) {
+        run(s, text);
+      })->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark((name + "_Baseline").c_str(), [text](benchmark::State& s) {
+        ReadDocumentOnce(s, text);
+      })->Unit(benchmark::kMicrosecond);
     }
   }
   const std::pair<const char*, const bench::CatDir*> dirs[] = {{"500x23", &bench::Directory500()},
@@ -206,11 +209,12 @@ void Register() {
       const Text text = Unlisted(*dir, bytes);
       const bench::CatDir* d = dir;
       const std::string name = std::string("BM_FindWordToSubstitute/") + dirName + "/" + sizeName;
-      benchmark::RegisterBenchmark(name.c_str(), [d, text](benchmark::State& s) { FindWord(s, *d, text); })
-          ->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark((name + "_Baseline").c_str(),
-                                   [d, text](benchmark::State& s) { FindWordBaseline(s, *d, text); })
-          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(name.c_str(), [d, text](benchmark::State& s) {
+        FindWord(s, *d, text);
+      })->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark((name + "_Baseline").c_str(), [d, text](benchmark::State& s) {
+        FindWordBaseline(s, *d, text);
+      })->Unit(benchmark::kMillisecond);
     }
 }
 

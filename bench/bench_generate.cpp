@@ -57,10 +57,11 @@ void BM_GenerateAll_Baseline(benchmark::State& state) {
     for (const auto& w : l) py += ",'" + w + "'";
     py += "],";
   }
-  py += "]\nW='the dog made the add and the best'.split()\nP=[1,2,4,7]\nout=[]\n"
-        "for c in itertools.product(*L):\n s=list(W)\n for p,x in zip(P,c):\n  "
-        "if x is not None: s[p]=x\n out.append(' '.join(s))\n"
-        "sys.stdout.write('\\n'.join(out)+'\\n')\n";
+  py +=
+      "]\nW='the dog made the add and the best'.split()\nP=[1,2,4,7]\nout=[]\n"
+      "for c in itertools.product(*L):\n s=list(W)\n for p,x in zip(P,c):\n  "
+      "if x is not None: s[p]=x\n out.append(' '.join(s))\n"
+      "sys.stdout.write('\\n'.join(out)+'\\n')\n";
   const std::string file = "/tmp/bench_generate_peer.py";
   FILE* f = std::fopen(file.c_str(), "w");
   std::fputs(py.c_str(), f);

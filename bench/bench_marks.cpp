@@ -137,8 +137,10 @@ void BM_WordMenuOfAForm_Baseline(benchmark::State& state) {
     long bars = 0;
     for (const std::string& f : files) {
       std::ifstream in(f, std::ios::binary);
-      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      bars += std::count(bytes.begin(), bytes.end(), '|') + std::count(bytes.begin(), bytes.end(), '\n');
+      const std::string bytes((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+      bars += std::count(bytes.begin(), bytes.end(), '|') +
+              std::count(bytes.begin(), bytes.end(), '\n');
     }
     benchmark::DoNotOptimize(bars);
   }

@@ -34,7 +34,8 @@ std::string Text(int bytes) {
       "Nobody saw where the old cat went after the lights went out.",
   };
   std::string text;
-  for (int i = 0; static_cast<int>(text.size()) < bytes; ++i) text += std::string(lines[i % 3]) + "\n";
+  for (int i = 0; static_cast<int>(text.size()) < bytes; ++i)
+    text += std::string(lines[i % 3]) + "\n";
   return text;
 }
 

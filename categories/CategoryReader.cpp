@@ -130,7 +130,7 @@ bool Source::OpenAt(int dirfd, const char* name, Kind kind, struct stat& st) {
 bool Source::Adopt(int fd, long long size, Kind kind) {
   fd_ = fd;
   if (fd_ < 0) return false;
-  const long long most = kind == Kind::CategoryIndex ? kIndexReadMax
+  const long long most = kind == Kind::CategoryIndex  ? kIndexReadMax
                          : kind == Kind::CategoryFile ? kCatFileReadMax
                                                       : kWordIndexMax;
   int err = 0;
@@ -233,9 +233,11 @@ bool KeysAreUtf8(const unsigned char* s, size_t n) {
 
 bool Source::KeyInWindows1252(const char* key, int n) {
   bool beyondAscii = false;
-  for (int i = 0; i < n && !beyondAscii; ++i) beyondAscii = static_cast<unsigned char>(key[i]) >= 0x80;
+  for (int i = 0; i < n && !beyondAscii; ++i)
+    beyondAscii = static_cast<unsigned char>(key[i]) >= 0x80;
   if (!beyondAscii) return false;
-  if (indexUtf8_ < 0) indexUtf8_ = KeysAreUtf8(indexBytes_, static_cast<size_t>(indexLength_)) ? 1 : 0;
+  if (indexUtf8_ < 0)
+    indexUtf8_ = KeysAreUtf8(indexBytes_, static_cast<size_t>(indexLength_)) ? 1 : 0;
   return indexUtf8_ == 0;
 }
 

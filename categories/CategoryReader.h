@@ -16,11 +16,11 @@
 //
 // Encoding. A category file that is not valid UTF-8 (its bytes 0xFF apart) was written by the
 // old program in Windows-1252; it is decoded to UTF-8 as a whole when it is opened, so that its
-// names and words reach the program's tables as UTF-8. The byte 0xFF keeps its old meaning and is not decoded
-// (in Windows-1252 it would be 'ÿ'). The limits of the stored fields stay byte limits and apply
-// to the decoded text: a name or word that grows past its field by decoding is cut there, never
-// inside a character. A word index that is not valid UTF-8 (its bytes 0xFF apart) is an old one
-// too: its keys are decoded as they are read, so that they compare with the words of the text.
+// names and words reach the program's tables as UTF-8. The byte 0xFF keeps its old meaning and is
+// not decoded (in Windows-1252 it would be 'ÿ'). The limits of the stored fields stay byte limits
+// and apply to the decoded text: a name or word that grows past its field by decoding is cut there,
+// never inside a character. A word index that is not valid UTF-8 (its bytes 0xFF apart) is an old
+// one too: its keys are decoded as they are read, so that they compare with the words of the text.
 // Its encoding is told from all of its keys (KeysAreUtf8), and only when a key with a byte of
 // 0x80 or more is read: an index of plain ASCII, the common case, is never looked at twice. The
 // file names do not count: they are the bytes of the files' names, which an old directory

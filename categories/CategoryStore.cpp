@@ -105,8 +105,9 @@ std::vector<std::string> IndexEntries(Source& index) {
 // left out.
 bool EntryIsKept(const std::string& entry, std::vector<std::string>& notes) {
   if (entry.find_first_not_of(" \t\n") == std::string::npos) {
-    notes.push_back("CATEGORY.NDX ends with a line break, which the editor reads as one "
-                    "more category file; it is not kept.");
+    notes.push_back(
+        "CATEGORY.NDX ends with a line break, which the editor reads as one "
+        "more category file; it is not kept.");
     return false;
   }
   if (IsUnsafeFileName(entry.c_str())) {
@@ -209,8 +210,9 @@ void ReadCategoryOfEntry(const Held& held, const std::string& entry, std::set<st
   }
   auto carry = [&](const std::string& why) {
     out.carried.push_back({onDisk, out.cats.size(), why, {}});
-    out.notes.push_back(why + ". It is kept as it is on disk, in its place in the index, and saved "
-                              "with the directory.");
+    out.notes.push_back(why +
+                        ". It is kept as it is on disk, in its place in the index, and saved "
+                        "with the directory.");
   };
   if (std::string refusal = LinkOutOf(held.dir, onDisk); !refusal.empty())
     return carry(refusal + "; it is not read");
@@ -278,8 +280,9 @@ bool ReadCategoryDirectory(const std::string& dir, ReadResult& out, std::string&
   std::vector<std::string> stamped = {"CATEGORY.NDX", "WORD.NDX"};
   if (std::string refusal = LinkOutOf(dir, "CATEGORY.NDX"); !refusal.empty()) {
     out.hasIndex = true;
-    out.notes.push_back(refusal + "; it is not read, and Save refuses until it is a file of the "
-                                  "directory.");
+    out.notes.push_back(refusal +
+                        "; it is not read, and Save refuses until it is a file of the "
+                        "directory.");
     out.identity = IdentityOf(held.fd, stamped);
     return true;
   }
@@ -386,7 +389,8 @@ std::string FileBase(const std::string& name) {
 int FindClash(const std::vector<Category>& cats, const std::string& name, int skip) {
   const std::string base = FileBase(name);
   for (size_t i = 0; i < cats.size(); ++i)
-    if (static_cast<int>(i) != skip && SameNameIgnoringCase(FileBase(cats[i].name).c_str(), base.c_str()))
+    if (static_cast<int>(i) != skip &&
+        SameNameIgnoringCase(FileBase(cats[i].name).c_str(), base.c_str()))
       return static_cast<int>(i);
   return -1;
 }
@@ -417,10 +421,11 @@ std::vector<Problem> CheckAll(const std::vector<Category>& cats) {
     std::set<std::string> seen;
     for (size_t w = 0; w < c.words.size(); ++w) {
       if (std::string p = WordProblem(c.words[w]); !p.empty())
-        problems.push_back({ci, static_cast<int>(w), Quote(c.name) + ", " + Quote(c.words[w]) + ": " + p});
+        problems.push_back(
+            {ci, static_cast<int>(w), Quote(c.name) + ", " + Quote(c.words[w]) + ": " + p});
       else if (!seen.insert(c.words[w]).second)
-        problems.push_back({ci, static_cast<int>(w),
-                            Quote(c.name) + " holds " + Quote(c.words[w]) + " twice."});
+        problems.push_back(
+            {ci, static_cast<int>(w), Quote(c.name) + " holds " + Quote(c.words[w]) + " twice."});
     }
   }
   return problems;
@@ -486,8 +491,7 @@ void InIndexOrder(size_t cats, const std::vector<Carried>& carried, OnCat onCat,
 
 SaveResult SaveCategoryDirectory(const std::string& dir, std::vector<Category>& cats,
                                  const std::vector<std::string>& before,
-                                 const std::vector<Carried>& carried,
-                                 const SaveOptions& options) {
+                                 const std::vector<Carried>& carried, const SaveOptions& options) {
   SaveResult result;
   std::vector<std::string> files;
   for (const Category& c : cats) files.push_back(FileFor(c.name, before));
@@ -535,7 +539,8 @@ SaveResult SaveCategoryDirectory(const std::string& dir, std::vector<Category>& 
         [&](size_t i) {
           out.push_back({files[i], CategoryFileBytes(cats[i])});
           order.push_back(files[i]);
-          wordIndex += WordIndexBytes({{files[i], cats[i].words}}, [](size_t, const std::string&) {});
+          wordIndex +=
+              WordIndexBytes({{files[i], cats[i].words}}, [](size_t, const std::string&) {});
         },
         [&](const Carried& c) {
           order.push_back(c.file);

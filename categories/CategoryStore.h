@@ -1,7 +1,8 @@
 // A category directory as a whole, for the programs that write one (the category editor and
 // `tessarin-cats index`): reading every category with all its words, the rules every name and
 // word must keep so that the editor's loaders read back exactly what was written, the bytes of
-// the three files, and a save that replaces the directory as a whole. No Qt here: the editor's window and the command-line tool share it.
+// the three files, and a save that replaces the directory as a whole. No Qt here: the editor's
+// window and the command-line tool share it.
 //
 // Names and words are held as UTF-8. A file that is not valid UTF-8 is one of the old 8-bit
 // files and is read as Windows-1252; every file is written as UTF-8.
@@ -40,7 +41,7 @@ struct Carried {
 };
 
 struct ReadResult {
-  std::vector<Category> cats;      // in the order of CATEGORY.NDX
+  std::vector<Category> cats;  // in the order of CATEGORY.NDX
   std::vector<Carried> carried;
   bool hasIndex = false;           // CATEGORY.NDX exists
   std::vector<std::string> notes;  // what differs from what the editor's loaders show

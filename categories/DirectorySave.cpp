@@ -33,8 +33,7 @@ int FileSystem::Close(int fd) { return ::close(fd); }
 int FileSystem::MkdirAt(int dirfd, const char* name, mode_t mode) {
   return ::mkdirat(dirfd, name, mode);
 }
-int FileSystem::RenameAt(int fromDir, const char* from, int toDir, const char* to,
-                         unsigned flags) {
+int FileSystem::RenameAt(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
   return ::renameat2(fromDir, from, toDir, to, flags);
 }
 int FileSystem::UnlinkAt(int dirfd, const char* name, int flags) {
@@ -139,8 +138,7 @@ std::string HiddenName(const std::string& base, const char* infix) {
   static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char random[kSuffixLength];
   if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
-    for (size_t i = 0; i < sizeof random; ++i)
-      random[i] = static_cast<unsigned char>(std::rand());
+    for (size_t i = 0; i < sizeof random; ++i) random[i] = static_cast<unsigned char>(std::rand());
   std::string name = "." + base + infix;
   for (const unsigned char r : random) name += letters[r % (sizeof letters - 1)];
   return name;
@@ -148,7 +146,8 @@ std::string HiddenName(const std::string& base, const char* infix) {
 
 bool HasHiddenForm(const std::string& entry, const std::string& base, const char* infix) {
   const std::string prefix = "." + base + infix;
-  return entry.size() == prefix.size() + kSuffixLength && entry.compare(0, prefix.size(), prefix) == 0;
+  return entry.size() == prefix.size() + kSuffixLength &&
+         entry.compare(0, prefix.size(), prefix) == 0;
 }
 
 // The folder that holds dir and dir's name there, on disk: links followed, so that a link to a
@@ -352,9 +351,10 @@ class Save {
         out_.failure = error;
         return false;
       }
-      const bool same = now.exists == expected->exists &&
-                        (!now.exists || (now.device == expected->device &&
-                                         now.inode == expected->inode && now.stamps == expected->stamps));
+      const bool same =
+          now.exists == expected->exists &&
+          (!now.exists || (now.device == expected->device && now.inode == expected->inode &&
+                           now.stamps == expected->stamps));
       if (!same) {
         out_.changed = true;
         out_.failure = Path() + " was changed on disk since it was read";
@@ -362,7 +362,8 @@ class Save {
       }
     }
     if (!plan_.carryFrom.empty()) {
-      source_ = fs_.OpenAt(AT_FDCWD, plan_.carryFrom.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+      source_ =
+          fs_.OpenAt(AT_FDCWD, plan_.carryFrom.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
       if (source_ < 0) {
         Fail(plan_.carryFrom, errno);
         return false;
@@ -391,8 +392,8 @@ class Save {
       if (i >= plan_.names.size()) continue;
       for (const std::string& other : writeAs_)
         if (other == target) {
-          out_.failure = Quote(own[i]) + " is a link to " + Quote(target) +
-                         ", which the save writes as well";
+          out_.failure =
+              Quote(own[i]) + " is a link to " + Quote(target) + ", which the save writes as well";
           return false;
         }
       writeAs_[i] = target;
@@ -447,7 +448,8 @@ class Save {
     const std::string reason = Reason(err);
     if (plan_.leaveOut && plan_.leaveOut(name, reason)) {
       leftOut_.push_back(name);
-      out_.warnings.push_back(name + " was left out: it could not be carried over (" + reason + ")");
+      out_.warnings.push_back(name + " was left out: it could not be carried over (" + reason +
+                              ")");
       return true;
     }
     out_.cancelled = static_cast<bool>(plan_.leaveOut);
@@ -475,8 +477,7 @@ class Save {
         folders_.push_back(e);
         continue;
       }
-      if (fs_.LinkAt(old_, e.c_str(), new_, e.c_str()) != 0 && !CannotCarry(e, errno))
-        return false;
+      if (fs_.LinkAt(old_, e.c_str(), new_, e.c_str()) != 0 && !CannotCarry(e, errno)) return false;
     }
     // The directory's own entries that are read from another directory (a copy).
     if (source_ >= 0)
@@ -494,7 +495,8 @@ class Save {
       for (size_t i = 0; i < plan_.names.size(); ++i)
         if (plan_.names[i] == f.name) name = writeAs_[i];
       struct stat st;
-      const bool existed = old_ >= 0 && fs_.StatAt(old_, name.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode);
+      const bool existed =
+          old_ >= 0 && fs_.StatAt(old_, name.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode);
       const Keep keep = KeepOf(existed ? &st : nullptr, 0666);
       Fd fd(fs_, fs_.OpenAt(new_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
       if (!fd.ok() || !WriteAll(fs_, fd.get(), f.bytes) || !TakeOwnerAndMode(fs_, fd.get(), keep) ||
@@ -541,7 +543,8 @@ class Save {
     int r;
     if (old_ >= 0) {
       r = fs_.RenameAt(parent_, temp_.c_str(), parent_, base_.c_str(), RENAME_EXCHANGE);
-      if (r != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) r = MoveAsideAndReplace();
+      if (r != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+        r = MoveAsideAndReplace();
     } else {
       r = fs_.RenameAt(parent_, temp_.c_str(), parent_, base_.c_str(), RENAME_NOREPLACE);
       if (r != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
@@ -575,7 +578,8 @@ class Save {
   DirectoryOutcome& out_;
   std::string parentPath_, base_, temp_;
   int parent_ = -1, old_ = -1, new_ = -1, source_ = -1;
-  struct stat oldSt_ {}, newSt_ {};
+  struct stat oldSt_ {
+  }, newSt_{};
   std::vector<std::string> writeAs_;  // plan_.names, each as the file it writes
   std::vector<std::string> leftOut_;
   std::vector<std::string> folders_;
@@ -596,7 +600,8 @@ DirectoryIdentity IdentityOf(int dirfd, const std::vector<std::string>& names, F
   id.inode = st.st_ino;
   for (const std::string& n : names) {
     const bool has = fs.StatAt(dirfd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!has && errno != ENOENT && error != nullptr && error->empty()) *error = n + ": " + Reason(errno);
+    if (!has && errno != ENOENT && error != nullptr && error->empty())
+      *error = n + ": " + Reason(errno);
     id.stamps.push_back(StampOf(n, has ? &st : nullptr));
   }
   return id;
@@ -613,7 +618,9 @@ std::string LinkOutOf(const std::string& dir, const std::string& name, std::stri
   char* real = ::realpath(path.c_str(), nullptr);
   if (real == nullptr) {
     const int err = errno;
-    return link + (err == ENOENT ? ", which does not exist" : " that cannot be followed (" + Reason(err) + ")") +
+    return link +
+           (err == ENOENT ? ", which does not exist"
+                          : " that cannot be followed (" + Reason(err) + ")") +
            ": a category directory's files must be its own";
   }
   const std::string resolved = real;

@@ -78,8 +78,8 @@ bool OpenIndexedFile(Source& file, const char* path, const char* name) {
 
 // The same, with the file looked up in dir, the directory of path: path ends in fileName, the
 // file's name in dir (the entry and its ".CAT").
-bool OpenIndexedFile(Source& file, const OpenDirectory& dir, const char* path,
-                     const char* fileName, const char* name) {
+bool OpenIndexedFile(Source& file, const OpenDirectory& dir, const char* path, const char* fileName,
+                     const char* name) {
   if (IsUnsafeFileName(name)) {
     errno = ENOENT;
     return false;
@@ -96,10 +96,8 @@ void ReadDisplayName(Source& file, char* name) {
 // for a missing file, and with the reason after it for a file that is there but cannot be
 // read (not a regular file, too large, no permission).
 void FormatOpenFailure(char* out, size_t size, const char* text, int err) {
-  if (err == ENOENT || err == ENOTDIR)
-    std::snprintf(out, size, "%s", text);
-  else
-    std::snprintf(out, size, "%s (%s)", text, OpenErrorText(err));
+  if (err == ENOENT || err == ENOTDIR) std::snprintf(out, size, "%s", text);
+  else std::snprintf(out, size, "%s (%s)", text, OpenErrorText(err));
 }
 
 // directory + "\" + name + ".CAT" into out (room for kDirectorySize + kShortNameMax + 8 bytes),
@@ -127,7 +125,6 @@ bool CategoryWordsHold(Source& cat, const Field& name, const char* word) {
   }
   return false;
 }
-
 
 // The character that the UTF-8 text at p begins with, in u; returns its bytes, or 0 when
 // they are no lead byte and its continuation bytes.
@@ -209,8 +206,8 @@ int ReadAllCats(const char* directory, char (*names)[kCatNameSize], bool tell,
 
     // The whole path is built (it may be longer than the limit) and then judged.
     char catPath[kDirectorySize + kIndexEntryMax + 8];
-    const int pathLen = std::snprintf(catPath, sizeof catPath, "%.*s\\%s.CAT", dirLen,
-                                      directory, entry);
+    const int pathLen =
+        std::snprintf(catPath, sizeof catPath, "%.*s\\%s.CAT", dirLen, directory, entry);
     Source cat;
     bool opened = false;
     int err = ENOENT;

@@ -44,14 +44,14 @@
 #include "state/ProgramState.h"
 
 // Limits of the files' fields, in bytes (a cut never splits a UTF-8 character).
-constexpr int kIndexEntryMax = 127;   // an entry of CATEGORY.NDX
-constexpr int kCatPathMax = 131;      // Directory + "\" + entry + ".CAT"
-constexpr int kWordKeyMax = 131;      // a key of WORD.NDX (four characters take part in a match)
-constexpr int kMatchFileMax = 39;     // a file name of WORD.NDX
+constexpr int kIndexEntryMax = 127;  // an entry of CATEGORY.NDX
+constexpr int kCatPathMax = 131;     // Directory + "\" + entry + ".CAT"
+constexpr int kWordKeyMax = 131;     // a key of WORD.NDX (four characters take part in a match)
+constexpr int kMatchFileMax = 39;    // a file name of WORD.NDX
 constexpr int kDisplayNameMax = kCatNameSize - 1;  // 39
 constexpr int kWordMax = kWordSize - 1;            // 32
 constexpr int kWordsPerCat = kWordSlots - 1;       // 23
-constexpr int kShortNameMax = 8;      // a category file's base name, from its display name
+constexpr int kShortNameMax = 8;  // a category file's base name, from its display name
 
 // Fills CatArray with the display names of the categories that CATEGORY.NDX lists, in its
 // order, at most 500. Messages: "Couldn't Open Category Index!" (CatArray stays empty) and
@@ -73,8 +73,8 @@ CategoryCount CountAllCats(const char* directory);
 
 // Fills CatArray with the display names of the categories that WORD.NDX lists for selText
 // (KeyMatches: at most its first four characters take part, a to z regardless of case), in
-// file order, at most 500. Returns false when WORD.NDX cannot be opened (missing, too large, not a regular
-// file): that is told, CatArray is left empty, and every further lookup would fail the same
+// file order, at most 500. Returns false when WORD.NDX cannot be opened (missing, too large, not a
+// regular file): that is told, CatArray is left empty, and every further lookup would fail the same
 // way. A matching category file that cannot be opened is told too, and the index is read no
 // further, but the matches before it stay and the result is true: the commands go on with
 // them. This is the body of TTestWindow::GetMatchingCats, which passes SelText.

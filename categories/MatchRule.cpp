@@ -35,7 +35,8 @@ bool KeyMatches(const char* keyText, const char* wordText) {
     // Both strings are terminated, and a sequence is never read past its first byte that is no
     // continuation byte: four bytes is a bound that is never reached beyond the terminator.
     const int n = CharBytes(key, 4);
-    if (n != CharBytes(word, 4) || std::memcmp(key, word, static_cast<size_t>(n)) != 0) return false;
+    if (n != CharBytes(word, 4) || std::memcmp(key, word, static_cast<size_t>(n)) != 0)
+      return false;
     key += n;
     word += n;
   }
@@ -48,10 +49,8 @@ std::string MatchForm(const char* text, int len) {
   int i = 0;
   for (int c = 0; c < kMatchChars && i < len && s[i] != '\0'; ++c) {
     const int n = CharBytes(s + i, static_cast<size_t>(len - i));
-    if (n == 1)
-      form += static_cast<char>(Fold(s[i]));
-    else
-      form.append(text + i, static_cast<size_t>(n));
+    if (n == 1) form += static_cast<char>(Fold(s[i]));
+    else form.append(text + i, static_cast<size_t>(n));
     i += n;
   }
   return form;

@@ -168,12 +168,15 @@ void WordsWithOffers::Clear() {
 void WordsWithOffers::Build(const char* directory) {
   Clear();
   std::vector<Entry> entries;
-  if (!ReadEntries(directory, [](const std::string&) { return true; }, entries)) return;
+  if (!ReadEntries(
+          directory, [](const std::string&) { return true; }, entries))
+    return;
   // Each file read once; a key is held when a file listed under it holds it.
   std::unordered_map<std::string, CategoryFile> files;
   for (const Entry& e : entries) {
     auto it = files.find(e.file);
-    if (it == files.end()) it = files.emplace(e.file, ReadCategory(directory, e.file.c_str())).first;
+    if (it == files.end())
+      it = files.emplace(e.file, ReadCategory(directory, e.file.c_str())).first;
     if (held_.count(e.key) == 0 && Holds(it->second, e.key)) held_.insert(e.key);
   }
   table_.Load(directory);
@@ -192,7 +195,8 @@ void WordsWithOffers::Build(const char* directory) {
         const size_t from = at + 3;  // behind "\tk:"
         const size_t to = line.find('\t', at + 1);
         if (from <= line.size())
-          tableForms_.insert(std::string(line.substr(from, to == std::string_view::npos ? to : to - from)));
+          tableForms_.insert(
+              std::string(line.substr(from, to == std::string_view::npos ? to : to - from)));
         at = to;
       }
     }

@@ -94,8 +94,8 @@ std::string Folded(std::string_view word) {
 bool FormsTable::Load(const char* directory) {
   data_.clear();
   char path[300];
-  std::snprintf(path, sizeof path, "%.*s\\FORMS.TXT",
-                static_cast<int>(strnlen(directory, 131)), directory);
+  std::snprintf(path, sizeof path, "%.*s\\FORMS.TXT", static_cast<int>(strnlen(directory, 131)),
+                directory);
   catread::Source in;
   if (!in.Open(path, catread::Kind::WordIndex)) return false;
   in.ReadRest();
@@ -119,7 +119,8 @@ void FormsTable::BasesOf(std::string_view word, std::vector<BaseOf>& out) const 
     if (at == 0) continue;
     const char kind = data[at - 1];
     if (at >= 2 && data[at - 2] != '\t') continue;
-    const size_t lineStart = data.rfind('\n', at) == std::string_view::npos ? 0 : data.rfind('\n', at) + 1;
+    const size_t lineStart =
+        data.rfind('\n', at) == std::string_view::npos ? 0 : data.rfind('\n', at) + 1;
     if (data[lineStart] == '#') continue;
     const std::string base(data.substr(lineStart, data.find('\t', lineStart) - lineStart));
     bool merged = false;
@@ -163,10 +164,8 @@ FormsTable::Listed FormsTable::FormOf(std::string_view base, std::string_view ki
       return Listed::Yes;
     }
     // Comments sort before every word ('#' is below the letters).
-    if (line.text.empty() || line.text[0] == '#' || b < base)
-      lo = end + 1;
-    else
-      hi = start;
+    if (line.text.empty() || line.text[0] == '#' || b < base) lo = end + 1;
+    else hi = start;
   }
   return Listed::No;
 }

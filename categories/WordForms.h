@@ -24,13 +24,13 @@ namespace forms {
 
 // The kinds of form, by their letters in the table.
 enum Kind : char {
-  kPlural = 'p',       // cats, mice
-  kThird = 's',        // walks, goes (the third person singular)
-  kPast = 'd',         // walked, ran
-  kParticiple = 'n',   // walked, run, eaten
-  kIng = 'g',          // walking, running
-  kMore = 'r',         // bigger, better
-  kMost = 't',         // biggest, best
+  kPlural = 'p',      // cats, mice
+  kThird = 's',       // walks, goes (the third person singular)
+  kPast = 'd',        // walked, ran
+  kParticiple = 'n',  // walked, run, eaten
+  kIng = 'g',         // walking, running
+  kMore = 'r',        // bigger, better
+  kMost = 't',        // biggest, best
 };
 
 // A base word of which a word is a form, and the kinds of form it is, most likely first

@@ -90,8 +90,10 @@ __attribute__((target("avx2"))) int ScanAvx2(const unsigned char* p, int n, cons
     const __m256i shifted = _mm256_add_epi8(x, one);
     const __m256i special = _mm256_cmpeq_epi8(_mm256_min_epu8(shifted, space), shifted);
     const __m256i first = _mm256_or_si256(_mm256_cmpeq_epi8(x, lower), _mm256_cmpeq_epi8(x, upper));
-    const __m256i hit = _mm256_or_si256(special, _mm256_and_si256(first, _mm256_cmpeq_epi8(before, bar)));
-    for (unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hit)); mask != 0; mask &= mask - 1)
+    const __m256i hit =
+        _mm256_or_si256(special, _mm256_and_si256(first, _mm256_cmpeq_epi8(before, bar)));
+    for (unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hit)); mask != 0;
+         mask &= mask - 1)
       if (const int at = Judge(p, n, i + __builtin_ctz(mask), probe); at >= 0) return at;
   }
   return Tail(p, n, i, probe);

@@ -111,7 +111,8 @@ std::string ProgramPath(const std::string& name) { return std::string(Directory)
 std::string DiskPath(const std::string& programPath) { return MapPath(programPath.c_str()); }
 
 std::string Cut(const std::string& field, int max) {
-  return field.substr(0, static_cast<size_t>(Utf8Keep(field.data(), static_cast<int>(field.size()), max)));
+  return field.substr(
+      0, static_cast<size_t>(Utf8Keep(field.data(), static_cast<int>(field.size()), max)));
 }
 
 IndexScan ScanIndex(const std::string& programPath) {
@@ -128,7 +129,8 @@ IndexScan ScanIndex(const std::string& programPath) {
     if (entry.length == 0) break;
     ++scan.count;
     lastBlank = BlankField(entry);
-    if (scan.entries.size() < static_cast<size_t>(kCatCount)) scan.entries.push_back(std::move(entry));
+    if (scan.entries.size() < static_cast<size_t>(kCatCount))
+      scan.entries.push_back(std::move(entry));
   }
   scan.trailingBreak = lastBlank && scan.count <= kCatCount;
   // Behind the empty entry that ended the index: what the editor never reads.
@@ -154,8 +156,8 @@ CatScan ScanCategory(const std::string& programPath) {
   const Field name = ReadText<catread::ReadDisplayName>(in, kDisplayNameMax, scan.displayName);
   scan.displayNameHasFF = name.stop == Stop::Byte0xFF;
   // The word reader skips to the first bar, past a byte 0xFF that ended the listed name.
-  scan.hasBar = name.stop == Stop::Separator ||
-                (name.stop == Stop::Byte0xFF && catread::SkipDisplayName(in));
+  scan.hasBar =
+      name.stop == Stop::Separator || (name.stop == Stop::Byte0xFF && catread::SkipDisplayName(in));
   if (scan.hasBar) ScanWords(in, scan);
   return scan;
 }

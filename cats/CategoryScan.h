@@ -19,36 +19,36 @@ constexpr int kShowMax = 60;
 
 // A field as read: the bytes the editor stores, the first bytes for messages, its length.
 struct Text {
-  std::string stored;     // cut to the field's limit, as the editor keeps it
-  std::string head;       // at most kShowMax bytes of it, for messages
-  long long length = 0;   // its whole length in bytes (before a byte 0x00, without CRs)
+  std::string stored;    // cut to the field's limit, as the editor keeps it
+  std::string head;      // at most kShowMax bytes of it, for messages
+  long long length = 0;  // its whole length in bytes (before a byte 0x00, without CRs)
 };
 
 // CATEGORY.NDX as LoadAllCats reads it.
 struct IndexScan {
-  int err = 0;                      // not 0: the index cannot be opened (an errno value)
-  std::vector<Text> entries;        // the entries the editor reads (at most 500 kept)
-  long long count = 0;              // entries before the index ends (may be more than 500)
-  long long unread = 0;             // entries behind the empty entry that ends the index
-  std::string firstUnread;          // the head of the first of them
-  bool trailingBreak = false;       // the last entry read is only white space (a line break)
-  bool cutAtLimit = false;          // the file holds more than the editor reads
+  int err = 0;                 // not 0: the index cannot be opened (an errno value)
+  std::vector<Text> entries;   // the entries the editor reads (at most 500 kept)
+  long long count = 0;         // entries before the index ends (may be more than 500)
+  long long unread = 0;        // entries behind the empty entry that ends the index
+  std::string firstUnread;     // the head of the first of them
+  bool trailingBreak = false;  // the last entry read is only white space (a line break)
+  bool cutAtLimit = false;     // the file holds more than the editor reads
 };
 IndexScan ScanIndex(const std::string& programPath);
 
 // One category file, as the category list and GetWordsFromCat read it.
 struct CatScan {
   int err = 0;
-  Text displayName;                 // as the category list reads it (stored: cut to 39)
-  bool displayNameHasFF = false;    // the list and the word reader end the name differently
-  bool hasBar = false;              // a bar after the display name: the file has words
-  std::vector<Text> words;          // the words offered (stored: cut to 32)
-  long long lost = 0;               // words of the file that are never offered, and why
+  Text displayName;               // as the category list reads it (stored: cut to 39)
+  bool displayNameHasFF = false;  // the list and the word reader end the name differently
+  bool hasBar = false;            // a bar after the display name: the file has words
+  std::vector<Text> words;        // the words offered (stored: cut to 32)
+  long long lost = 0;             // words of the file that are never offered, and why
   std::string firstLost;
   const char* lostReason = "";
-  std::string unbarred;             // the head of a last word without its bar (dropped)
-  bool decoded = false;             // read as Windows-1252
-  bool cutAtLimit = false;          // the file holds more than the editor reads
+  std::string unbarred;     // the head of a last word without its bar (dropped)
+  bool decoded = false;     // read as Windows-1252
+  bool cutAtLimit = false;  // the file holds more than the editor reads
 };
 CatScan ScanCategory(const std::string& programPath);
 

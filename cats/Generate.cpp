@@ -283,7 +283,8 @@ class Run {
       if (choice[w] == state_[w]) continue;
       const int p = chosen_[w].slot;
       if (choice[w] < 0) std::memcpy(work_[p], base_[p], kCopyWordSize);
-      else PutWord(work_, p, *chosen_[w].options[static_cast<size_t>(choice[w])], chosen_[w].affixes);
+      else
+        PutWord(work_, p, *chosen_[w].options[static_cast<size_t>(choice[w])], chosen_[w].affixes);
       state_[w] = choice[w];
     }
     return work_;
@@ -413,7 +414,7 @@ std::string ChooseWords(const Options& o, CategoryWords& words, std::vector<Chos
         }
       if (row < 0) return "the category " + Quoted(name) + " is not in the directory";
       for (const auto& w : words.Of(row))
-        c.options.push_back(reinterpret_cast<const char (*)[kWordSize]>(w.data()));
+        c.options.push_back(reinterpret_cast<const char(*)[kWordSize]>(w.data()));
     }
     chosen.push_back(std::move(c));
   }
@@ -621,7 +622,8 @@ int ParseOptions(int argc, char** args, Options& o) {
       std::string rest = v.substr(eq + 1);
       for (size_t at = 0;;) {
         const size_t comma = rest.find(',', at);
-        const std::string name = rest.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        const std::string name =
+            rest.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
         if (name.empty()) return UsageFail("--word " + Quoted(v) + " names an empty category");
         spec.categories.push_back(name);
         if (comma == std::string::npos) break;
@@ -685,7 +687,8 @@ int ParseOptions(int argc, char** args, Options& o) {
                      std::to_string(WordsAllowed(o.mode)));
   for (const WordSpec& w : o.words)
     if (static_cast<int>(w.categories.size()) > CategoriesAllowed(o.mode))
-      return UsageFail("--word " + Quoted(w.text) + " names " + std::to_string(w.categories.size()) +
+      return UsageFail("--word " + Quoted(w.text) + " names " +
+                       std::to_string(w.categories.size()) +
                        " categories; this mode takes at most " +
                        std::to_string(CategoriesAllowed(o.mode)) + " a word");
   if (o.unique && (o.sample || o.shard))
@@ -741,7 +744,8 @@ int RunGenerate(int argc, char** args) {
     if (!writer.Open(o.output, reason))
       return Failure("cannot write " + Quoted(o.output) + ": " + reason);
     out = fdopen(::dup(writer.Descriptor()), "wb");
-    if (out == nullptr) return Failure("cannot write " + Quoted(o.output) + ": " + std::strerror(errno));
+    if (out == nullptr)
+      return Failure("cannot write " + Quoted(o.output) + ": " + std::strerror(errno));
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

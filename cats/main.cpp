@@ -153,8 +153,8 @@ void CheckIndexLimits(const std::string& indexPath, const cats::IndexScan& index
     report(indexPath, "an empty entry ends the index: " + std::to_string(index.unread) +
                           " entries after it are never read, the first " + Show(index.firstUnread));
   if (index.count > kCatCount)
-    report(indexPath, std::to_string(index.count) +
-                          " categories: those after the 500th are never offered");
+    report(indexPath,
+           std::to_string(index.count) + " categories: those after the 500th are never offered");
 }
 
 bool IsLastEntry(const cats::IndexScan& index, size_t k) {
@@ -169,8 +169,9 @@ std::optional<std::string> CategoryFileOf(const std::string& indexPath,
   const cats::Text& text = index.entries[k];
   const std::string& entry = text.stored;
   if (IsLastEntry(index, k) && index.trailingBreak) {
-    report(indexPath, "a line break after the last bar: the editor reports a missing "
-                      "category file for it");
+    report(indexPath,
+           "a line break after the last bar: the editor reports a missing "
+           "category file for it");
     return std::nullopt;
   }
   if (text.length > kIndexEntryMax) {
@@ -206,8 +207,7 @@ std::string FileOfDisplayName(const std::string& name, char (&shortName)[kSwapSi
 
 // The display name: whether the category list offers it, and whether the editor, asked for
 // its words by that name, comes back to this file.
-void CheckDisplayName(const std::string& path, const cats::CatScan& scan,
-                      const Reporter& report) {
+void CheckDisplayName(const std::string& path, const cats::CatScan& scan, const Reporter& report) {
   const cats::Text& name = scan.displayName;
   if (name.length == 0)
     report(path, "empty display name: this category and every one after it are never offered");
@@ -239,8 +239,7 @@ void CheckWords(const std::string& path, const cats::CatScan& scan, const Report
 }
 
 // Everything in one category file that the editor reads otherwise than its author meant.
-void CheckCategoryFile(const std::string& path, const cats::CatScan& scan,
-                       const Reporter& report) {
+void CheckCategoryFile(const std::string& path, const cats::CatScan& scan, const Reporter& report) {
   if (scan.cutAtLimit)
     report(path, "the file is longer than the " + std::to_string(catread::kCatFileReadMax) +
                      " bytes the editor reads; the rest is never read");
@@ -357,8 +356,7 @@ class WordIndexCheck {
     if (e.key.length > kWordMax ||
         std::find(words.begin(), words.end(), e.key.stored) == words.end())
       Report(indexPath_, "entry " + ShowEntry(e) + ": the category does not hold the word");
-    else
-      listed_.insert(cat->programPath + '\0' + e.key.stored);
+    else listed_.insert(cat->programPath + '\0' + e.key.stored);
   }
 
   bool Listed(const Category& cat, const std::string& word) const {
@@ -425,8 +423,9 @@ int Check() {
     return 1;
   }
   if (endsAtFF)
-    Report(indexPath, "a byte 0xFF in a key ends the word index; the entries after it are "
-                      "never read");
+    Report(indexPath,
+           "a byte 0xFF in a key ends the word index; the entries after it are "
+           "never read");
   ReportUnlistedWords(cats, order, check);
   ReportSummaries();
   if (problems != 0) return 1;
@@ -471,7 +470,8 @@ int Index(const OpenDirectory& held) {
   }
 
   std::vector<catstore::IndexedCategory> indexed;
-  for (const std::string& disk : order) indexed.push_back({cats.at(disk).file, cats.at(disk).words});
+  for (const std::string& disk : order)
+    indexed.push_back({cats.at(disk).file, cats.at(disk).words});
   const std::string out = catstore::WordIndexBytes(indexed, [&](size_t i, const std::string& word) {
     complain(cats.at(order[i]).programPath,
              word.empty() ? "the file name is longer than 39 bytes; not indexed"
@@ -493,7 +493,8 @@ int Index(const OpenDirectory& held) {
     const std::string onDisk = cats::DiskPath(cats::ProgramPath("WORD.NDX"));
     const std::string name = onDisk.substr(onDisk.rfind('/') + 1);
     struct stat st;
-    if (SameNameIgnoringCase(name.c_str(), "WORD.NDX") && ::fstatat(held.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+    if (SameNameIgnoringCase(name.c_str(), "WORD.NDX") &&
+        ::fstatat(held.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
       wordIndexName = name;
   }
   stamped.push_back(wordIndexName);
@@ -526,8 +527,7 @@ int Usage() {
 int main(int argc, char** argv) {
   // generate has options of its own, and its own help.
   if (argc >= 2 && std::strcmp(argv[1], "generate") == 0) {
-    if (const int status = AnswerHelpAndVersion(argc - 1, argv + 1, "tessarin-cats",
-                                                kGenerateHelp);
+    if (const int status = AnswerHelpAndVersion(argc - 1, argv + 1, "tessarin-cats", kGenerateHelp);
         status >= 0)
       return status;
     return RunGenerate(argc - 1, argv + 1);

@@ -43,8 +43,14 @@ class Step : public QUndoCommand {
  public:
   Step(DictWindow* w, const QString& text, std::vector<Category> before, int curBefore,
        int wordBefore, std::vector<Category> after, int curAfter, int wordAfter)
-      : QUndoCommand(text), w_(w), before_(std::move(before)), after_(std::move(after)),
-        curBefore_(curBefore), curAfter_(curAfter), wordBefore_(wordBefore), wordAfter_(wordAfter) {}
+      : QUndoCommand(text),
+        w_(w),
+        before_(std::move(before)),
+        after_(std::move(after)),
+        curBefore_(curBefore),
+        curAfter_(curAfter),
+        wordBefore_(wordBefore),
+        wordAfter_(wordAfter) {}
   void undo() override { w_->SetState(before_, curBefore_, wordBefore_); }
   void redo() override { w_->SetState(after_, curAfter_, wordAfter_); }
 
@@ -117,8 +123,10 @@ DictWindow::DictWindow(QWidget* parent) : QMainWindow(parent) {
     QMessageBox box(icon, QStringLiteral("Tessarin Categories"), text, b, this);
     // Keys for the answers (Enter takes the default, Esc cancels).
     const std::pair<QMessageBox::StandardButton, const char*> keys[] = {
-        {QMessageBox::Save, "&Save"}, {QMessageBox::Discard, "&Discard"},
-        {QMessageBox::Yes, "&Yes"}, {QMessageBox::No, "&No"}};
+        {QMessageBox::Save, "&Save"},
+        {QMessageBox::Discard, "&Discard"},
+        {QMessageBox::Yes, "&Yes"},
+        {QMessageBox::No, "&No"}};
     for (const auto& [which, label] : keys)
       if (QAbstractButton* button = box.button(which)) button->setText(label);
     // A warning's Yes gives something up (the edits, a category, a line): Enter says No.
@@ -127,7 +135,8 @@ DictWindow::DictWindow(QWidget* parent) : QMainWindow(parent) {
     return static_cast<QMessageBox::StandardButton>(box.exec());
   };
   hooks.chooseDirectory = [this](const QString& caption) {
-    return QFileDialog::getExistingDirectory(this, caption, dir_.isEmpty() ? QDir::currentPath() : dir_);
+    return QFileDialog::getExistingDirectory(this, caption,
+                                             dir_.isEmpty() ? QDir::currentPath() : dir_);
   };
   hooks.chooseFile = [this](bool save, const QString& caption) {
     const QString filter = QStringLiteral("Text files (*.txt);;All files (*)");
@@ -212,9 +221,7 @@ void DictWindow::BuildUi() {
   wordList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   wordList->setItemDelegate(new WordDelegate(
       this, [this](int row, const QString& text) { return WordProblemAt(row, text); },
-      [this](const QString& reason) {
-        wordReason->setText(reason);
-      }));
+      [this](const QString& reason) { wordReason->setText(reason); }));
   r->addWidget(wordList, 1);
   auto* wordLabel = new QLabel("&Word:", right);
   wordEdit = new QLineEdit(right);
@@ -453,7 +460,8 @@ void DictWindow::SelectWord(int row) {
 int DictWindow::WordRow() const { return wordList->currentRow(); }
 
 void DictWindow::UpdateTitle() {
-  const QString where = dir_.isEmpty() ? QStringLiteral("Untitled") : QDir::toNativeSeparators(dir_);
+  const QString where =
+      dir_.isEmpty() ? QStringLiteral("Untitled") : QDir::toNativeSeparators(dir_);
   setWindowTitle(QString("%1[*]%2 - Tessarin Categories")
                      .arg(where, readOnly_ ? QStringLiteral(" (read-only)") : QString()));
   setWindowModified(!undo_.isClean());
@@ -492,7 +500,8 @@ bool DictWindow::AddCategory() {
   Apply("Add Category", std::move(next), at, -1);
   nameEdit->clear();
   wordEdit->setFocus();
-  statusBar()->showMessage(QString("Added \u201C%1\u201D; now add its words (1 to 23).").arg(Q(name)));
+  statusBar()->showMessage(
+      QString("Added \u201C%1\u201D; now add its words (1 to 23).").arg(Q(name)));
   return true;
 }
 
@@ -655,10 +664,11 @@ bool DictWindow::MoveWord(int delta) {
 
 bool DictWindow::MaybeSave() {
   if (undo_.isClean()) return true;
-  const auto answer = Ask(QMessageBox::Warning,
-                          QString("The categories of %1 have changed. Save them?")
-                              .arg(dir_.isEmpty() ? QStringLiteral("the untitled directory") : dir_),
-                          QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  const auto answer =
+      Ask(QMessageBox::Warning,
+          QString("The categories of %1 have changed. Save them?")
+              .arg(dir_.isEmpty() ? QStringLiteral("the untitled directory") : dir_),
+          QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
   if (answer == QMessageBox::Save) return Save();
   return answer == QMessageBox::Discard;
 }
@@ -695,8 +705,9 @@ bool DictWindow::OpenDirectory(const QString& path) {
   if (!exists && !shipped_) lines << "This directory does not exist yet; Save makes it.";
   else if (!read.hasIndex) lines << "This folder holds no categories yet.";
   if (readOnly_)
-    lines << QString("%1, so it is open read-only. Save offers to save a copy as your own "
-                     "directory in %2.")
+    lines << QString(
+                 "%1, so it is open read-only. Save offers to save a copy as your own "
+                 "directory in %2.")
                  .arg(shipped_ ? QStringLiteral("This is one of the shipped category directories")
                                : QStringLiteral("This directory cannot be written"),
                       Q(UserCategoriesDirectory()));
@@ -783,7 +794,8 @@ bool DictWindow::SaveInto(const QString& target, bool copy) {
       SelectCategory(problems[0].cat);
       SelectWord(problems[0].word);
     }
-    Ask(QMessageBox::Warning, "Nothing was saved: these would not be read back as shown." + ListOf(what),
+    Ask(QMessageBox::Warning,
+        "Nothing was saved: these would not be read back as shown." + ListOf(what),
         QMessageBox::Ok);
     return false;
   }
@@ -819,7 +831,8 @@ bool DictWindow::SaveInto(const QString& target, bool copy) {
   const bool inPlace = !copy && target == dir_ && identityKnown_;
   if (inPlace && catstore::DirectoryChanged(S(target), identity_))
     return OfferReload(QString("%1 was changed on disk since it was opened (a save in another "
-                               "window, or tessarin-cats index).").arg(target));
+                               "window, or tessarin-cats index).")
+                           .arg(target));
 
   catstore::SaveOptions options;
   options.expected = inPlace ? &identity_ : nullptr;
@@ -838,16 +851,20 @@ bool DictWindow::SaveInto(const QString& target, bool copy) {
   if (!r.ok) {
     if (r.changed)
       return OfferReload(QString("%1 was changed on disk since it was opened (a save in another "
-                                 "window, or tessarin-cats index).").arg(target));
+                                 "window, or tessarin-cats index).")
+                             .arg(target));
     QString state;
     if (r.state == catstore::DirectoryState::Old)
       state = QString("%1 holds the categories it held before; nothing of this save is in it.")
                   .arg(target);
     else
-      state = QString("Whether %1 holds the old or the new categories could not be told: open it "
-                      "again to see what it holds.").arg(target);
-    QString text = r.cancelled ? QString("Nothing was saved.\n%1").arg(state)
-                               : QString("Could not save %1:\n%2\n\n%3").arg(target, Q(r.failure), state);
+      state = QString(
+                  "Whether %1 holds the old or the new categories could not be told: open it "
+                  "again to see what it holds.")
+                  .arg(target);
+    QString text = r.cancelled
+                       ? QString("Nothing was saved.\n%1").arg(state)
+                       : QString("Could not save %1:\n%2\n\n%3").arg(target, Q(r.failure), state);
     for (const std::string& w : r.warnings) text += "\n" + Q(w);
     statusBar()->showMessage(QStringLiteral("Not saved"));
     Ask(QMessageBox::Warning, text + "\nYour edits are kept in this window.", QMessageBox::Ok);
@@ -866,8 +883,10 @@ bool DictWindow::SaveInto(const QString& target, bool copy) {
   undo_.setClean();
   QStringList lines;
   if (copy)
-    lines << QString("Saved as your own directory %1; the editor now reads it in place of the "
-                     "shipped one. Delete it to go back.").arg(target);
+    lines << QString(
+                 "Saved as your own directory %1; the editor now reads it in place of the "
+                 "shipped one. Delete it to go back.")
+                 .arg(target);
   for (const catstore::Carried& k : carried_)
     lines << QString("%1 is kept as it is on disk: %2.").arg(Q(k.file), Q(k.reason));
   for (const std::string& w : r.warnings) lines << Q(w);
@@ -876,10 +895,11 @@ bool DictWindow::SaveInto(const QString& target, bool copy) {
   UpdateTitle();
   const size_t total = cats_.size() + carried_.size();
   statusBar()->showMessage(
-      carried_.empty()
-          ? QString("Saved %1 categories in %2").arg(total).arg(target)
-          : QString("Saved %1 categories in %2 (%3 of them kept as they were on disk)")
-                .arg(total).arg(target).arg(carried_.size()));
+      carried_.empty() ? QString("Saved %1 categories in %2").arg(total).arg(target)
+                       : QString("Saved %1 categories in %2 (%3 of them kept as they were on disk)")
+                             .arg(total)
+                             .arg(target)
+                             .arg(carried_.size()));
   return true;
 }
 
@@ -900,15 +920,18 @@ bool DictWindow::OfferReload(const QString& why) {
 bool DictWindow::ImportFrom(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
-    Ask(QMessageBox::Warning, QString("Could not read %1:\n%2").arg(path, f.errorString()), QMessageBox::Ok);
+    Ask(QMessageBox::Warning, QString("Could not read %1:\n%2").arg(path, f.errorString()),
+        QMessageBox::Ok);
     return false;
   }
   const catstore::ImportResult r = catstore::ImportText(f.readAll().toStdString());
   if (!r.refused.empty()) {
     std::vector<std::string> lines;
-    for (const auto& x : r.refused) lines.push_back("line " + std::to_string(x.line) + ": " + x.reason);
+    for (const auto& x : r.refused)
+      lines.push_back("line " + std::to_string(x.line) + ": " + x.reason);
     if (r.cats.empty()) {
-      Ask(QMessageBox::Warning, "Nothing imported; every line was refused:" + ListOf(lines, 20), QMessageBox::Ok);
+      Ask(QMessageBox::Warning, "Nothing imported; every line was refused:" + ListOf(lines, 20),
+          QMessageBox::Ok);
       return false;
     }
     if (Ask(QMessageBox::Warning,
@@ -932,12 +955,14 @@ bool DictWindow::ExportTo(const QString& path) {
   if (!r.left.empty() &&
       Ask(QMessageBox::Warning,
           "The text form cannot hold these (a name with \":\", a word with \",\"); they are left "
-          "out:" + ListOf(r.left) + "\nExport the rest?",
+          "out:" +
+              ListOf(r.left) + "\nExport the rest?",
           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return false;
   std::string reason;
   if (!WriteFileAtomically(S(path), r.text, reason)) {
-    Ask(QMessageBox::Warning, QString("Could not write %1:\n%2").arg(path, Q(reason)), QMessageBox::Ok);
+    Ask(QMessageBox::Warning, QString("Could not write %1:\n%2").arg(path, Q(reason)),
+        QMessageBox::Ok);
     return false;
   }
   statusBar()->showMessage(QString("Exported %1 categories to %2").arg(cats_.size()).arg(path));

@@ -51,7 +51,7 @@ class DictWindow : public QMainWindow {
   bool RenameCategory();  // the selected one, to the name field
   bool DeleteCategory();
   bool MoveCategory(int delta);
-  bool AddWord();         // the word field, after the selected word
+  bool AddWord();                        // the word field, after the selected word
   bool PasteWords(const QString& text);  // one per line, or separated by commas
   bool EditWord(int row, const QString& text);
   bool DeleteWord();
@@ -109,12 +109,12 @@ class DictWindow : public QMainWindow {
 
   std::vector<catstore::Category> cats_;
   int cur_ = -1;
-  QString dir_;           // on disk, absolute; empty for an untitled directory
+  QString dir_;  // on disk, absolute; empty for an untitled directory
   bool readOnly_ = false;
   bool shipped_ = false;  // one of the shipped directories: read-only whatever its permissions
-  std::vector<std::string> files_;  // the category files the directory names on disk
+  std::vector<std::string> files_;          // the category files the directory names on disk
   std::vector<catstore::Carried> carried_;  // categories kept as they are on disk
-  catstore::DirectoryIdentity identity_;     // the directory as it was read or saved
+  catstore::DirectoryIdentity identity_;    // the directory as it was read or saved
   bool identityKnown_ = false;
   QUndoStack undo_;
 };

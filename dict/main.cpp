@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName("tessarin-dict");
   // The editor's own icon: the category editor belongs to it.
   InstallProgramResources();
-  if (const char* const* xpm = FindIconXpm("ICON_1")) QApplication::setWindowIcon(QIcon(QPixmap(xpm)));
+  if (const char* const* xpm = FindIconXpm("ICON_1"))
+    QApplication::setWindowIcon(QIcon(QPixmap(xpm)));
 
   // What Qt's own options leave: the directory, at most one.
   QCommandLineParser parser;

@@ -23,9 +23,10 @@ inline const std::vector<std::pair<std::string, std::string>>& FixedFiles() {
   static const std::vector<std::pair<std::string, std::string>> files = {
       {"A.CAT", "A|apple|pear|"},
       {"B.CAT", std::string(60, 'b') + "|" + std::string(40, 'w') + "|"},
-      {"C.CAT", "C\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
-                "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
-                "\xC3\xA9\xC3\xA9|x|"},
+      {"C.CAT",
+       "C\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+       "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+       "\xC3\xA9\xC3\xA9|x|"},
   };
   return files;
 }
@@ -90,7 +91,8 @@ inline size_t TextLength(const char* text, size_t size, const char* what) {
 
 // CatArray: every row terminated, no name over 39 bytes, at most 500 names.
 inline void CheckCatArray() {
-  for (const auto& row : CatArray) Require(TextLength(row, sizeof row, "CatArray row") <= 39, "name over 39");
+  for (const auto& row : CatArray)
+    Require(TextLength(row, sizeof row, "CatArray row") <= 39, "name over 39");
 }
 
 // A word list: every slot terminated, no word over 32 bytes, at most 23 words before the
@@ -99,7 +101,8 @@ inline void CheckWords(const WordList& words) {
   int count = 0;
   while (count < kWordSlots && words[count][0] != '\0') ++count;
   Require(count <= 23, "more than 23 words");
-  for (const auto& slot : words) Require(TextLength(slot, sizeof slot, "word slot") <= 32, "word over 32");
+  for (const auto& slot : words)
+    Require(TextLength(slot, sizeof slot, "word slot") <= 32, "word over 32");
 }
 
 // The categories offered: CatArray up to its first empty row.

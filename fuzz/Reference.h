@@ -20,11 +20,20 @@ inline bool NextUtf8(const std::string& s, size_t& i) {
   const auto c = static_cast<unsigned char>(s[i]);
   int len;
   char32_t u;
-  if (c < 0x80) { ++i; return true; }
-  if ((c & 0xE0) == 0xC0) { len = 2; u = c & 0x1F; }
-  else if ((c & 0xF0) == 0xE0) { len = 3; u = c & 0x0F; }
-  else if ((c & 0xF8) == 0xF0) { len = 4; u = c & 0x07; }
-  else return false;
+  if (c < 0x80) {
+    ++i;
+    return true;
+  }
+  if ((c & 0xE0) == 0xC0) {
+    len = 2;
+    u = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    len = 3;
+    u = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    len = 4;
+    u = c & 0x07;
+  } else return false;
   if (i + len > s.size()) return false;
   for (int k = 1; k < len; ++k) {
     const auto b = static_cast<unsigned char>(s[i + k]);
@@ -70,11 +79,10 @@ inline void PutUtf8(std::string& out, char32_t u) {
 
 // Windows-1252 to UTF-8; the byte 0xFF stays (it is the old reads' end-of-file byte).
 inline std::string FromWindows1252(const std::string& s) {
-  static const char32_t high[32] = {
-      0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-      0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+  static const char32_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                    0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
   std::string out;
   for (const char ch : s) {
     const auto b = static_cast<unsigned char>(ch);
@@ -96,7 +104,9 @@ inline std::string Seen(std::string raw, size_t most, bool categoryFile) {
     if (cut) {
       // Drop an incomplete last character.
       size_t start = whole.size();
-      while (start > 0 && whole.size() - start < 3 && Continuation(static_cast<unsigned char>(whole[start - 1]))) --start;
+      while (start > 0 && whole.size() - start < 3 &&
+             Continuation(static_cast<unsigned char>(whole[start - 1])))
+        --start;
       if (start > 0) {
         const auto lead = static_cast<unsigned char>(whole[start - 1]);
         const size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
@@ -191,7 +201,8 @@ inline std::vector<WordEntry> WordEntries(const std::string& seen) {
     if (at == std::string::npos || seen[at] != '@') break;
     const size_t end = seen.find_first_of(std::string("|\xFF", 2), at + 1);
     WordEntry e{BeforeNul(seen.substr(pos, at - pos)),
-                BeforeNul(seen.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1))};
+                BeforeNul(seen.substr(
+                    at + 1, end == std::string::npos ? std::string::npos : end - at - 1))};
     out.push_back(e);
     if (end == std::string::npos) break;
     pos = end + 1;

@@ -16,7 +16,9 @@ namespace scancheck {
 
 class ExactReader {
  public:
-  ExactReader(const std::string& bytes) : p_(reinterpret_cast<const unsigned char*>(bytes.data())), n_(static_cast<int>(bytes.size())) {}
+  ExactReader(const std::string& bytes)
+      : p_(reinterpret_cast<const unsigned char*>(bytes.data())),
+        n_(static_cast<int>(bytes.size())) {}
 
   int pos() const { return ended_ ? n_ : pos_; }
   void Seek(int pos) { pos_ = pos; }
@@ -73,7 +75,8 @@ inline std::vector<std::string> Matches(const std::string& index, const char* wo
   std::vector<std::string> found;
   ExactReader in(index);
   // An old index's keys are compared decoded, as the lookup decodes them.
-  const bool utf8 = catread::KeysAreUtf8(reinterpret_cast<const unsigned char*>(index.data()), index.size());
+  const bool utf8 =
+      catread::KeysAreUtf8(reinterpret_cast<const unsigned char*>(index.data()), index.size());
   const catread::KeyProbe probe = catread::ProbeFor(word);
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(index.data());
   const int n = static_cast<int>(index.size());
@@ -89,7 +92,8 @@ inline std::vector<std::string> Matches(const std::string& index, const char* wo
     if (!utf8) {
       std::string decoded(key.size() * 3, '\0');
       decoded.resize(catread::DecodeWindows1252(reinterpret_cast<const unsigned char*>(key.data()),
-                                                key.size(), reinterpret_cast<unsigned char*>(decoded.data())));
+                                                key.size(),
+                                                reinterpret_cast<unsigned char*>(decoded.data())));
       key = decoded;
     }
     if (KeyMatches(key.c_str(), word)) found.push_back(in.File());

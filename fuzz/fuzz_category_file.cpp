@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GetWordsFromCat(CatArray[0], words, Directory);
     fuzzcats::CheckWords(words);
     const std::string left = CatArray[0];
-    fuzzcats::Require(left.compare(0, shortName.size(), shortName) == 0 &&
-                          ref::ShortName(left) == shortName,
-                      "short name");
+    fuzzcats::Require(
+        left.compare(0, shortName.size(), shortName) == 0 && ref::ShortName(left) == shortName,
+        "short name");
     if (bytes == nullptr) {
       fuzzcats::RequireSlots(words, {});
       fuzzcats::RequireMessage("Could not open " + shortName, false);

@@ -14,7 +14,8 @@ namespace {
 // The display names LoadAllCats must offer and the message it must show.
 void Expect(const std::string& input, std::vector<std::string>& names, std::string& message) {
   const size_t dirLen = fuzzcats::Dir().size();
-  const std::vector<std::string> entries = ref::IndexEntries(ref::Seen(input, ref::kIndexMost, false));
+  const std::vector<std::string> entries =
+      ref::IndexEntries(ref::Seen(input, ref::kIndexMost, false));
   for (size_t k = 0; k < entries.size() && k < 500; ++k) {
     const std::string& entry = entries[k];
     const std::string* bytes = nullptr;
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string message;
   Expect(input, names, message);
   // An empty display name hides the rest: compare the rows themselves.
-  for (size_t k = 0; k < names.size(); ++k) fuzzcats::Require(names[k] == CatArray[k], "display name");
+  for (size_t k = 0; k < names.size(); ++k)
+    fuzzcats::Require(names[k] == CatArray[k], "display name");
   if (names.size() < static_cast<size_t>(kCatCount))
     fuzzcats::Require(CatArray[names.size()][0] == '\0', "row after the list");
   fuzzcats::RequireMessage(message);

@@ -45,8 +45,9 @@ void RequireMessage(const std::string& text) {
 void ExpectList(std::vector<std::string>& names, std::string& message) {
   const cats::IndexScan index = cats::ScanIndex(cats::ProgramPath("CATEGORY.NDX"));
   if (index.err != 0) {
-    message = index.err == ENOENT ? "Couldn't Open Category Index!"
-                                  : std::string("Couldn't Open Category Index! (") + OpenErrorText(index.err) + ")";
+    message = index.err == ENOENT
+                  ? "Couldn't Open Category Index!"
+                  : std::string("Couldn't Open Category Index! (") + OpenErrorText(index.err) + ")";
     return;
   }
   for (const cats::Text& entry : index.entries) {
@@ -61,8 +62,9 @@ void ExpectList(std::vector<std::string>& names, std::string& message) {
       }
       err = scan.err;
     }
-    message = err == ENOENT ? "Couldn't Open Category File!"
-                            : std::string("Couldn't Open Category File! (") + OpenErrorText(err) + ")";
+    message = err == ENOENT
+                  ? "Couldn't Open Category File!"
+                  : std::string("Couldn't Open Category File! (") + OpenErrorText(err) + ")";
     return;
   }
 }
@@ -111,9 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<cats::WordEntry> entries;
   bool endsAtFF = false;
   const int err = cats::ScanWordIndex(cats::ProgramPath("WORD.NDX"), endsAtFF,
-                                      [&](const cats::WordEntry& e) {
-                                        entries.push_back(e);
-                                      });
+                                      [&](const cats::WordEntry& e) { entries.push_back(e); });
   std::map<std::string, cats::CatScan> scans;  // the files are the same for every word
   const std::string own = entries.empty() ? "x" : entries[0].key.stored;
   for (const std::string& given : {own, std::string(), std::string("pear"), std::string("a")}) {
@@ -139,7 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!IsUnsafeFileName(e.file.stored.c_str())) {
           auto known = scans.find(e.file.stored);
           if (known == scans.end())
-            known = scans.emplace(e.file.stored, cats::ScanCategory(cats::ProgramPath(e.file.stored))).first;
+            known =
+                scans.emplace(e.file.stored, cats::ScanCategory(cats::ProgramPath(e.file.stored)))
+                    .first;
           const cats::CatScan& scan = known->second;
           if (scan.err == 0) {
             matches.push_back(scan.displayName.stored);

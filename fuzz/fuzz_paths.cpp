@@ -134,10 +134,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int fd = OpenMappedForReading(program.c_str(), &size0);
   Require((fd >= 0) == e.regular, "a case variant opens when it is a regular file");
   if (fd >= 0) ::close(fd);
-  else Require(errno == (std::string(e.path) == "Gen1/Sub.Dir" ? EISDIR : kNotRegularFile), "the reason");
+  else
+    Require(errno == (std::string(e.path) == "Gen1/Sub.Dir" ? EISDIR : kNotRegularFile),
+            "the reason");
 
   // A hostile name: the input as a program path, relative and under the root.
-  const std::string hostile = input.substr(1, input.find('\0', 1) == std::string::npos ? std::string::npos : input.find('\0', 1) - 1);
+  const std::string hostile = input.substr(
+      1, input.find('\0', 1) == std::string::npos ? std::string::npos : input.find('\0', 1) - 1);
   for (const std::string& p : {hostile, root + "\\" + hostile}) {
     const std::string m = MapPath(p.c_str());
     struct stat st;

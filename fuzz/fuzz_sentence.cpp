@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fuzzqt::DeliverPendingEvents deliver;
   // The editor takes a C string: the text ends at the first byte 0.
-  const std::string text(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), size));
+  const std::string text(reinterpret_cast<const char*>(data),
+                         strnlen(reinterpret_cast<const char*>(data), size));
   window->Editor->SetText(text.c_str());
   std::memset(SentArray, 0, sizeof SentArray);
   window->LoadSentence();
@@ -96,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Lines: each ends with "\r\n" and holds at most 70 characters, one word and its space.
   const std::string end = DoubleSpace != 0 ? "\r\n\r\n" : "\r\n";
-  Require(record.size() >= end.size() && record.compare(record.size() - end.size(), end.size(), end) == 0,
+  Require(record.size() >= end.size() &&
+              record.compare(record.size() - end.size(), end.size(), end) == 0,
           "record end");
   std::vector<std::string> tokens;
   size_t start = 0;
@@ -104,8 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t br = record.find("\r\n", start);
     Require(br != std::string::npos, "line without its line break");
     const std::string line = record.substr(start, br - start);
-    Require(Characters(line) <= 70 + longest + 1,
-            "line over 70 characters, a word and its space");
+    Require(Characters(line) <= 70 + longest + 1, "line over 70 characters, a word and its space");
     Require(line.find_first_of("\r\n") == std::string::npos, "a lone line break character");
     size_t at = 0;
     while (at < line.size()) {

@@ -13,13 +13,13 @@
 
 namespace {
 
-constexpr int kMaxLines = 10;         // lines of a first sentence
-constexpr int kLineMax = 199;         // editor characters of a line of it
+constexpr int kMaxLines = 10;  // lines of a first sentence
+constexpr int kLineMax = 199;  // editor characters of a line of it
 // A line buffer holds 199 editor characters in UTF-8 and a terminator: one editor character
 // takes at most three bytes (a pair of them, four).
 constexpr int kLineSize = kLineMax * 3 + 1;
-constexpr int kCopySlots = 30;        // entries of CopyLines
-constexpr int kFirstWindow = 15;      // context characters on either side in a first merge
+constexpr int kCopySlots = 30;                 // entries of CopyLines
+constexpr int kFirstWindow = 15;               // context characters on either side in a first merge
 constexpr int kSelTextMax = kSelTextSize - 1;  // bytes SelText holds
 // The longest marked word: with a full context on both sides it still fits SelText.
 constexpr int kMarkMax = kSelTextChars - 2 * kFirstWindow;  // 49 characters
@@ -32,7 +32,8 @@ const char kTooManyLines[] =
     "less.  Please try again with less text.";
 const char kNotFirstSentence[] = "To repeat the merge, select a word in the first sentence.";
 const char kNoCategory[] = "Word not found in any category";
-const char kMarkTooLong[] = "The Merge feature only works for a marked word of 49 characters or less.";
+const char kMarkTooLong[] =
+    "The Merge feature only works for a marked word of 49 characters or less.";
 const char kLineTooLong[] = "The Merge feature only works for lines of 199 characters or less.";
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -328,7 +329,7 @@ void TTestWindow::CMMerge() {
   if (!repeat) AppendCopies(*this, sentence);
 
   const SearchText search = repeat ? MarkedWordAlone(*this, start, end)
-                                    : MarkedWordInContext(*this, sentence, start, end);
+                                   : MarkedWordInContext(*this, sentence, start, end);
   Editor->SetSelection(MergeEnd, MergeEnd);
   ReplaceInCopies(*this, search);
 

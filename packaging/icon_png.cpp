@@ -15,10 +15,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QImage icon(icon_1_xpm);
-  if (icon.isNull() ||
-      !icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-           .convertToFormat(QImage::Format_ARGB32)
-           .save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+  if (icon.isNull() || !icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                            .convertToFormat(QImage::Format_ARGB32)
+                            .save(QString::fromLocal8Bit(argv[2]), "PNG")) {
     std::fprintf(stderr, "icon_png: cannot write %s\n", argv[2]);
     return 1;
   }

@@ -121,6 +121,4 @@ void TApplication::InitInstance() {
 
 void TApplication::InitMainWindow() {}
 
-int TApplication::MessageLoop() {
-  return QApplication::exec();
-}
+int TApplication::MessageLoop() { return QApplication::exec(); }

@@ -24,8 +24,8 @@ class TApplication : public TModule {
  public:
   // cmdLine: the file to open at start ("" for none); nullptr reads it from the process's
   // arguments, where a usage error sets Status to 2 so that Run ends at once.
-  TApplication(const char* name, HINSTANCE instance, HINSTANCE prevInstance,
-               const char* cmdLine, int cmdShow);
+  TApplication(const char* name, HINSTANCE instance, HINSTANCE prevInstance, const char* cmdLine,
+               int cmdShow);
   ~TApplication() override;
 
   HINSTANCE hInstance;

@@ -21,7 +21,8 @@ TControl::~TControl() {
   if (parent_ != nullptr) parent_->RemoveControl(this);
 }
 
-TCheckBox::TCheckBox(TDialog* parent, int id, TGroupBox* group) : TControl(parent, id), Group(group) {}
+TCheckBox::TCheckBox(TDialog* parent, int id, TGroupBox* group)
+    : TControl(parent, id), Group(group) {}
 
 void TCheckBox::Check() { SetCheck(1); }
 void TCheckBox::Uncheck() { SetCheck(0); }
@@ -68,7 +69,8 @@ int TStatic::GetText(char* buf, int max) const {
   QString t;
   if (auto* l = qobject_cast<QLabel*>(widget_)) t = l->text();
   else if (auto* e = qobject_cast<QLineEdit*>(widget_)) t = e->text();
-  else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) t = p->toPlainText().replace('\n', "\r\n");
+  else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_))
+    t = p->toPlainText().replace('\n', "\r\n");
   else if (auto* b = qobject_cast<QAbstractButton*>(widget_)) t = b->text();
   return CopyUtf8(t.toUtf8(), buf, max);
 }

@@ -131,9 +131,9 @@ class TEdit : public TStatic {
   // The editor of a window (platform use).
   explicit TEdit(TWindow* window);
 
-  int GetNumLines() const;              // 1 for an empty text
-  int GetLineLength(int line) const;    // line break excluded; 0 for a line that does not exist
-  int GetLineIndex(int line) const;     // position of the line's first character; -1 if none
+  int GetNumLines() const;            // 1 for an empty text
+  int GetLineLength(int line) const;  // line break excluded; 0 for a line that does not exist
+  int GetLineIndex(int line) const;   // position of the line's first character; -1 if none
   int GetLineFromPos(int pos) const;
   // buf holds size bytes: at most size - 1 of the line, then a terminator; true when the whole
   // line fit. size below 1: false, buf untouched.
@@ -143,7 +143,7 @@ class TEdit : public TStatic {
   void SetSelection(int start, int end);
   // Text of [start, end) with its line breaks, in at most bufSize - 1 bytes; "" when end < start.
   void GetSubText(char* buf, int start, int end, int bufSize) const;
-  bool DeleteSelection();                // false when the selection is empty
+  bool DeleteSelection();  // false when the selection is empty
   // Replaces the selection; caret after; modified. False when the editor's limit refused it
   // (LimitSavedSize): nothing changed.
   bool Insert(const char* text);
@@ -157,10 +157,10 @@ class TEdit : public TStatic {
   void GetText(char* buf, int max) const;  // whole text, at most max - 1 bytes, terminated
   int GetTextLen() const;                  // in editor positions
   void SetText(const char* text);
-  void Clear();                            // Clear All
+  void Clear();  // Clear All
   bool IsModified() const;
   void ClearModify();
-  void SetModify();  // the text counts as changed, as after typing
+  void SetModify();          // the text counts as changed, as after typing
   void ScrollToSelection();  // scrolls the editor so that the selection is in view
   void Undo();
   void Redo();       // the change Undo took back, again
@@ -201,6 +201,7 @@ class TEdit : public TStatic {
     // selected and scrolled into view. Resume goes on with the same undo step.
     void Show();
     void Resume();
+
    private:
     TEdit* edit_;
   };

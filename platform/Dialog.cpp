@@ -64,16 +64,17 @@ struct Units {
 
 Units DialogUnits(const QWidget* w) {
   const QFontMetrics fm(w->font());
-  const int width = fm.horizontalAdvance(
-      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int width =
+      fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   return {std::max(1, (width + 26) / 52), std::max(1, fm.height())};
 }
 
 // A control's notification to its dialog object, for the Qt signal signal of sender.
 template <typename Sender, typename Signal>
 void Notify(TDialog* owner, Sender* sender, Signal signal, int id, int code) {
-  QObject::connect(sender, signal, owner->Dialog(),
-                   [owner, id, code] { owner->ChildNotify({id, code}); });
+  QObject::connect(sender, signal, owner->Dialog(), [owner, id, code] {
+    owner->ChildNotify({id, code});
+  });
 }
 
 QWidget* MakeListBox(TDialog* owner, QWidget* parent, const ControlTemplate& c) {
@@ -81,7 +82,7 @@ QWidget* MakeListBox(TDialog* owner, QWidget* parent, const ControlTemplate& c) 
   l->setSelectionMode((c.style & LBS_MULTIPLESEL) != 0 ? QAbstractItemView::MultiSelection
                                                        : QAbstractItemView::SingleSelection);
   l->setVerticalScrollBarPolicy((c.style & WS_VSCROLL) != 0 ? Qt::ScrollBarAsNeeded
-                                                             : Qt::ScrollBarAlwaysOff);
+                                                            : Qt::ScrollBarAlwaysOff);
   // An item is never cut: a name wider than the list shows a horizontal scroll bar.
   l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   l->setTextElideMode(Qt::ElideNone);
@@ -140,14 +141,21 @@ QWidget* MakeEdit(QWidget* parent, const ControlTemplate& c, const QString& text
 QWidget* MakeControl(TDialog* owner, QWidget* parent, const ControlTemplate& c) {
   const QString text = QString::fromUtf8(c.text);
   switch (c.kind) {
-    case ControlKind::ListBox: return MakeListBox(owner, parent, c);
+    case ControlKind::ListBox:
+      return MakeListBox(owner, parent, c);
     case ControlKind::PushButton:
-    case ControlKind::DefPushButton: return MakePushButton(owner, parent, c, text);
-    case ControlKind::GroupBox: return new QGroupBox(text, parent);
-    case ControlKind::AutoRadioButton: return MakeRadioButton(owner, parent, c, text);
-    case ControlKind::AutoCheckBox: return MakeCheckBox(owner, parent, c, text);
-    case ControlKind::LText: return MakeStaticText(parent, text);
-    case ControlKind::Edit: return MakeEdit(parent, c, text);
+    case ControlKind::DefPushButton:
+      return MakePushButton(owner, parent, c, text);
+    case ControlKind::GroupBox:
+      return new QGroupBox(text, parent);
+    case ControlKind::AutoRadioButton:
+      return MakeRadioButton(owner, parent, c, text);
+    case ControlKind::AutoCheckBox:
+      return MakeCheckBox(owner, parent, c, text);
+    case ControlKind::LText:
+      return MakeStaticText(parent, text);
+    case ControlKind::Edit:
+      return MakeEdit(parent, c, text);
   }
   return nullptr;
 }
@@ -206,7 +214,8 @@ int LabelOf(const DialogTemplate& t, size_t index) {
     if (l.kind != ControlKind::LText) continue;
     int gap = -1;
     if (l.y + l.cy <= c.y + 2 && l.x < c.x + c.cx && l.x + l.cx > c.x) gap = c.y - (l.y + l.cy);
-    else if (l.x + l.cx <= c.x + 2 && l.y < c.y + c.cy && l.y + l.cy > c.y) gap = c.x - (l.x + l.cx);
+    else if (l.x + l.cx <= c.x + 2 && l.y < c.y + c.cy && l.y + l.cy > c.y)
+      gap = c.x - (l.x + l.cx);
     if (gap < 0 || gap >= bestGap) continue;
     // A control between the two is what the label names, not this one.
     bool between = false;
@@ -214,10 +223,10 @@ int LabelOf(const DialogTemplate& t, size_t index) {
       const ControlTemplate& o = t.controls[k];
       if (k == index || k == i || o.kind == ControlKind::LText || o.kind == ControlKind::GroupBox)
         continue;
-      const bool above = o.y >= l.y + l.cy - 1 && o.y + o.cy <= c.y + 1 && o.x < c.x + c.cx &&
-                         o.x + o.cx > c.x;
-      const bool left = o.x >= l.x + l.cx - 1 && o.x + o.cx <= c.x + 1 && o.y < c.y + c.cy &&
-                        o.y + o.cy > c.y;
+      const bool above =
+          o.y >= l.y + l.cy - 1 && o.y + o.cy <= c.y + 1 && o.x < c.x + c.cx && o.x + o.cx > c.x;
+      const bool left =
+          o.x >= l.x + l.cx - 1 && o.x + o.cx <= c.x + 1 && o.y < c.y + c.cy && o.y + o.cy > c.y;
       between = above || left;
     }
     if (between) continue;
@@ -250,7 +259,8 @@ void NameForScreenReaders(const DialogTemplate& t, const std::vector<QWidget*>& 
       case ControlKind::Edit:
         if (const int label = LabelOf(t, i); label >= 0) {
           w->setAccessibleName(WithoutMnemonic(QString::fromUtf8(t.controls[label].text)));
-          widgets[static_cast<size_t>(label)]->setProperty("labels", QVariant::fromValue<QObject*>(w));
+          widgets[static_cast<size_t>(label)]->setProperty("labels",
+                                                           QVariant::fromValue<QObject*>(w));
         }
         break;
       case ControlKind::LText:

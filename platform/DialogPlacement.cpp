@@ -30,7 +30,8 @@ void TDialog::KeepClearOf(const TEdit& edit) {
   if (!frame.adjusted(-kGap, -kGap, kGap, kGap).intersects(word)) return;
 
   QScreen* screen = text->screen() != nullptr ? text->screen() : QGuiApplication::primaryScreen();
-  const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1 << 15, 1 << 15);
+  const QRect area =
+      screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1 << 15, 1 << 15);
   if (word.bottom() + kGap + frame.height() <= area.bottom()) {
     frame.moveTop(word.bottom() + kGap);
   } else if (word.top() - kGap - frame.height() >= area.top()) {

@@ -79,9 +79,7 @@ int ToQt(const QTextDocument* doc, int pos) {
 }
 
 // Qt position to program position.
-int FromQt(const QTextDocument* doc, int qpos) {
-  return qpos + doc->findBlock(qpos).blockNumber();
-}
+int FromQt(const QTextDocument* doc, int qpos) { return qpos + doc->findBlock(qpos).blockNumber(); }
 
 // The whole text with "\n" between lines, exactly as typed (QTextDocument::toPlainText would
 // turn non-breaking spaces into blanks).
@@ -513,15 +511,15 @@ class TextEditBackend : public EditBackend {
 
   QPointer<QPlainTextEdit> p_;
   QTextDocument* doc_;
-  int depth_ = 0;        // edit groups open
-  QTextCursor group_;    // the cursor of the open group
-  QTextCursor groupStart_;  // the selection when the group began
-  bool refused_ = false;    // the open group had an insertion refused
-  int limit_ = 0;           // the most bytes the text takes when saved; 0: no limit
+  int depth_ = 0;                        // edit groups open
+  QTextCursor group_;                    // the cursor of the open group
+  QTextCursor groupStart_;               // the selection when the group began
+  bool refused_ = false;                 // the open group had an insertion refused
+  int limit_ = 0;                        // the most bytes the text takes when saved; 0: no limit
   const TextFile* file_ = nullptr;       // how it is saved
   std::function<void()> refusedReport_;  // tells the user of a refusal
-  bool open_ = false;    // the group's edit block is open (the editor's layout waits for it)
-  int undoSteps_ = 0;    // the document's undo steps before the group's first change
+  bool open_ = false;       // the group's edit block is open (the editor's layout waits for it)
+  int undoSteps_ = 0;       // the document's undo steps before the group's first change
   EditorExtrasPtr extras_;  // last: it goes first, while the editor's state is still there
 };
 
@@ -549,12 +547,10 @@ TEdit::~TEdit() = default;
 // The one place that looks at the kind of widget: from here on the backend knows it.
 void TEdit::Bind(QWidget* widget) {
   TControl::Bind(widget);
-  if (auto* editor = qobject_cast<QPlainTextEdit*>(widget))
-    backend_ = MakeTextEditBackend(editor);
+  if (auto* editor = qobject_cast<QPlainTextEdit*>(widget)) backend_ = MakeTextEditBackend(editor);
   else if (auto* line = qobject_cast<QLineEdit*>(widget))
     backend_ = MakeLineEditBackend(line, TextLen);
-  else
-    backend_ = std::make_unique<EditBackend>();
+  else backend_ = std::make_unique<EditBackend>();
 }
 
 int TEdit::GetNumLines() const { return backend_->NumLines(); }

@@ -115,23 +115,26 @@ class MenuFiller : public TContextMenu {
   }
 
   void AddItem(int popup, const char* text, std::function<void()> action) override {
-    QMenu* target = popup >= 0 && popup < static_cast<int>(popups_.size()) ? popups_[popup] : nullptr;
+    QMenu* target =
+        popup >= 0 && popup < static_cast<int>(popups_.size()) ? popups_[popup] : nullptr;
     QAction* a = nullptr;
     if (target != nullptr) {
       a = new QAction(Literal(text), target);
       // A word of a category's submenu is spoken with its category.
       static const bool installed = (QAccessible::installFactory(NamedMenuItems), true);
       (void)installed;
-      a->setProperty("accessibleName", target->title().replace(QStringLiteral("&&"), QStringLiteral("&")) +
-                                           QStringLiteral(": ") + QString::fromUtf8(text));
+      a->setProperty("accessibleName",
+                     target->title().replace(QStringLiteral("&&"), QStringLiteral("&")) +
+                         QStringLiteral(": ") + QString::fromUtf8(text));
       target->addAction(a);
     } else {
       a = new QAction(Literal(text), menu_);
       menu_->insertAction(before_, a);
     }
     // Queued, so that the action runs once the menu has closed and Qt has let go of it.
-    QObject::connect(a, &QAction::triggered, context_,
-                     [action = std::move(action)] { action(); }, Qt::QueuedConnection);
+    QObject::connect(
+        a, &QAction::triggered, context_, [action = std::move(action)] { action(); },
+        Qt::QueuedConnection);
     added_ = true;
   }
 
@@ -348,7 +351,8 @@ class MarkOverlay : public QObject {
     const QString description =
         words.isEmpty() ? QStringLiteral("No marked words in view")
                         : QStringLiteral("Marked words: ") + words.join(QStringLiteral(", "));
-    if (plain_->accessibleDescription() != description) plain_->setAccessibleDescription(description);
+    if (plain_->accessibleDescription() != description)
+      plain_->setAccessibleDescription(description);
     if (dotted_.isEmpty()) return;
     // All in one call: the painter's set-up is paid once per painting, not once per word.
     QPainter painter(plain_->viewport());

@@ -1,9 +1,9 @@
 // The file window: opening, saving and the save question. A file is read as UTF-16 when it
 // begins with its byte order mark, else as UTF-8 (or Windows-1252 when it is not valid UTF-8),
-// and written back with the encoding and the line breaks it was read with, line by line. Saving replaces the file atomically, or writes it in
-// place after keeping a copy of the old contents (FileIO.h), so a failed save never loses the
-// file on disk; a file another program changed since it was read or saved is overwritten only
-// when the user agrees.
+// and written back with the encoding and the line breaks it was read with, line by line. Saving
+// replaces the file atomically, or writes it in place after keeping a copy of the old contents
+// (FileIO.h), so a failed save never loses the file on disk; a file another program changed since
+// it was read or saved is overwritten only when the user agrees.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -42,8 +42,8 @@ std::string AskFileName(TWindow* owner, bool save, const std::string& current) {
   // "*.*" of the old file dialogs meant every file.
   const QString filter = QStringLiteral("All files (*)");
   const QString name =
-      save ? QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), start, filter,
-                                          nullptr, QFileDialog::DontConfirmOverwrite)
+      save ? QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), start, filter, nullptr,
+                                          QFileDialog::DontConfirmOverwrite)
            : QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), start, filter);
   return name.toStdString();
 }
@@ -88,7 +88,8 @@ void TFileWindow::UpdateCaption() {
   // A screen reader names the editor by its file.
   if (Editor != nullptr && Editor->Widget() != nullptr)
     Editor->Widget()->setAccessibleName(QString::fromStdString(
-        fileName_.empty() ? std::string("Untitled") : QFileInfo(QString::fromStdString(fileName_)).fileName().toStdString()));
+        fileName_.empty() ? std::string("Untitled")
+                          : QFileInfo(QString::fromStdString(fileName_)).fileName().toStdString()));
 }
 
 void TFileWindow::SetFileName(const char* name) {
@@ -126,8 +127,8 @@ bool TFileWindow::ChangedOnDisk() const {
   struct stat st {};
   // A file that is gone loses nothing when it is written again.
   if (::stat(fileName_.c_str(), &st) != 0) return false;
-  const DiskStamp now{true, fileName_, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec,
-                      st.st_mtim.tv_nsec};
+  const DiskStamp now{true,       fileName_,         st.st_dev,         st.st_ino,
+                      st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
   return !(now == stamp_);
 }
 
@@ -138,8 +139,7 @@ bool TFileWindow::ReplaceWith(const char* name) {
     RememberRecent(name);
     return true;
   }
-  const std::string text =
-      std::string("Unable to read file \"") + name + "\" from disk: " + reason;
+  const std::string text = std::string("Unable to read file \"") + name + "\" from disk: " + reason;
   MessageBox(this, text.c_str(), AppName(), MB_OK | MB_ICONEXCLAMATION);
   return false;
 }
@@ -159,8 +159,7 @@ bool TFileWindow::Write(const char* name) {
   struct stat st {};
   if (::stat(name, &st) == 0)
     stamp_ = {true, name, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-  else
-    stamp_ = {};
+  else stamp_ = {};
   Editor->ClearModify();
   RememberRecent(name);
   return true;
@@ -225,13 +224,15 @@ bool TFileWindow::OpenFile(const char* name) {
 
 bool TFileWindow::CanClose() {
   if (!Editor->IsModified()) return true;
-  const std::string text = fileName_.empty()
-                               ? std::string("Untitled file has changed.  Save?")
-                               : "File \"" + fileName_ + "\" has changed.  Save?";
+  const std::string text = fileName_.empty() ? std::string("Untitled file has changed.  Save?")
+                                             : "File \"" + fileName_ + "\" has changed.  Save?";
   switch (MessageBox(this, text.c_str(), "File Changed", MB_YESNOCANCEL | MB_ICONQUESTION)) {
-    case IDYES: return CMFileSave();
-    case IDNO: return true;
-    default: return false;
+    case IDYES:
+      return CMFileSave();
+    case IDNO:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -257,8 +258,8 @@ bool TFileWindow::CMFileSave() {
   // Another program wrote the file since it was read or saved here: saving would throw its
   // work away unasked.
   if (ChangedOnDisk()) {
-    const std::string text = "File \"" + fileName_ +
-                             "\" has changed on disk since it was opened.  Overwrite it?";
+    const std::string text =
+        "File \"" + fileName_ + "\" has changed on disk since it was opened.  Overwrite it?";
     // No is the default: Enter must not throw the other program's work away.
     if (MessageBox(this, text.c_str(), "File Changed",
                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
@@ -288,11 +289,21 @@ void TFileWindow::CMExit() {
 
 bool TFileWindow::Command(int id) {
   switch (id) {
-    case CM_FILENEW: NewFile(); return true;
-    case CM_FILEOPEN: CMFileOpen(); return true;
-    case CM_FILESAVE: CMFileSave(); return true;
-    case CM_FILESAVEAS: CMFileSaveAs(); return true;
-    case CM_EXIT: CMExit(); return true;
+    case CM_FILENEW:
+      NewFile();
+      return true;
+    case CM_FILEOPEN:
+      CMFileOpen();
+      return true;
+    case CM_FILESAVE:
+      CMFileSave();
+      return true;
+    case CM_FILESAVEAS:
+      CMFileSaveAs();
+      return true;
+    case CM_EXIT:
+      CMExit();
+      return true;
     default:
       if (id >= CM_FILERECENT1 && id < CM_FILERECENT1 + kRecentFiles) {
         OpenRecent(id - CM_FILERECENT1);

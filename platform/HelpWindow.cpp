@@ -101,7 +101,8 @@ std::string ShowHelpDocument(const std::string& path) {
   QPointer<HelpWindow>& window = Current();
   if (window == nullptr) {
     TApplication* app = GetApplicationObject();
-    QWidget* owner = app != nullptr && app->MainWindow != nullptr ? app->MainWindow->Widget() : nullptr;
+    QWidget* owner =
+        app != nullptr && app->MainWindow != nullptr ? app->MainWindow->Widget() : nullptr;
     window = new HelpWindow(owner);
     if (owner == nullptr) window->setAttribute(Qt::WA_DeleteOnClose);
   }

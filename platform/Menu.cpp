@@ -38,20 +38,32 @@ std::map<TWindow*, std::unique_ptr<TMenu>>& Menus() {
 // key outside some desktops. The Edit keys are the editor's own keys as well.
 QList<QKeySequence> StandardKeys(int command) {
   switch (command) {
-    case CM_FILENEW: return {QKeySequence(Qt::CTRL | Qt::Key_N)};
-    case CM_FILEOPEN: return {QKeySequence(Qt::CTRL | Qt::Key_O)};
-    case CM_FILESAVE: return {QKeySequence(Qt::CTRL | Qt::Key_S)};
-    case CM_FILESAVEAS: return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)};
-    case CM_EDITFIND: return {QKeySequence(Qt::CTRL | Qt::Key_F)};
-    case CM_EXIT: return {QKeySequence(Qt::CTRL | Qt::Key_Q)};
-    case CM_EDITUNDO: return {QKeySequence(Qt::CTRL | Qt::Key_Z)};
-    case CM_EDITCUT: return {QKeySequence(Qt::CTRL | Qt::Key_X)};
-    case CM_EDITCOPY: return {QKeySequence(Qt::CTRL | Qt::Key_C)};
-    case CM_EDITPASTE: return {QKeySequence(Qt::CTRL | Qt::Key_V)};
+    case CM_FILENEW:
+      return {QKeySequence(Qt::CTRL | Qt::Key_N)};
+    case CM_FILEOPEN:
+      return {QKeySequence(Qt::CTRL | Qt::Key_O)};
+    case CM_FILESAVE:
+      return {QKeySequence(Qt::CTRL | Qt::Key_S)};
+    case CM_FILESAVEAS:
+      return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)};
+    case CM_EDITFIND:
+      return {QKeySequence(Qt::CTRL | Qt::Key_F)};
+    case CM_EXIT:
+      return {QKeySequence(Qt::CTRL | Qt::Key_Q)};
+    case CM_EDITUNDO:
+      return {QKeySequence(Qt::CTRL | Qt::Key_Z)};
+    case CM_EDITCUT:
+      return {QKeySequence(Qt::CTRL | Qt::Key_X)};
+    case CM_EDITCOPY:
+      return {QKeySequence(Qt::CTRL | Qt::Key_C)};
+    case CM_EDITPASTE:
+      return {QKeySequence(Qt::CTRL | Qt::Key_V)};
     case CM_EDITREDO:
       return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
-    case CM_EDITSELECTALL: return {QKeySequence(Qt::CTRL | Qt::Key_A)};
-    default: return {};
+    case CM_EDITSELECTALL:
+      return {QKeySequence(Qt::CTRL | Qt::Key_A)};
+    default:
+      return {};
   }
 }
 
@@ -101,10 +113,18 @@ void AddItems(QMenu* menu, const std::vector<MenuItemTemplate>& items, TMenu* ha
 bool Matches(const AccelEntry& e, const QKeyEvent* key) {
   int qtKey = 0;
   switch (e.key) {
-    case VK_BACK: qtKey = Qt::Key_Backspace; break;
-    case VK_INSERT: qtKey = Qt::Key_Insert; break;
-    case VK_DELETE: qtKey = Qt::Key_Delete; break;
-    case VK_F3: qtKey = Qt::Key_F3; break;
+    case VK_BACK:
+      qtKey = Qt::Key_Backspace;
+      break;
+    case VK_INSERT:
+      qtKey = Qt::Key_Insert;
+      break;
+    case VK_DELETE:
+      qtKey = Qt::Key_Delete;
+      break;
+    case VK_F3:
+      qtKey = Qt::Key_F3;
+      break;
     default:
       // A letter's virtual key is its capital.
       if (e.key < 'A' || e.key > 'Z') return false;
@@ -145,7 +165,7 @@ class AcceleratorFilter : public QObject {
     return false;
   }
 
- TApplication* App() const { return app_; }
+  TApplication* App() const { return app_; }
 
  private:
   TApplication* app_;
@@ -186,7 +206,8 @@ unsigned CheckMenuItem(HMENU menu, unsigned id, unsigned flags) {
   const auto it = menu->items.find(id);
   if (it == menu->items.end()) return 0xFFFFFFFFu;
   QAction* action = it->second;
-  const unsigned previous = action->isCheckable() && action->isChecked() ? MF_CHECKED : MF_UNCHECKED;
+  const unsigned previous =
+      action->isCheckable() && action->isChecked() ? MF_CHECKED : MF_UNCHECKED;
   const bool check = (flags & MF_CHECKED) != 0;
   const QSignalBlocker block(action);
   action->setCheckable(true);

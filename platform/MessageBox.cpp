@@ -37,19 +37,27 @@ namespace {
 // The buttons of a style, in the old order, with their answers.
 std::vector<int> AnswersOf(unsigned style) {
   switch (style & 0x0F) {
-    case MB_OKCANCEL: return {IDOK, IDCANCEL};
-    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO: return {IDYES, IDNO};
-    default: return {IDOK};
+    case MB_OKCANCEL:
+      return {IDOK, IDCANCEL};
+    case MB_YESNOCANCEL:
+      return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+      return {IDYES, IDNO};
+    default:
+      return {IDOK};
   }
 }
 
 QString ButtonText(int answer) {
   switch (answer) {
-    case IDCANCEL: return QApplication::translate("MessageBox", "Cancel");
-    case IDYES: return QApplication::translate("MessageBox", "&Yes");
-    case IDNO: return QApplication::translate("MessageBox", "&No");
-    default: return QApplication::translate("MessageBox", "OK");
+    case IDCANCEL:
+      return QApplication::translate("MessageBox", "Cancel");
+    case IDYES:
+      return QApplication::translate("MessageBox", "&Yes");
+    case IDNO:
+      return QApplication::translate("MessageBox", "&No");
+    default:
+      return QApplication::translate("MessageBox", "OK");
   }
 }
 
@@ -64,11 +72,17 @@ int EscapeAnswer(unsigned style) {
 QStyle::StandardPixmap IconOf(unsigned style, bool& has) {
   has = true;
   switch (style & 0xF0) {
-    case MB_ICONHAND: return QStyle::SP_MessageBoxCritical;
-    case MB_ICONQUESTION: return QStyle::SP_MessageBoxQuestion;
-    case MB_ICONEXCLAMATION: return QStyle::SP_MessageBoxWarning;
-    case MB_ICONASTERISK: return QStyle::SP_MessageBoxInformation;
-    default: has = false; return QStyle::SP_MessageBoxInformation;
+    case MB_ICONHAND:
+      return QStyle::SP_MessageBoxCritical;
+    case MB_ICONQUESTION:
+      return QStyle::SP_MessageBoxQuestion;
+    case MB_ICONEXCLAMATION:
+      return QStyle::SP_MessageBoxWarning;
+    case MB_ICONASTERISK:
+      return QStyle::SP_MessageBoxInformation;
+    default:
+      has = false;
+      return QStyle::SP_MessageBoxInformation;
   }
 }
 
@@ -141,8 +155,10 @@ int Answer(int result, unsigned style) {
     case IDOK:
     case IDCANCEL:
     case IDYES:
-    case IDNO: return result;
-    default: return DefaultMessageBoxAnswer(style);
+    case IDNO:
+      return result;
+    default:
+      return DefaultMessageBoxAnswer(style);
   }
 }
 
@@ -178,7 +194,8 @@ int CaptionWidthNeeded(const QWidget* box, const QString& caption) {
   return QFontMetrics(title).horizontalAdvance(caption) + 128;
 }
 
-QDialog* MakeMessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned style) {
+QDialog* MakeMessageBox(QWidget* parent, const QString& text, const QString& caption,
+                        unsigned style) {
   QString plain = text;
   plain.remove(QChar('\r'));
   auto* box = new MessageDialog(parent, EscapeAnswer(style));
@@ -194,7 +211,8 @@ QDialog* MakeMessageBox(QWidget* parent, const QString& text, const QString& cap
 
   auto* grid = new QGridLayout(box);
   grid->setSizeConstraint(QLayout::SetFixedSize);
-  const int hspace = std::max(st->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, box), 12);
+  const int hspace =
+      std::max(st->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, box), 12);
   const int vspace = std::max(st->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, box), 12);
   const int margin = std::max(st->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, box), 12);
   grid->setContentsMargins(margin, margin, margin, margin);
@@ -266,7 +284,8 @@ QDialog* MakeMessageBox(QWidget* parent, const QString& text, const QString& cap
   // has no place of its own, and the box would sit at the screen's top left: it is centred on
   // the screen, where a new window is put.
   const QWindow* ownerWindow = parent != nullptr ? parent->window()->windowHandle() : nullptr;
-  if (parent != nullptr && screen != nullptr && (ownerWindow == nullptr || !ownerWindow->isExposed())) {
+  if (parent != nullptr && screen != nullptr &&
+      (ownerWindow == nullptr || !ownerWindow->isExposed())) {
     const QSize size = box->sizeHint();
     box->move(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
   }

@@ -17,7 +17,8 @@ inline constexpr char kMessageBoxIconName[] = "tessarin_msgbox_icon";
 
 // A new box, not yet shown; exec() or result() gives IDOK, IDCANCEL, IDYES or IDNO. The box
 // keeps the original text in its property "messageText" (the label holds it broken into lines).
-QDialog* MakeMessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned style);
+QDialog* MakeMessageBox(QWidget* parent, const QString& text, const QString& caption,
+                        unsigned style);
 
 // The width in pixels the title bar needs to show the caption in full, as the box estimates
 // it: the caption's text in the box's font and room for the window manager's buttons.

@@ -1,8 +1,8 @@
 // The shapes of the program's resources: dialog templates, menus and accelerator tables are
 // plain data (resources/), built into Qt widgets by the platform. The platform holds no
 // resources of its own: the program installs its tables at start (InstallResources), before
-// it builds its first window or dialog, and the platform looks them up by name. Positions and sizes of
-// dialogs are in dialog units: x in quarters and y in eighths of the dialog font's average
+// it builds its first window or dialog, and the platform looks them up by name. Positions and sizes
+// of dialogs are in dialog units: x in quarters and y in eighths of the dialog font's average
 // character width and height.
 #pragma once
 
@@ -13,11 +13,11 @@ constexpr unsigned WS_TABSTOP = 0x0001;
 constexpr unsigned WS_GROUP = 0x0002;
 constexpr unsigned WS_BORDER = 0x0004;
 constexpr unsigned WS_VSCROLL = 0x0008;
-constexpr unsigned LBS_NOTIFY = 0x0100;        // list box reports selection change, double click
-constexpr unsigned LBS_MULTIPLESEL = 0x0200;   // a click toggles an item
+constexpr unsigned LBS_NOTIFY = 0x0100;       // list box reports selection change, double click
+constexpr unsigned LBS_MULTIPLESEL = 0x0200;  // a click toggles an item
 constexpr unsigned LBS_HASSTRINGS = 0x0400;
-constexpr unsigned LBS_SORT = 0x0800;          // no template of the program sorts
-constexpr unsigned ES_AUTOHSCROLL = 0x1000;    // without it an edit takes what fits its width
+constexpr unsigned LBS_SORT = 0x0800;        // no template of the program sorts
+constexpr unsigned ES_AUTOHSCROLL = 0x1000;  // without it an edit takes what fits its width
 constexpr unsigned ES_LEFT = 0x0000;
 
 enum class ControlKind {

@@ -18,7 +18,11 @@ class SearchDialog : public TDialog {
   SearchDialog(TWindow* parent, bool replace, std::string& find, std::string& with,
                bool& caseSensitive, bool& prompt, bool& all)
       : TDialog(parent, replace ? DLG_REPLACE : DLG_FIND),
-        replace_(replace), find_(find), with_(with), case_(caseSensitive), prompt_(prompt),
+        replace_(replace),
+        find_(find),
+        with_(with),
+        case_(caseSensitive),
+        prompt_(prompt),
         all_(all) {
     findEdit_ = new TEdit(this, ID_FINDEDIT, kTextSize);
     caseBox_ = new TCheckBox(this, ID_CASEBOX);
@@ -67,7 +71,8 @@ class SearchDialog : public TDialog {
 
 // The search text as the message shows it: at most 60 bytes, never a split character.
 std::string Shown(const std::string& text) {
-  return text.substr(0, static_cast<size_t>(Utf8Keep(text.data(), static_cast<int>(text.size()), 60)));
+  return text.substr(0,
+                     static_cast<size_t>(Utf8Keep(text.data(), static_cast<int>(text.size()), 60)));
 }
 
 }  // namespace
@@ -94,8 +99,8 @@ void TEditWindow::CMEditFind() {
   SearchState& s = *search_;
   bool unused = false;
   std::string with;
-  if (GetApplication()->ExecDialog(new SearchDialog(this, false, s.findText, with,
-                                                    s.caseSensitive, unused, unused)) != IDOK)
+  if (GetApplication()->ExecDialog(
+          new SearchDialog(this, false, s.findText, with, s.caseSensitive, unused, unused)) != IDOK)
     return;
   s.replace = false;
   s.valid = !s.findText.empty();
@@ -104,8 +109,8 @@ void TEditWindow::CMEditFind() {
 
 void TEditWindow::CMEditReplace() {
   SearchState& s = *search_;
-  if (GetApplication()->ExecDialog(new SearchDialog(this, true, s.findText, s.replaceText,
-                                                    s.caseSensitive, s.prompt, s.replaceAll)) != IDOK)
+  if (GetApplication()->ExecDialog(new SearchDialog(
+          this, true, s.findText, s.replaceText, s.caseSensitive, s.prompt, s.replaceAll)) != IDOK)
     return;
   s.replace = true;
   s.valid = !s.findText.empty();

@@ -71,9 +71,7 @@ void QueueDialogScript(const char* templateName, DialogScript script) {
   S().scripts.emplace_back(templateName, std::move(script));
 }
 int DialogFaults() { return S().faults; }
-int PendingDialogScripts() {
-  return static_cast<int>(S().scripts.size() + S().boxScripts.size());
-}
+int PendingDialogScripts() { return static_cast<int>(S().scripts.size() + S().boxScripts.size()); }
 
 void QueueFileDialogAnswer(const std::string& path) { S().fileAnswers.push_back(path); }
 const std::vector<FileDialogCall>& FileDialogs() { return S().fileCalls; }

@@ -24,7 +24,7 @@ struct MessageBoxCall {
 };
 
 struct ProgramStart {
-  std::string program;            // after mapping
+  std::string program;  // after mapping
   std::vector<std::string> args;
 };
 
@@ -74,7 +74,7 @@ const std::vector<ProgramStart>& ProgramStarts();
 // Scripts for the next modal dialogs, in order. templateName must match the dialog's template
 // (regardless of case); a mismatch cancels the dialog and is counted as a fault.
 void QueueDialogScript(const char* templateName, DialogScript script);
-int DialogFaults();         // dialogs cancelled for want of a (matching) script, or left open
+int DialogFaults();  // dialogs cancelled for want of a (matching) script, or left open
 int PendingDialogScripts();
 
 // Answers for the next file dialogs (Open, Save As): a path, or "" for Cancel.

@@ -54,9 +54,10 @@ bool IsHelpDocumentName(const std::string& arg) {
   return false;
 }
 
-// A help document's name stands for one of the shipped help documents, which are HTML files of the same base name in the data directory. It is taken
-// from there only: a file of the same name in the current folder is someone else's. A help
-// document that is not shipped comes back unchanged, and is reported, never opened.
+// A help document's name stands for one of the shipped help documents, which are HTML files of the
+// same base name in the data directory. It is taken from there only: a file of the same name in the
+// current folder is someone else's. A help document that is not shipped comes back unchanged, and
+// is reported, never opened.
 std::string MapDocument(const std::string& arg) {
   if (!IsHelpDocumentName(arg)) return arg;
   const std::string html = DataDirectory() + "/help/" + arg.substr(0, arg.size() - 4) + ".html";

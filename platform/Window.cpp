@@ -165,9 +165,8 @@ void MakeStatusLine(QMainWindow* frame, QPlainTextEdit* editor) {
   QLabel* modified = part("status.modified", "Modified", true);
   const auto showCaret = [editor, caret] {
     const QTextCursor c = editor->textCursor();
-    caret->setText(QStringLiteral("Line %1, Column %2")
-                       .arg(c.blockNumber() + 1)
-                       .arg(c.positionInBlock() + 1));
+    caret->setText(
+        QStringLiteral("Line %1, Column %2").arg(c.blockNumber() + 1).arg(c.positionInBlock() + 1));
   };
   const auto showModified = [modified](bool changed) {
     modified->setText(changed ? QStringLiteral("Modified") : QString());
@@ -223,22 +222,45 @@ TModule* TWindow::GetModule() const { return GetApplicationObject(); }
 
 bool TEditWindow::Command(int id) {
   switch (id) {
-    case CM_EDITCUT: Editor->Cut(); return true;
-    case CM_EDITCOPY: Editor->Copy(); return true;
-    case CM_EDITPASTE: Editor->Paste(); return true;
-    case CM_EDITDELETE: Editor->DeleteSelectionKey(); return true;
-    case CM_EDITCLEAR: Editor->Clear(); return true;
-    case CM_EDITUNDO: Editor->Undo(); return true;
-    case CM_EDITFIND: CMEditFind(); return true;
-    case CM_EDITREPLACE: CMEditReplace(); return true;
-    case CM_EDITFINDNEXT: CMEditFindNext(); return true;
-    case CM_EDITREDO: Editor->Redo(); return true;
-    case CM_EDITSELECTALL: Editor->SelectAll(); return true;
+    case CM_EDITCUT:
+      Editor->Cut();
+      return true;
+    case CM_EDITCOPY:
+      Editor->Copy();
+      return true;
+    case CM_EDITPASTE:
+      Editor->Paste();
+      return true;
+    case CM_EDITDELETE:
+      Editor->DeleteSelectionKey();
+      return true;
+    case CM_EDITCLEAR:
+      Editor->Clear();
+      return true;
+    case CM_EDITUNDO:
+      Editor->Undo();
+      return true;
+    case CM_EDITFIND:
+      CMEditFind();
+      return true;
+    case CM_EDITREPLACE:
+      CMEditReplace();
+      return true;
+    case CM_EDITFINDNEXT:
+      CMEditFindNext();
+      return true;
+    case CM_EDITREDO:
+      Editor->Redo();
+      return true;
+    case CM_EDITSELECTALL:
+      Editor->SelectAll();
+      return true;
     case CM_EDITWORDWRAP:
       SetWordWrap(!WordWrap());
       SetSettingInt("WordWrap", WordWrap() ? 1 : 0);
       return true;
-    default: return TWindow::Command(id);
+    default:
+      return TWindow::Command(id);
   }
 }
 

@@ -10,7 +10,12 @@ using K = ControlKind;
 
 const std::vector<DialogTemplate>& Templates() {
   static const std::vector<DialogTemplate> templates = {
-      {DLG_CATEGORIES, "Categories", 12, 34, 261, 152,
+      {DLG_CATEGORIES,
+       "Categories",
+       12,
+       34,
+       261,
+       152,
        {
            {K::ListBox, ID_CATLISTBOX, "", 11, 23, 100, 100, kList | LBS_HASSTRINGS | WS_TABSTOP},
            // The word list is a tab stop after the category list, so that a word can be picked
@@ -22,14 +27,24 @@ const std::vector<DialogTemplate>& Templates() {
            {K::LText, ID_STATIC, "Word To Substitute:", 119, 11, 100, 8, 0},
            {K::AutoCheckBox, ID_DOUBLESPACEBOX, "&Double Space Merge", 12, 129, 93, 12, WS_TABSTOP},
        }},
-      {DLG_AUTOMERGEWORDS, "Auto Merge", 61, 53, 134, 152,
+      {DLG_AUTOMERGEWORDS,
+       "Auto Merge",
+       61,
+       53,
+       134,
+       152,
        {
            {K::ListBox, ID_SENTLISTBOX, "", 11, 19, 108, 103, kList | LBS_MULTIPLESEL | WS_TABSTOP},
            {K::DefPushButton, IDOK, "&OK", 24, 132, 30, 14, WS_TABSTOP},
            {K::PushButton, IDCANCEL, "&Cancel", 80, 132, 30, 14, WS_TABSTOP},
            {K::LText, ID_PROMPTTEXT, "Select up to (N) words to substitute:", 11, 6, 118, 8, 0},
        }},
-      {DLG_AUTOMERGECATEGORIES, "Auto Merge", 12, 18, 302, 226,
+      {DLG_AUTOMERGECATEGORIES,
+       "Auto Merge",
+       12,
+       18,
+       302,
+       226,
        {
            {K::ListBox, ID_CATLISTBOX, "", 22, 38, 108, 89, kList | WS_TABSTOP},
            {K::PushButton, ID_ADDBTN, "&Add to List      v v", 22, 130, 108, 10, WS_TABSTOP},
@@ -48,7 +63,12 @@ const std::vector<DialogTemplate>& Templates() {
            // where the template has no control.
            {K::LText, ID_COUNTTEXT, "", 168, 200, 124, 8, 0},
        }},
-      {DLG_CATEGORYTYPE, "Category Type", 57, 49, 150, 126,
+      {DLG_CATEGORYTYPE,
+       "Category Type",
+       57,
+       49,
+       150,
+       126,
        {
            {K::GroupBox, ID_TYPEGROUP, "Select Category Type(s):", 8, 7, 92, 112, WS_GROUP},
            {K::AutoRadioButton, ID_RBGEN1, "General &1", 26, 20, 49, 12, WS_TABSTOP | WS_GROUP},
@@ -62,7 +82,12 @@ const std::vector<DialogTemplate>& Templates() {
            {K::DefPushButton, IDOK, "&OK", 107, 29, 30, 14, WS_TABSTOP | WS_GROUP},
            {K::PushButton, IDCANCEL, "&Cancel", 107, 72, 30, 14, WS_TABSTOP | WS_GROUP},
        }},
-      {DLG_DIRECTORIES, "Directories", 12, 54, 144, 44,
+      {DLG_DIRECTORIES,
+       "Directories",
+       12,
+       54,
+       144,
+       44,
        {
            {K::Edit, ID_DIREDIT, "", 5, 14, 136, 12, WS_BORDER | WS_TABSTOP | ES_LEFT},
            {K::DefPushButton, ID_DIROK, "&OK", 20, 29, 33, 12, WS_TABSTOP},
@@ -71,7 +96,12 @@ const std::vector<DialogTemplate>& Templates() {
        }},
       // The editor's own search dialogs. Each static text with a mnemonic names the edit after
       // it (Alt+N, Alt+P); the edits stand right of the longest of them.
-      {DLG_FIND, "Find", 30, 30, 186, 62,
+      {DLG_FIND,
+       "Find",
+       30,
+       30,
+       186,
+       62,
        {
            {K::LText, ID_STATIC, "Fi&nd what:", 6, 9, 50, 8, 0},
            {K::Edit, ID_FINDEDIT, "", 58, 7, 122, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
@@ -79,7 +109,12 @@ const std::vector<DialogTemplate>& Templates() {
            {K::DefPushButton, IDOK, "&OK", 100, 43, 38, 14, WS_TABSTOP},
            {K::PushButton, IDCANCEL, "&Cancel", 142, 43, 38, 14, WS_TABSTOP},
        }},
-      {DLG_REPLACE, "Replace", 30, 30, 186, 96,
+      {DLG_REPLACE,
+       "Replace",
+       30,
+       30,
+       186,
+       96,
        {
            {K::LText, ID_STATIC, "Fi&nd what:", 6, 9, 50, 8, 0},
            {K::Edit, ID_FINDEDIT, "", 58, 7, 122, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},

@@ -35,10 +35,10 @@ constexpr int CM_WHOLEWORD = 217;  // Whole Word Matches
 constexpr const char* MENU_FILECOMMANDS = "FILECOMMANDS";
 
 // The dialog templates.
-constexpr const char* DLG_CATEGORIES = "DIALOG_1";         // Categories: one word of a category
-constexpr const char* DLG_AUTOMERGEWORDS = "DIALOG_2";     // Auto Merge: the sentence's words
-constexpr const char* DLG_DIRECTORIES = "DIALOG_3";        // Directories: a typed directory
-constexpr const char* DLG_CATEGORYTYPE = "DIALOG_5";       // Category Type: the directory
+constexpr const char* DLG_CATEGORIES = "DIALOG_1";           // Categories: one word of a category
+constexpr const char* DLG_AUTOMERGEWORDS = "DIALOG_2";       // Auto Merge: the sentence's words
+constexpr const char* DLG_DIRECTORIES = "DIALOG_3";          // Directories: a typed directory
+constexpr const char* DLG_CATEGORYTYPE = "DIALOG_5";         // Category Type: the directory
 constexpr const char* DLG_AUTOMERGECATEGORIES = "DIALOG_6";  // Auto Merge: one word's categories
 
 // A static text that nothing addresses.

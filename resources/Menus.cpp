@@ -8,7 +8,8 @@ namespace {
 const MenuTemplate kMainMenu = {
     MENU_FILECOMMANDS,
     {
-        {"&File", 0,
+        {"&File",
+         0,
          {
              {"&New", CM_FILENEW, {}},
              {"&Open...", CM_FILEOPEN, {}},
@@ -18,7 +19,8 @@ const MenuTemplate kMainMenu = {
              {nullptr, 0, {}},
              {"E&xit", CM_EXIT, {}},
          }},
-        {"&Edit", 0,
+        {"&Edit",
+         0,
          {
              {"&Undo\bAlt+BkSp", CM_EDITUNDO, {}},
              {nullptr, 0, {}},
@@ -33,16 +35,19 @@ const MenuTemplate kMainMenu = {
              {nullptr, 0, {}},
              {"&Word Wrap", CM_EDITWORDWRAP, {}, true},
          }},
-        {"&Search", 0,
+        {"&Search",
+         0,
          {
              {"&Find...", CM_EDITFIND, {}},
              {"&Replace...", CM_EDITREPLACE, {}},
              {"&Next\bF3", CM_EDITFINDNEXT, {}},
          }},
-        {"&Create", 0,
+        {"&Create",
+         0,
          {
              {"&Merge...\bCtrl+Shift+M", CM_MERGE, {}},
-             {"&Auto Merge", 0,
+             {"&Auto Merge",
+              0,
               {
                   {"&Simple...\bCtrl+Shift+J", CM_SIMPLEAUTOMERGE, {}},
                   {"&Complex...\bCtrl+Shift+X", CM_COMPLEXAUTOMERGE, {}},
@@ -59,7 +64,8 @@ const MenuTemplate kMainMenu = {
              {nullptr, 0, {}},
              {"Show Category &Words", CM_SHOWCATWORDS, {}, true},
          }},
-        {"&Help", 0,
+        {"&Help",
+         0,
          {
              {"&Read Me", CM_READ_ME, {}},
              {"&Getting Started", CM_GETSTARTED, {}},

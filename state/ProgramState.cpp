@@ -42,7 +42,8 @@ int CharacterCut(const char* s, int maxChars) {
 bool CopyText(char* dst, int dstSize, const char* src) {
   if (dstSize <= 0) return false;
   // strnlen reads no further than the byte the cut looks at.
-  const int n = Utf8Keep(src, static_cast<int>(strnlen(src, static_cast<size_t>(dstSize))), dstSize - 1);
+  const int n =
+      Utf8Keep(src, static_cast<int>(strnlen(src, static_cast<size_t>(dstSize))), dstSize - 1);
   std::memmove(dst, src, static_cast<size_t>(n));
   dst[n] = '\0';
   return src[n] == '\0';

@@ -9,18 +9,18 @@
 
 using int16 = std::int16_t;
 
-constexpr int kCatCount = 500;      // rows of CatArray
-constexpr int kCatNameSize = 40;    // a display name: 39 characters
-constexpr int kWordSlots = 24;      // a word list: 23 words and the empty slot after them
-constexpr int kWordSize = 33;       // a category word: 32 characters
-constexpr int kSentSlots = 50;      // words of a sentence
-constexpr int kSentWordMax = 19;    // a sentence word: 19 characters of the editor's text,
+constexpr int kCatCount = 500;    // rows of CatArray
+constexpr int kCatNameSize = 40;  // a display name: 39 characters
+constexpr int kWordSlots = 24;    // a word list: 23 words and the empty slot after them
+constexpr int kWordSize = 33;     // a category word: 32 characters
+constexpr int kSentSlots = 50;    // words of a sentence
+constexpr int kSentWordMax = 19;  // a sentence word: 19 characters of the editor's text,
 constexpr int kSentWordSize = kSentWordMax * 3 + 1;  // in UTF-8 (at most 3 bytes a character)
-constexpr int kIndexListSize = 6;   // at most 5 indexes and the closing -1
-constexpr int kSwapSize = 80;       // SwapWord, SwapCat: 79 characters
-constexpr int kSelTextChars = 79;   // SelText: 79 characters of the editor's text,
+constexpr int kIndexListSize = 6;                    // at most 5 indexes and the closing -1
+constexpr int kSwapSize = 80;                        // SwapWord, SwapCat: 79 characters
+constexpr int kSelTextChars = 79;                    // SelText: 79 characters of the editor's text,
 constexpr int kSelTextSize = kSelTextChars * 3 + 1;  // in UTF-8 (at most 3 bytes a character)
-constexpr int kDirectorySize = 132; // Directory: 131 characters
+constexpr int kDirectorySize = 132;                  // Directory: 131 characters
 
 // The words of one category: at most 23 words; the slot after the last word is empty.
 typedef char WordList[kWordSlots][kWordSize];
@@ -32,13 +32,13 @@ typedef char SentenceTable[kSentSlots][kSentWordSize];
 constexpr int kCopyWordSize = (kSentWordSize - 1) + (kWordSize - 1);
 typedef char SentenceCopy[kSentSlots][kCopyWordSize];
 
-extern char SwapWord[kSwapSize];      // the chosen word (Categories dialog) / sentence word
-extern char SwapCat[kSwapSize];       // the category pointed at last
-extern int16 Replace;                 // 1 when the Categories dialog ended with a word
-extern int16 DoubleSpace;             // 1 for double-spaced merge output
+extern char SwapWord[kSwapSize];        // the chosen word (Categories dialog) / sentence word
+extern char SwapCat[kSwapSize];         // the category pointed at last
+extern int16 Replace;                   // 1 when the Categories dialog ended with a word
+extern int16 DoubleSpace;               // 1 for double-spaced merge output
 extern char Directory[kDirectorySize];  // the category directory
 extern char CatArray[kCatCount][kCatNameSize];  // category list; ends at its first empty name
-extern SentenceTable SentArray;       // the words of the editor's text (Auto Merge)
+extern SentenceTable SentArray;                 // the words of the editor's text (Auto Merge)
 extern int16 WordsSelectedInd[kIndexListSize];  // chosen sentence slots, then -1
 extern int16 CatsSelectedPerWord[kSentSlots][kIndexListSize];  // per chosen word: CatArray rows
 

@@ -45,15 +45,20 @@ void TDialog1::OfferFor(const char* word, const TEdit* editor) {
 void TDialog1::ChildNotify(const TMessage& msg) {
   TMessage m = msg;
   switch (msg.Id) {
-    case ID_CATLISTBOX: HandleListBoxAMsg(msg); break;
-    case ID_WORDLISTBOX: HandleListBoxBMsg(msg); break;
+    case ID_CATLISTBOX:
+      HandleListBoxAMsg(msg);
+      break;
+    case ID_WORDLISTBOX:
+      HandleListBoxBMsg(msg);
+      break;
     case ID_CATSOK:
       if (msg.NotifyCode == BN_CLICKED) HandleOKButton();
       break;
     case IDCANCEL:
       if (msg.NotifyCode == BN_CLICKED) Cancel(m);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

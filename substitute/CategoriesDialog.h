@@ -13,9 +13,9 @@ class TDialog1 : public TDialog {
   TDialog1(TWindow* parent, const char* name);
   ~TDialog1() override;
 
-  TListBox* CatListBox;      // the categories of CatArray
-  TListBox* WordListBox;     // the words of the category pointed at
-  TCheckBox* DoubleSpaceBox; // "Double Space Merge"
+  TListBox* CatListBox;       // the categories of CatArray
+  TListBox* WordListBox;      // the words of the category pointed at
+  TCheckBox* DoubleSpaceBox;  // "Double Space Merge"
 
   void SetupWindow() override;
   void ChildNotify(const TMessage& msg) override;

@@ -203,15 +203,15 @@ bool TCategoryWordMarks::BeginMarking() {
   struct stat fst {};
   const bool formsExist = ::stat(MapPath(formsPath).c_str(), &fst) == 0;
   const off_t formsSize = formsExist ? fst.st_size : -1;
-  const bool formsSame = formsSize == formsSize_ && (!formsExist ||
-                         (fst.st_dev == formsDev_ && fst.st_ino == formsIno_ &&
-                          fst.st_mtim.tv_sec == formsTime_.tv_sec &&
-                          fst.st_mtim.tv_nsec == formsTime_.tv_nsec));
+  const bool formsSame = formsSize == formsSize_ &&
+                         (!formsExist || (fst.st_dev == formsDev_ && fst.st_ino == formsIno_ &&
+                                          fst.st_mtim.tv_sec == formsTime_.tv_sec &&
+                                          fst.st_mtim.tv_nsec == formsTime_.tv_nsec));
   if (known_ && formsSame &&
-      (exists ? mapped == mapped_ && st.st_dev == dev_ && st.st_ino == ino_ &&
-                    st.st_size == size_ && st.st_mtim.tv_sec == mtime_.tv_sec &&
-                    st.st_mtim.tv_nsec == mtime_.tv_nsec
-              : mapped_.empty()))
+      (exists
+           ? mapped == mapped_ && st.st_dev == dev_ && st.st_ino == ino_ && st.st_size == size_ &&
+                 st.st_mtim.tv_sec == mtime_.tv_sec && st.st_mtim.tv_nsec == mtime_.tv_nsec
+           : mapped_.empty()))
     return false;
   known_ = true;
   formsSize_ = formsSize;

@@ -224,12 +224,8 @@ void TTestWindow::CMFindWdToSub() {
   }
 }
 
-void TTestWindow::CMRepByCat() {
-  ToggleMenuSwitch(GetMenu(this), CM_REPBYCAT, ReplaceByCat);
-}
+void TTestWindow::CMRepByCat() { ToggleMenuSwitch(GetMenu(this), CM_REPBYCAT, ReplaceByCat); }
 
 // A switch like Replace by Category: ticked, the lookup keeps only the categories whose words
 // include the word itself.
-void TTestWindow::CMWholeWord() {
-  ToggleMenuSwitch(GetMenu(this), CM_WHOLEWORD, WholeWordMatches);
-}
+void TTestWindow::CMWholeWord() { ToggleMenuSwitch(GetMenu(this), CM_WHOLEWORD, WholeWordMatches); }

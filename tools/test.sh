@@ -3,7 +3,7 @@
 # ships and once under AddressSanitizer and UndefinedBehaviorSanitizer; builds it with clang
 # too, with the Ninja generator so that both generators are kept building; then runs each fuzz
 # target for a short, fixed number of inputs. The gcc and clang builds fail on any compiler
-# warning.
+# warning, and every C++ file must be laid out as .clang-format has it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
@@ -12,6 +12,9 @@ export QT_QPA_PLATFORM=offscreen
 # The accessibility walk runs here whatever the machine: what it needs is installed above, and
 # a missing piece fails the run rather than skipping the walk.
 export TESSARIN_REQUIRE_A11Y=1
+
+echo "== layout: every C++ file as .clang-format lays it out"
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 echo "== build and test"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_TESTS=ON -DTESSARIN_WERROR=ON >/dev/null

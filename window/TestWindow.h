@@ -22,13 +22,13 @@ class TTestWindow : public TFileWindow {
 
   // Members of the program state (see state/ProgramState.h for the shared tables).
   char SelText[kSelTextSize];  // the marked word, or the word under examination
-  int16 ReplaceByCat;       // 1 while "Replace by Category" carries its check mark
-  int16 WholeWordMatches;   // 1 while "Whole Word Matches" carries its check mark
-  int16 CopyLines[30];      // per merge copy: 1 + the line on which it begins; 0 for none
-  int16 MergeDone;          // 1 once a merge has been made on the current text
-  int16 MergeEnd;           // the position where the merged copies begin
-  FILE* MergeFile;          // the Auto Merge output while one command writes it
-  int16 ShowCatWords;       // 1 while "Show Category Words" carries its check mark
+  int16 ReplaceByCat;          // 1 while "Replace by Category" carries its check mark
+  int16 WholeWordMatches;      // 1 while "Whole Word Matches" carries its check mark
+  int16 CopyLines[30];         // per merge copy: 1 + the line on which it begins; 0 for none
+  int16 MergeDone;             // 1 once a merge has been made on the current text
+  int16 MergeEnd;              // the position where the merged copies begin
+  FILE* MergeFile;             // the Auto Merge output while one command writes it
+  int16 ShowCatWords;          // 1 while "Show Category Words" carries its check mark
   std::unique_ptr<TCategoryWordMarks> CatWordMarks;  // made when the marks are first shown
 
   void GetWindowClass(TWindowClass& windowClass) override;

@@ -7,8 +7,7 @@
 #include "resources/Ids.h"
 #include "state/ProgramState.h"
 
-TDialog5::TDialog5(TWindow* parent, const char* templateName)
-    : TDialog(parent, templateName) {
+TDialog5::TDialog5(TWindow* parent, const char* templateName) : TDialog(parent, templateName) {
   TypeGroup = new TGroupBox(this, ID_TYPEGROUP);
   RBGen1 = new TRadioButton(this, ID_RBGEN1, TypeGroup);
   RBGen2 = new TRadioButton(this, ID_RBGEN2, TypeGroup);
@@ -29,9 +28,9 @@ void TDialog5::SetupWindow() {
     void (TDialog5::*handler)();
   };
   static const Type types[] = {
-      {"GEN1", &TDialog5::SetRBGen1},      {"GEN2", &TDialog5::SetRBGen2},
-      {"GEN3", &TDialog5::SetRBGen3},      {"BIZ", &TDialog5::SetRBBusiness},
-      {"SCI", &TDialog5::SetRBScience},    {"HOME", &TDialog5::SetRBHome},
+      {"GEN1", &TDialog5::SetRBGen1},   {"GEN2", &TDialog5::SetRBGen2},
+      {"GEN3", &TDialog5::SetRBGen3},   {"BIZ", &TDialog5::SetRBBusiness},
+      {"SCI", &TDialog5::SetRBScience}, {"HOME", &TDialog5::SetRBHome},
       {"ALL", &TDialog5::SetRBAll},
   };
   for (const Type& type : types) {
@@ -58,8 +57,8 @@ void TDialog5::Cancel(TMessage& msg) {
 }
 
 void TDialog5::Select(TRadioButton* button) {
-  TRadioButton* const all[] = {RBGen1, RBGen2, RBGen3, RBBusiness,
-                               RBScience, RBHome, RBAll, RBOther};
+  TRadioButton* const all[] = {RBGen1,    RBGen2, RBGen3, RBBusiness,
+                               RBScience, RBHome, RBAll,  RBOther};
   for (TRadioButton* b : all)
     if (b != button) b->Uncheck();
   button->Check();
@@ -92,22 +91,38 @@ void TDialog5::ChildNotify(const TMessage& msg) {
         Ok(m);
         return;
       }
-      case ID_RBGEN1: SetRBGen1(); return;
-      case ID_RBGEN2: SetRBGen2(); return;
-      case ID_RBGEN3: SetRBGen3(); return;
-      case ID_RBBUSINESS: SetRBBusiness(); return;
-      case ID_RBSCIENCE: SetRBScience(); return;
-      case ID_RBHOME: SetRBHome(); return;
-      case ID_RBALL: SetRBAll(); return;
-      case ID_RBOTHER: SetRBOther(); return;
-      default: break;
+      case ID_RBGEN1:
+        SetRBGen1();
+        return;
+      case ID_RBGEN2:
+        SetRBGen2();
+        return;
+      case ID_RBGEN3:
+        SetRBGen3();
+        return;
+      case ID_RBBUSINESS:
+        SetRBBusiness();
+        return;
+      case ID_RBSCIENCE:
+        SetRBScience();
+        return;
+      case ID_RBHOME:
+        SetRBHome();
+        return;
+      case ID_RBALL:
+        SetRBAll();
+        return;
+      case ID_RBOTHER:
+        SetRBOther();
+        return;
+      default:
+        break;
     }
   }
   TDialog::ChildNotify(msg);
 }
 
-TDialog3::TDialog3(TWindow* parent, const char* templateName)
-    : TDialog(parent, templateName) {
+TDialog3::TDialog3(TWindow* parent, const char* templateName) : TDialog(parent, templateName) {
   DirEdit = new TEdit(this, ID_DIREDIT, kDirectorySize);
 }
 

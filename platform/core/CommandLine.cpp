@@ -24,20 +24,33 @@ int AnswerHelpAndVersion(int argc, char* const* argv, const char* program, const
 }
 
 int UsageError(const char* program, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program,
-               message.c_str(), program);
+  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program, message.c_str(),
+               program);
   return kUsageErrorStatus;
 }
 
 QStringList WithoutQtOptions(int argc, char* const* argv) {
   // The options the Qt application takes out of the arguments (its own, the widgets', the X11
   // platform's), by whether a value follows.
-  static const char* const kWithValue[] = {
-      "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
-      "qwindowicon", "icon", "qwindowtitle", "title", "session", "display", "name", "style",
-      "stylesheet", "visual", "qmljsdebugger"};
-  static const char* const kAlone[] = {"reverse", "widgetcount", "sync", "nograb", "dograb",
-                                       "testability"};
+  static const char* const kWithValue[] = {"platform",
+                                           "platformpluginpath",
+                                           "platformtheme",
+                                           "plugin",
+                                           "qwindowgeometry",
+                                           "geometry",
+                                           "qwindowicon",
+                                           "icon",
+                                           "qwindowtitle",
+                                           "title",
+                                           "session",
+                                           "display",
+                                           "name",
+                                           "style",
+                                           "stylesheet",
+                                           "visual",
+                                           "qmljsdebugger"};
+  static const char* const kAlone[] = {"reverse", "widgetcount", "sync",
+                                       "nograb",  "dograb",      "testability"};
   QStringList out;
   bool operands = false;
   for (int i = 0; i < argc; ++i) {
@@ -78,8 +91,7 @@ int ReadFileOperand(const QStringList& arguments, std::string& file) {
   parser.addOptions({{{QStringLiteral("h"), QStringLiteral("help")}, QString()},
                      {QStringLiteral("version"), QString()}});
   parser.addPositionalArgument(QStringLiteral("file"), QString());
-  if (!parser.parse(arguments))
-    return UsageError(program, parser.errorText().toStdString());
+  if (!parser.parse(arguments)) return UsageError(program, parser.errorText().toStdString());
   const QStringList operands = parser.positionalArguments();
   if (operands.size() > 1)
     return UsageError(program, "one file at most, not " + std::to_string(operands.size()));

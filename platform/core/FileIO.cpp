@@ -74,8 +74,8 @@ bool OverwriteInPlace(const std::string& target, std::string_view bytes, std::st
   }
   size_t done = 0;
   while (err == 0 && done < bytes.size()) {
-    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                               static_cast<off_t>(done));
+    const ssize_t n =
+        ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) err = errno;
     else done += static_cast<size_t>(n);
@@ -88,8 +88,8 @@ bool OverwriteInPlace(const std::string& target, std::string_view bytes, std::st
 
 }  // namespace
 
-bool ReadRegularFile(const std::string& path, long long max, std::string& bytes,
-                     struct stat& st, std::string& reason, bool& tooLarge) {
+bool ReadRegularFile(const std::string& path, long long max, std::string& bytes, struct stat& st,
+                     std::string& reason, bool& tooLarge) {
   tooLarge = false;
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for good.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -118,9 +118,9 @@ bool SaveTextFile(const std::string& path, std::string_view bytes, std::string& 
   std::string target;
   if (!ResolveWriteTarget(path, target, reason)) return false;
   struct stat st {};
-  const bool inPlace = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-                       (st.st_nlink > 1 ||
-                        (!CanCreateIn(FolderOf(target)) && ::access(target.c_str(), W_OK) == 0));
+  const bool inPlace =
+      ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      (st.st_nlink > 1 || (!CanCreateIn(FolderOf(target)) && ::access(target.c_str(), W_OK) == 0));
   if (!inPlace) return WriteFileAtomically(path, bytes, reason);
 
   // The old contents go to the cache first: if writing in place fails half-way, they are

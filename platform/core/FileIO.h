@@ -12,8 +12,8 @@
 // a device is refused, not waited on), and at most the size it had when opened is read. On
 // success `st` describes the file read. On failure `reason` says why: the system's reason,
 // "not a regular file", or, with `tooLarge` set, nothing (the caller names its limit).
-bool ReadRegularFile(const std::string& path, long long max, std::string& bytes,
-                     struct stat& st, std::string& reason, bool& tooLarge);
+bool ReadRegularFile(const std::string& path, long long max, std::string& bytes, struct stat& st,
+                     std::string& reason, bool& tooLarge);
 
 // Saves a text file the user edits. Normally the file is replaced atomically
 // (WriteFileAtomically). A file with more than one name (hard links), or one in a folder where

@@ -16,10 +16,14 @@ bool IsUtf16(TextEncoding e) { return e == TextEncoding::Utf16LE || e == TextEnc
 
 QByteArray ByteOrderMark(TextEncoding e) {
   switch (e) {
-    case TextEncoding::Utf16LE: return QByteArray(kBomLE, 2);
-    case TextEncoding::Utf16BE: return QByteArray(kBomBE, 2);
-    case TextEncoding::Utf8: return QByteArray(kBom, 3);
-    case TextEncoding::Windows1252: break;
+    case TextEncoding::Utf16LE:
+      return QByteArray(kBomLE, 2);
+    case TextEncoding::Utf16BE:
+      return QByteArray(kBomBE, 2);
+    case TextEncoding::Utf8:
+      return QByteArray(kBom, 3);
+    case TextEncoding::Windows1252:
+      break;
   }
   return {};
 }
@@ -40,8 +44,7 @@ bool DecodeUtf16(const QByteArray& bytes, bool bigEndian, QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     if (QChar::isHighSurrogate(out[i]) && i + 1 < text.size() && QChar::isLowSurrogate(out[i + 1]))
       ++i;
-    else if (QChar::isSurrogate(out[i]))
-      return false;
+    else if (QChar::isSurrogate(out[i])) return false;
   }
   return true;
 }
@@ -173,8 +176,8 @@ void MatchRun(const MiddleLines& mid, int x, int y, int x0, int y0, std::vector<
 
 // Walks the shortest script of edits back from the end, matching the lines of each run of
 // equal lines it passes.
-void MatchAlongScript(const MiddleLines& mid, const std::vector<std::vector<int>>& trace,
-                      int edits, std::vector<int>& match) {
+void MatchAlongScript(const MiddleLines& mid, const std::vector<std::vector<int>>& trace, int edits,
+                      std::vector<int>& match) {
   int x = mid.n, y = mid.m;
   for (int d = edits; d > 0; --d) {
     const std::vector<int>& pv = trace[static_cast<size_t>(d)];
@@ -220,8 +223,8 @@ QString DecodeText(const QByteArray& bytes, TextEncoding& encoding) {
   }
   const bool bom = bytes.startsWith(kBom);
   // The decoder keeps what follows the mark as it is, a second mark included.
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                   QStringDecoder::Flag::ConvertInitialBom);
+  QStringDecoder decoder(QStringDecoder::Utf8,
+                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
   text = decoder.decode(bom ? bytes.mid(3) : bytes);
   if (!decoder.hasError()) {
     encoding = TextEncoding::Utf8;
@@ -238,10 +241,14 @@ QString DecodeText(const QByteArray& bytes, TextEncoding& encoding) {
 
 QByteArray EncodeText(QStringView text, TextEncoding& encoding) {
   switch (encoding) {
-    case TextEncoding::Utf8: return text.toUtf8();
-    case TextEncoding::Utf16LE: return EncodeUtf16(text, false);
-    case TextEncoding::Utf16BE: return EncodeUtf16(text, true);
-    case TextEncoding::Windows1252: break;
+    case TextEncoding::Utf8:
+      return text.toUtf8();
+    case TextEncoding::Utf16LE:
+      return EncodeUtf16(text, false);
+    case TextEncoding::Utf16BE:
+      return EncodeUtf16(text, true);
+    case TextEncoding::Windows1252:
+      break;
   }
   QByteArray out;
   out.reserve(text.size());
@@ -266,10 +273,13 @@ QByteArray EncodeText(QStringView text, TextEncoding& encoding) {
 
 qsizetype EncodedSize(QStringView text, TextEncoding encoding) {
   switch (encoding) {
-    case TextEncoding::Utf8: return Utf8Size(text);
+    case TextEncoding::Utf8:
+      return Utf8Size(text);
     case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE: return text.size() * 2;
-    case TextEncoding::Windows1252: break;
+    case TextEncoding::Utf16BE:
+      return text.size() * 2;
+    case TextEncoding::Windows1252:
+      break;
   }
   // Whether the text stays Windows-1252 depends on all of its bytes.
   return EncodeText(text, encoding).size();
@@ -278,8 +288,8 @@ qsizetype EncodedSize(QStringView text, TextEncoding encoding) {
 TextFile DecodeTextFile(const QByteArray& bytes) {
   TextFile file;
   const QString text = DecodeText(bytes, file.encoding);
-  file.bom = IsUtf16(file.encoding) ||
-             (file.encoding == TextEncoding::Utf8 && bytes.startsWith(kBom));
+  file.bom =
+      IsUtf16(file.encoding) || (file.encoding == TextEncoding::Utf8 && bytes.startsWith(kBom));
   file.lines.clear();
   QHash<QString, int> counts;
   int best = 0;

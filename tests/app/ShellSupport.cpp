@@ -21,8 +21,9 @@ std::string TempFiles::Read(const std::string& path) {
 
 std::vector<std::string> TempFiles::Names() const {
   std::vector<std::string> names;
-  for (const QString& n : QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                          QDir::Hidden, QDir::Name))
+  for (const QString& n :
+       QDir(dir_.path())
+           .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
     names.push_back(n.toStdString());
   return names;
 }

@@ -24,7 +24,7 @@ class TempFiles {
   }
   std::string Write(const std::string& name, const std::string& bytes) const;
   static std::string Read(const std::string& path);  // "<missing>" when it cannot be read
-  std::vector<std::string> Names() const;              // the folder's entries, sorted
+  std::vector<std::string> Names() const;            // the folder's entries, sorted
 
  private:
   QTemporaryDir dir_;

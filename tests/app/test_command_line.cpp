@@ -13,8 +13,7 @@ namespace {
 struct Started {
   explicit Started(const std::string& cmdLine) {
     ZeroProgramState();
-    app = std::make_unique<TTestApp>("Tessarin", nullptr, nullptr, cmdLine.c_str(),
-                                     SW_SHOWNORMAL);
+    app = std::make_unique<TTestApp>("Tessarin", nullptr, nullptr, cmdLine.c_str(), SW_SHOWNORMAL);
     app->InitInstance();
     window = static_cast<TTestWindow*>(app->MainWindow);
   }
@@ -107,8 +106,9 @@ TEST(FileOperand, QtOptionsAreTakenOutBeforeTheApplicationIsMade) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.left.join(' ').toStdString());
-    EXPECT_EQ(WithoutQtOptions(static_cast<int>(c.argv.size()), const_cast<char* const*>(c.argv.data())),
-              c.left);
+    EXPECT_EQ(
+        WithoutQtOptions(static_cast<int>(c.argv.size()), const_cast<char* const*>(c.argv.data())),
+        c.left);
   }
 }
 

@@ -18,13 +18,15 @@ struct CreateKey {
 };
 
 const CreateKey kCreateKeys[] = {
-    {"SubstituteHighlightedWord", Qt::Key_R, "&Substitute Highlighted Word...", "",
-     "Ctrl+Shift+R", DLG_CATEGORIES, 0},
+    {"SubstituteHighlightedWord", Qt::Key_R, "&Substitute Highlighted Word...", "", "Ctrl+Shift+R",
+     DLG_CATEGORIES, 0},
     {"FindWordToSubstitute", Qt::Key_I, "&Find Word to Substitute...", "", "Ctrl+Shift+I",
      DLG_CATEGORIES, 0},
     {"Merge", Qt::Key_M, "&Merge...", "", "Ctrl+Shift+M", DLG_CATEGORIES, 0},
-    {"SimpleAutoMerge", Qt::Key_J, "&Auto Merge", "&Simple...", "Ctrl+Shift+J", DLG_AUTOMERGEWORDS, 5},
-    {"ComplexAutoMerge", Qt::Key_X, "&Auto Merge", "&Complex...", "Ctrl+Shift+X", DLG_AUTOMERGEWORDS, 2},
+    {"SimpleAutoMerge", Qt::Key_J, "&Auto Merge", "&Simple...", "Ctrl+Shift+J", DLG_AUTOMERGEWORDS,
+     5},
+    {"ComplexAutoMerge", Qt::Key_X, "&Auto Merge", "&Complex...", "Ctrl+Shift+X",
+     DLG_AUTOMERGEWORDS, 2},
     {"CategoryType", Qt::Key_Y, "&Category Type...", "", "Ctrl+Shift+Y", DLG_CATEGORYTYPE, 0},
 };
 

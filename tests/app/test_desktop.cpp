@@ -20,7 +20,8 @@ using EditMenu = AppFixture;
 
 QStringList ItemTexts(QMenu* menu) {
   QStringList texts;
-  for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text().section('\t', 0, 0));
+  for (QAction* a : menu->actions())
+    texts << (a->isSeparator() ? QStringLiteral("-") : a->text().section('\t', 0, 0));
   return texts;
 }
 
@@ -35,7 +36,8 @@ TEST_F(EditMenu, ThePartsItemsThenRedoAndSelectAllThenWordWrap) {
   ASSERT_NE(redo, nullptr);
   EXPECT_EQ(redo->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                                                     QKeySequence(Qt::CTRL | Qt::Key_Y)}));
-  EXPECT_EQ(FindAction(Window(), "&Edit", "Select &All")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+  EXPECT_EQ(FindAction(Window(), "&Edit", "Select &All")->shortcut(),
+            QKeySequence(Qt::CTRL | Qt::Key_A));
   QAction* wrap = FindAction(Window(), "&Edit", "&Word Wrap");
   ASSERT_NE(wrap, nullptr);
   EXPECT_TRUE(wrap->isCheckable());
@@ -126,8 +128,9 @@ class StatusLine : public AppFixture {
 
   // A category directory of count categories under the data home, or at an absolute path.
   std::string Categories(const std::string& name, int count) {
-    const QString dir = name.front() == '/' ? QString::fromStdString(name)
-                                           : home_.path() + "/tessarin/categories/" + QString::fromStdString(name);
+    const QString dir = name.front() == '/'
+                            ? QString::fromStdString(name)
+                            : home_.path() + "/tessarin/categories/" + QString::fromStdString(name);
     QDir().mkpath(dir);
     QByteArray index;
     for (int k = 0; k < count; ++k) {
@@ -177,9 +180,12 @@ TEST_F(StatusLine, NamesEachCategoryTypeWithItsCount) {
     int button;
     const char* shown;
   } cases[] = {
-      {ID_RBGEN2, "General 2 (GEN2): 2 categories"}, {ID_RBGEN3, "General 3 (GEN3): 3 categories"},
-      {ID_RBBUSINESS, "Business (BIZ): 4 categories"}, {ID_RBSCIENCE, "Science (SCI): 5 categories"},
-      {ID_RBHOME, "Home (HOME): 6 categories"},        {ID_RBALL, "All (ALL): 7 categories"},
+      {ID_RBGEN2, "General 2 (GEN2): 2 categories"},
+      {ID_RBGEN3, "General 3 (GEN3): 3 categories"},
+      {ID_RBBUSINESS, "Business (BIZ): 4 categories"},
+      {ID_RBSCIENCE, "Science (SCI): 5 categories"},
+      {ID_RBHOME, "Home (HOME): 6 categories"},
+      {ID_RBALL, "All (ALL): 7 categories"},
       {ID_RBGEN1, "General 1 (GEN1): 1 category"},
   };
   for (const auto& c : cases) {
@@ -194,8 +200,8 @@ TEST_F(StatusLine, OtherShowsTheDirectoryOrThatItCannotBeRead) {
   ChooseType(ID_RBOTHER, mine);
   EXPECT_EQ(Categories(), "Other: " + mine + ": 12 categories");
   ChooseType(ID_RBOTHER, files.Path("gone"));
-  EXPECT_EQ(Categories(), "Other: " + files.Path("gone") +
-                              ": cannot be read (Couldn't Open Category Index!)");
+  EXPECT_EQ(Categories(),
+            "Other: " + files.Path("gone") + ": cannot be read (Couldn't Open Category Index!)");
   // As the loader reads it: the categories before a file that cannot be opened.
   QFile::remove(QString::fromStdString(mine + "/CAT5.CAT"));
   ChooseType(ID_RBOTHER, mine);

@@ -12,7 +12,7 @@ namespace {
 struct NewCase {
   const char* name;
   bool modified;
-  int answer;       // to the save question, when the text is modified
+  int answer;  // to the save question, when the text is modified
   bool textStays;
 };
 

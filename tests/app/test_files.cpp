@@ -52,10 +52,10 @@ struct QuestionCase {
 };
 
 const QuestionCase kQuestions[] = {
-    {"NewYes", Action::New, IDYES},       {"NewNo", Action::New, IDNO},
-    {"NewCancel", Action::New, IDCANCEL}, {"OpenYes", Action::Open, IDYES},
-    {"OpenNo", Action::Open, IDNO},       {"OpenCancel", Action::Open, IDCANCEL},
-    {"CloseYes", Action::Close, IDYES},   {"CloseNo", Action::Close, IDNO},
+    {"NewYes", Action::New, IDYES},           {"NewNo", Action::New, IDNO},
+    {"NewCancel", Action::New, IDCANCEL},     {"OpenYes", Action::Open, IDYES},
+    {"OpenNo", Action::Open, IDNO},           {"OpenCancel", Action::Open, IDCANCEL},
+    {"CloseYes", Action::Close, IDYES},       {"CloseNo", Action::Close, IDNO},
     {"CloseCancel", Action::Close, IDCANCEL},
 };
 
@@ -64,12 +64,16 @@ class SaveQuestion : public Files, public testing::WithParamInterface<QuestionCa
   // Runs the action; for Open the file dialog answers `other`.
   void Run(Action action, const std::string& other) {
     switch (action) {
-      case Action::New: Window().Command(CM_FILENEW); break;
+      case Action::New:
+        Window().Command(CM_FILENEW);
+        break;
       case Action::Open:
         testhooks::QueueFileDialogAnswer(other);
         Window().Command(CM_FILEOPEN);
         break;
-      case Action::Close: Window().Widget()->close(); break;
+      case Action::Close:
+        Window().Widget()->close();
+        break;
     }
   }
 };
@@ -112,7 +116,9 @@ TEST_P(SaveQuestion, OfANamedFile) {
       EXPECT_STREQ(Window().GetFileName(), other.c_str());
       EXPECT_EQ(Caption(Window()), "Tessarin - " + other);
       break;
-    case Action::Close: EXPECT_FALSE(Window().Widget()->isVisible()); break;
+    case Action::Close:
+      EXPECT_FALSE(Window().Widget()->isVisible());
+      break;
   }
 }
 
@@ -221,13 +227,26 @@ TEST_P(OpenFile, ReadsRegularFilesUpTo32766Bytes) {
         bytes += (i % 50 == 49) ? '\n' : static_cast<char>('a' + i % 26);
       files.Write("file.txt", bytes);
       break;
-    case Kind::Missing: break;
-    case Kind::Directory: path = files.Path(""); break;
-    case Kind::ZeroByte: files.Write("file.txt", std::string("text\0more text", 14)); break;
-    case Kind::Utf16Zero: files.Write("file.txt", std::string("\xFF\xFEx\0\0\0y\0", 8)); break;
-    case Kind::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
-    case Kind::LinkToDevZero: ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); break;
-    case Kind::Device: path = "/dev/null"; break;
+    case Kind::Missing:
+      break;
+    case Kind::Directory:
+      path = files.Path("");
+      break;
+    case Kind::ZeroByte:
+      files.Write("file.txt", std::string("text\0more text", 14));
+      break;
+    case Kind::Utf16Zero:
+      files.Write("file.txt", std::string("\xFF\xFEx\0\0\0y\0", 8));
+      break;
+    case Kind::Fifo:
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+      break;
+    case Kind::LinkToDevZero:
+      ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0);
+      break;
+    case Kind::Device:
+      path = "/dev/null";
+      break;
   }
   testhooks::QueueFileDialogAnswer(path);
   Window().Command(CM_FILEOPEN);
@@ -272,22 +291,30 @@ const RoundTripCase kRoundTrips[] = {
     {"Windows1252CrLf", "caf\xE9 \x80 \x93q\x94\r\n\x81z\r\n",
      "caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D\r\n\xC2\x81z\r\n",
      "caf\xE9 \x80 \x93q\x94 end\r\n\x81z\r\n"},
-    {"Windows1252Lf", "na\xEFve\nfa\xE7" "ade", "na\xC3\xAFve\r\nfa\xC3\xA7" "ade",
-     "na\xEFve end\nfa\xE7" "ade"},
+    {"Windows1252Lf",
+     "na\xEFve\nfa\xE7"
+     "ade",
+     "na\xC3\xAFve\r\nfa\xC3\xA7"
+     "ade",
+     "na\xEFve end\nfa\xE7"
+     "ade"},
     // Line breaks of every kind the editor knows stay as they were on the lines not edited;
     // the edited first line takes the file's most used break.
     {"LoneCarriageReturns", "one\rtwo\r", "one\r\ntwo\r\n", "one end\rtwo\r"},
     {"MixedBreaks", "one\r\ntwo\nthree\rfour\n", "one\r\ntwo\r\nthree\r\nfour\r\n",
      "one end\ntwo\nthree\rfour\n"},
     {"CrCrLf", "one\r\r\ntwo\r\r\n", "one\r\n\r\ntwo\r\n\r\n", "one end\r\r\ntwo\r\r\n"},
-    {"ParagraphSeparator", "one\xE2\x80\xA9two\n", "one\r\ntwo\r\n",
-     "one end\xE2\x80\xA9two\n"},
+    {"ParagraphSeparator", "one\xE2\x80\xA9two\n", "one\r\ntwo\r\n", "one end\xE2\x80\xA9two\n"},
     // A second byte order mark is text: the first one is the file's, written back before it.
     {"SecondByteOrderMark", "\xEF\xBB\xBF\xEF\xBB\xBFone\n", "\xEF\xBB\xBFone\r\n",
      "\xEF\xBB\xBF\xEF\xBB\xBFone end\n"},
     // UTF-16 with its byte order mark, in either byte order, stays UTF-16 in that order.
-    {"Utf16LittleEndian", "\xFF\xFE" "c\0a\0f\0\xE9\0\r\0\n\0t\0w\0o\0"sv,
-     "caf\xC3\xA9\r\ntwo", "\xFF\xFE" "c\0a\0f\0\xE9\0 \0e\0n\0d\0\r\0\n\0t\0w\0o\0"sv},
+    {"Utf16LittleEndian",
+     "\xFF\xFE"
+     "c\0a\0f\0\xE9\0\r\0\n\0t\0w\0o\0"sv,
+     "caf\xC3\xA9\r\ntwo",
+     "\xFF\xFE"
+     "c\0a\0f\0\xE9\0 \0e\0n\0d\0\r\0\n\0t\0w\0o\0"sv},
     {"Utf16BigEndian", "\xFE\xFF\0a\xD8\x3D\xDE\x00\x4E\x2D\0\n\0b"sv,
      "a\xF0\x9F\x98\x80\xE4\xB8\xAD\r\nb",
      "\xFE\xFF\0a\xD8\x3D\xDE\x00\x4E\x2D\0 \0e\0n\0d\0\n\0b"sv},
@@ -455,13 +482,17 @@ TEST_P(FailedSave, KeepsTextNameAndModifiedFlag) {
   Editor().Insert("changed");
   std::string target;
   switch (c.target) {
-    case Target::MissingDirectory: target = files.Path("no/such/dir/a.txt"); break;
+    case Target::MissingDirectory:
+      target = files.Path("no/such/dir/a.txt");
+      break;
     case Target::DirectoryInItsPlace:
       target = files.Path("adir");
       ASSERT_TRUE(QDir().mkpath(QString::fromStdString(target)));
       testhooks::QueueMessageBoxAnswer(IDYES);  // "Replace Current"
       break;
-    case Target::ParentIsAFile: target = mine + "/a.txt"; break;
+    case Target::ParentIsAFile:
+      target = mine + "/a.txt";
+      break;
     case Target::Fifo:
       target = files.Path("fifo");
       ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);

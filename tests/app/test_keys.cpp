@@ -27,9 +27,9 @@ struct EditKeyCase {
   const char* name;
   Qt::Key key;
   Qt::KeyboardModifiers modifiers;
-  int selStart, selEnd;  // in "one two three"
-  const char* text;      // the editor's text afterwards
-  const char* clipboard; // the clipboard afterwards (it holds "clip" before)
+  int selStart, selEnd;   // in "one two three"
+  const char* text;       // the editor's text afterwards
+  const char* clipboard;  // the clipboard afterwards (it holds "clip" before)
 };
 
 const EditKeyCase kEditKeys[] = {

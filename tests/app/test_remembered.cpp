@@ -27,7 +27,8 @@ std::vector<std::string> OwnLines(const std::string& err) {
   size_t at = 0;
   while (at < err.size()) {
     const size_t end = err.find('\n', at);
-    const std::string line = err.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    const std::string line =
+        err.substr(at, end == std::string::npos ? std::string::npos : end - at);
     if (line.rfind("tessarin:", 0) == 0) lines.push_back(line);
     if (end == std::string::npos) break;
     at = end + 1;
@@ -72,7 +73,8 @@ TEST_F(RecentFiles, TheLastEightOpenedOrSavedLatestFirstWithTheirPaths) {
   entries = Entries(Window());
   ASSERT_EQ(entries.size(), 8u);
   EXPECT_EQ(entries[0].second, files.Path("f5.txt"));
-  EXPECT_EQ(entries[1], std::make_pair(std::string("&2 new && old.txt"), files.Path("new & old.txt")));
+  EXPECT_EQ(entries[1],
+            std::make_pair(std::string("&2 new && old.txt"), files.Path("new & old.txt")));
   EXPECT_EQ(entries[2].second, files.Path("f9.txt"));
   // Choosing an entry opens its file.
   RecentMenu(Window())->actions()[2]->trigger();
@@ -204,7 +206,8 @@ TEST_F(Remembered, TheFirstStartOpensAtTwoThirdsOfTheScreenCentred) {
   const QRect r = Frame()->geometry();
   EXPECT_GE(r.width(), Screen().width() * 2 / 3 - 1);
   EXPECT_GE(r.height(), Screen().height() * 2 / 3 - 1);
-  EXPECT_TRUE(Screen().contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+  EXPECT_TRUE(Screen().contains(r))
+      << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
   EXPECT_LE(std::abs(r.center().x() - Screen().center().x()), 1);
   EXPECT_LE(std::abs(r.center().y() - Screen().center().y()), 1);
   EXPECT_FALSE(Checked("&Edit", "&Word Wrap"));

@@ -162,7 +162,8 @@ TEST_F(Save, ModeBitsAndOwnerAreKept) {
 
 // A folder that takes no new file while the file is writable: the file is written in place.
 TEST_F(Save, FolderWithoutRoomForANewFileGetsTheFileWrittenInPlace) {
-  if (::geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root (the inode case covers it)";
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "a read-only folder does not stop root (the inode case covers it)";
   TempFiles files;
   const std::string dir = files.Path("ro");
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir)));
@@ -206,7 +207,8 @@ TEST_F(Save, FailedWriteInPlaceNamesTheCopyOfTheOldContents) {
   const std::string copy = CacheFolder() + "/" + CacheCopies()[0].toStdString();
   EXPECT_EQ(Boxes()[0].text, "Unable to write file \"" + path +
                                  "\" to disk: No space left on device. Its old contents are "
-                                 "kept in \"" + copy + "\"");
+                                 "kept in \"" +
+                                 copy + "\"");
   EXPECT_EQ(TempFiles::Read(copy), "old\n");
   EXPECT_TRUE(Editor().IsModified());
 }

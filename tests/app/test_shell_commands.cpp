@@ -58,7 +58,8 @@ std::string HelpPage(const char* document) {
 }
 
 std::string Shown() {
-  return HelpBrowser() == nullptr ? std::string() : HelpBrowser()->source().toLocalFile().toStdString();
+  return HelpBrowser() == nullptr ? std::string()
+                                  : HelpBrowser()->source().toLocalFile().toStdString();
 }
 
 // Each Help command shows its shipped page in the program's own help window; no program is
@@ -119,7 +120,8 @@ TEST_F(ShellCommands, TheHelpWindowFollowsLinksGoesBackAndShowsPictures) {
   Window().Command(CM_GENERAL);
   EXPECT_EQ(HelpBrowser(), browser) << "one help window for the program";
   EXPECT_NE(browser->toHtml().indexOf("wordmenu.png"), -1);
-  const QVariant picture = browser->loadResource(QTextDocument::ImageResource, QUrl("wordmenu.png"));
+  const QVariant picture =
+      browser->loadResource(QTextDocument::ImageResource, QUrl("wordmenu.png"));
   EXPECT_FALSE(QImage::fromData(picture.toByteArray()).isNull()) << "wordmenu.png is not found";
   const QVariant css = browser->loadResource(QTextDocument::StyleSheetResource, QUrl("help.css"));
   EXPECT_FALSE(css.toByteArray().isEmpty());
@@ -203,7 +205,8 @@ TEST_F(ShellCommands, AboutLeavesTheMainWindowUsable) {
   EXPECT_EQ(about->parentWidget(), nullptr);
   EXPECT_EQ(about->windowModality(), Qt::NonModal);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  EXPECT_NE(about->property("messageText").toString().indexOf(QStringLiteral(TESSARIN_VERSION)), -1);
+  EXPECT_NE(about->property("messageText").toString().indexOf(QStringLiteral(TESSARIN_VERSION)),
+            -1);
 
   FocusEditor(Window());
   QTest::keyClicks(Editor().Widget(), "still typing");

@@ -64,11 +64,11 @@ TEST_F(StartUp, MenuHasEveryItemWithMnemonicAndShortcutText) {
        {"&Merge...\tCtrl+Shift+M", "&Auto Merge", "> &Simple...\tCtrl+Shift+J",
         "> &Complex...\tCtrl+Shift+X", "-", "&Substitute Highlighted Word...\tCtrl+Shift+R",
         "&Find Word to Substitute...\tCtrl+Shift+I", "-", "&Replace by Category",
-        "W&hole Word Matches", "-",
-        "&Category Type...\tCtrl+Shift+Y", "&Edit Categories...", "-", "Show Category &Words"}},
+        "W&hole Word Matches", "-", "&Category Type...\tCtrl+Shift+Y", "&Edit Categories...", "-",
+        "Show Category &Words"}},
       {"&Help",
-       {"&Read Me", "&Getting Started", "General &Functions", "&Tessarin Theory", "&Ordering",
-        "-", "&About"}},
+       {"&Read Me", "&Getting Started", "General &Functions", "&Tessarin Theory", "&Ordering", "-",
+        "&About"}},
   };
   QMenuBar* bar = MenuBarOf(Window());
   ASSERT_NE(bar, nullptr);
@@ -105,7 +105,7 @@ TEST_F(StartUp, MenuItemsSendTheirCommands) {
     const char* item;
     const char* document;
   } help[] = {
-      {"&Read Me", "tsreadme"},        {"&Getting Started", "tsstart"},
+      {"&Read Me", "tsreadme"},           {"&Getting Started", "tsstart"},
       {"General &Functions", "tsgenerl"}, {"&Tessarin Theory", "tstheory"},
       {"&Ordering", "tsorder"},
   };
@@ -148,7 +148,8 @@ TEST_F(StartUp, EditItemsActOnTheEditor) {
     int selStart, selEnd;  // in "one two three"
     const char* text;
   } cases[] = {
-      {"&Cut", 4, 8, "one three"},     {"&Delete", 0, 4, "two three"},
+      {"&Cut", 4, 8, "one three"},
+      {"&Delete", 0, 4, "two three"},
       {"&Delete", 3, 3, "one two three"},  // nothing marked: nothing deleted
       {"C&lear All", 5, 5, ""},
   };
@@ -194,7 +195,8 @@ TEST(StartUpFailure, ErrorBoxAndNoMessageLoop) {
   QObject guard;
   bool loopEntered = false;
   QMetaObject::invokeMethod(
-      &guard, [&loopEntered] {
+      &guard,
+      [&loopEntered] {
         loopEntered = true;
         QCoreApplication::exit(99);
       },
@@ -206,7 +208,8 @@ TEST(StartUpFailure, ErrorBoxAndNoMessageLoop) {
   EXPECT_EQ(status, app.Status);
   ASSERT_EQ(testhooks::MessageBoxes().size(), 1u);
   const testhooks::MessageBoxCall& box = testhooks::MessageBoxes()[0];
-  EXPECT_EQ(box.text, "Error received: error code = " + std::to_string(status) + "\nOK to proceed ?");
+  EXPECT_EQ(box.text,
+            "Error received: error code = " + std::to_string(status) + "\nOK to proceed ?");
   EXPECT_EQ(box.caption, "Tessarin");
   EXPECT_EQ(box.style, MB_YESNO | MB_ICONSTOP);
   EXPECT_EQ(box.owner, nullptr);

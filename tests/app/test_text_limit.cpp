@@ -98,9 +98,9 @@ std::string Lines(int n, const std::string& lineBreak = "\n") {
 // past the limit exactly when the file is saved this way.
 struct CountCase {
   const char* what;
-  std::string file;      // the file opened, kLimit - room bytes
-  std::string fits;      // inserted at the end: fills the room exactly
-  std::string passes;    // inserted after that: one byte too many
+  std::string file;    // the file opened, kLimit - room bytes
+  std::string fits;    // inserted at the end: fills the room exactly
+  std::string passes;  // inserted after that: one byte too many
 };
 
 void PrintTo(const CountCase& c, std::ostream* os) { *os << c.what; }
@@ -126,13 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CountCase{"UTF-8 with line feeds", Lines(kLimit - 3), "abc", "d"},
         CountCase{"a line break counts as the file's: two bytes in a CRLF file",
-                  Lines(kLimit - 4, "\r\n") , "ab\r\n", "\r\n"},
+                  Lines(kLimit - 4, "\r\n"), "ab\r\n", "\r\n"},
         CountCase{"an accent takes two bytes in UTF-8", Lines(kLimit - 4), "éé", "e"},
         CountCase{"and one in a Windows-1252 file", "\xE9" + Lines(kLimit - 3), "éé", "x"},
-        CountCase{"a character Windows-1252 lacks makes the file UTF-8",
-                  "\xE9" + Lines(kLimit - 4), "\xC4\x81", "x"},
-        CountCase{"a UTF-8 byte order mark counts", "\xEF\xBB\xBF" + Lines(kLimit - 5), "ab",
-                  "c"}),
+        CountCase{"a character Windows-1252 lacks makes the file UTF-8", "\xE9" + Lines(kLimit - 4),
+                  "\xC4\x81", "x"},
+        CountCase{"a UTF-8 byte order mark counts", "\xEF\xBB\xBF" + Lines(kLimit - 5), "ab", "c"}),
     ByDescription());
 
 // Every way text reaches the editor, at a text one byte below the limit with a two-byte
@@ -196,15 +195,20 @@ INSTANTIATE_TEST_SUITE_P(
                   QTest::keyClick(w, Qt::Key_Return, Qt::ShiftModifier);
                 },
                 true, 2, "\r\n"},
-        WayCase{"Edit Paste", [](TTestWindow& win, QPlainTextEdit* w) {
+        WayCase{"Edit Paste",
+                [](TTestWindow& win, QPlainTextEdit* w) {
                   Paste(win, w);
                   win.Command(CM_EDITPASTE);
-                }, false},
-        WayCase{"Ctrl+V", [](TTestWindow& win, QPlainTextEdit* w) {
+                },
+                false},
+        WayCase{"Ctrl+V",
+                [](TTestWindow& win, QPlainTextEdit* w) {
                   Paste(win, w);
                   QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
-                }, false},
-        WayCase{"a drop", [](TTestWindow&, QPlainTextEdit* w) {
+                },
+                false},
+        WayCase{"a drop",
+                [](TTestWindow&, QPlainTextEdit* w) {
                   QMimeData data;
                   data.setText(QStringLiteral("xy"));
                   // As a drag from another program arrives: it enters, moves, and drops.
@@ -217,23 +221,28 @@ INSTANTIATE_TEST_SUITE_P(
                   QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton,
                                   Qt::NoModifier);
                   QCoreApplication::sendEvent(w->viewport(), &drop);
-                }, false},
-        WayCase{"Insert", [](TTestWindow& win, QPlainTextEdit*) {
-                  EXPECT_FALSE(win.Editor->Insert("xy"));
-                }, false},
-        WayCase{"Replace All", [](TTestWindow& win, QPlainTextEdit*) {
+                },
+                false},
+        WayCase{"Insert",
+                [](TTestWindow& win, QPlainTextEdit*) { EXPECT_FALSE(win.Editor->Insert("xy")); },
+                false},
+        WayCase{"Replace All",
+                [](TTestWindow& win, QPlainTextEdit*) {
                   EXPECT_EQ(win.Editor->ReplaceAll("z", "zz", true), -1);
-                }, false},
+                },
+                false},
         // A command's changes are one group: when one insertion of it is refused, what it
         // changed before is taken back too, and it is told once.
-        WayCase{"a group of changes", [](TTestWindow& win, QPlainTextEdit*) {
+        WayCase{"a group of changes",
+                [](TTestWindow& win, QPlainTextEdit*) {
                   TEdit::EditGroup group(win.Editor);
                   win.Editor->SetSelection(0, 3);
                   EXPECT_TRUE(win.Editor->DeleteSelection());
                   EXPECT_TRUE(win.Editor->Insert("b"));
                   EXPECT_FALSE(win.Editor->Insert("wxyz"));  // one byte too many
                   EXPECT_FALSE(win.Editor->Insert("x"));  // it would fit, but the group is refused
-                }, false}),
+                },
+                false}),
     ByDescription());
 
 // The Replace dialog's prompted replacements: the one past the limit ends the Replace, and the

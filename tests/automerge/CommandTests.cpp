@@ -58,11 +58,11 @@ std::vector<std::string> CountTexts(std::vector<int> counts) {
 struct MergeCase {
   const char* what;
   int command;
-  std::vector<int> words;                  // items clicked in the word dialog
-  std::vector<std::vector<int>> cats;      // categories added in each category dialog
-  bool doubleSpace;                        // ticked in the last category dialog
+  std::vector<int> words;              // items clicked in the word dialog
+  std::vector<std::vector<int>> cats;  // categories added in each category dialog
+  bool doubleSpace;                    // ticked in the last category dialog
   std::vector<std::string> records;
-  std::vector<std::vector<int>> counts;    // the count shown after each Add
+  std::vector<std::vector<int>> counts;  // the count shown after each Add
 };
 
 void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.what; }
@@ -93,40 +93,40 @@ TEST_P(GeneratedRecords, WritesEveryRecordInOrderAndShowsTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Records, GeneratedRecords,
     testing::Values(
-        MergeCase{"Simple",
-                  CM_SIMPLEAUTOMERGE,
-                  {0, 2},
-                  {{0}, {1, 2}},
-                  false,
-                  {"big dog runs", "huge dog runs", "tiny dog runs", "big dog walks",
-                   "big dog barks"},
-                  {{3}, {4, 5}}},
-        MergeCase{"Simple double spaced",
-                  CM_SIMPLEAUTOMERGE,
-                  {0, 2},
-                  {{0}, {1, 2}},
-                  true,
-                  {"big dog runs", "huge dog runs", "tiny dog runs", "big dog walks",
-                   "big dog barks"},
-                  {}},
-        MergeCase{"Complex",
-                  CM_COMPLEXAUTOMERGE,
-                  {0, 2},
-                  {{0}, {1, 2}},
-                  false,
-                  {"big dog runs", "huge dog runs", "huge dog walks", "huge dog barks",
-                   "tiny dog runs", "tiny dog walks", "tiny dog barks", "big dog walks",
-                   "big dog barks"},
-                  {{3}, {6, 9}}},
-        MergeCase{"Complex double spaced",
-                  CM_COMPLEXAUTOMERGE,
-                  {2, 0},
-                  {{0}, {1, 2}},
-                  true,
-                  {"big dog runs", "huge dog runs", "huge dog walks", "huge dog barks",
-                   "tiny dog runs", "tiny dog walks", "tiny dog barks", "big dog walks",
-                   "big dog barks"},
-                  {}},
+        MergeCase{
+            "Simple",
+            CM_SIMPLEAUTOMERGE,
+            {0, 2},
+            {{0}, {1, 2}},
+            false,
+            {"big dog runs", "huge dog runs", "tiny dog runs", "big dog walks", "big dog barks"},
+            {{3}, {4, 5}}},
+        MergeCase{
+            "Simple double spaced",
+            CM_SIMPLEAUTOMERGE,
+            {0, 2},
+            {{0}, {1, 2}},
+            true,
+            {"big dog runs", "huge dog runs", "tiny dog runs", "big dog walks", "big dog barks"},
+            {}},
+        MergeCase{
+            "Complex",
+            CM_COMPLEXAUTOMERGE,
+            {0, 2},
+            {{0}, {1, 2}},
+            false,
+            {"big dog runs", "huge dog runs", "huge dog walks", "huge dog barks", "tiny dog runs",
+             "tiny dog walks", "tiny dog barks", "big dog walks", "big dog barks"},
+            {{3}, {6, 9}}},
+        MergeCase{
+            "Complex double spaced",
+            CM_COMPLEXAUTOMERGE,
+            {2, 0},
+            {{0}, {1, 2}},
+            true,
+            {"big dog runs", "huge dog runs", "huge dog walks", "huge dog barks", "tiny dog runs",
+             "tiny dog walks", "tiny dog barks", "big dog walks", "big dog barks"},
+            {}},
         MergeCase{"Complex with one chosen word",
                   CM_COMPLEXAUTOMERGE,
                   {0},
@@ -196,21 +196,21 @@ TEST_P(Punctuation, StaysAroundTheNewWord) {
 INSTANTIATE_TEST_SUITE_P(
     Words, Punctuation,
     testing::Values(
-        PunctuationCase{"Simple: a full stop and brackets",
-                        CM_SIMPLEAUTOMERGE,
-                        "(big), dog runs.",
-                        {0, 2},
-                        {{0}, {1}},
-                        {"(big), dog runs.", "(huge), dog runs.", "(tiny), dog runs.",
-                         "(big), dog walks."}},
-        PunctuationCase{"Complex: quotation marks beyond ASCII, in the combinations too",
-                        CM_COMPLEXAUTOMERGE,
-                        "«big», dog \"runs!\"",
-                        {0, 2},
-                        {{0}, {1}},
-                        {"«big», dog \"runs!\"", "«huge», dog \"runs!\"",
-                         "«huge», dog \"walks!\"", "«tiny», dog \"runs!\"",
-                         "«tiny», dog \"walks!\"", "«big», dog \"walks!\""}},
+        PunctuationCase{
+            "Simple: a full stop and brackets",
+            CM_SIMPLEAUTOMERGE,
+            "(big), dog runs.",
+            {0, 2},
+            {{0}, {1}},
+            {"(big), dog runs.", "(huge), dog runs.", "(tiny), dog runs.", "(big), dog walks."}},
+        PunctuationCase{
+            "Complex: quotation marks beyond ASCII, in the combinations too",
+            CM_COMPLEXAUTOMERGE,
+            "«big», dog \"runs!\"",
+            {0, 2},
+            {{0}, {1}},
+            {"«big», dog \"runs!\"", "«huge», dog \"runs!\"", "«huge», dog \"walks!\"",
+             "«tiny», dog \"runs!\"", "«tiny», dog \"walks!\"", "«big», dog \"walks!\""}},
         PunctuationCase{"inner punctuation and digits are part of the word",
                         CM_SIMPLEAUTOMERGE,
                         "big dog's 3rd-run.",
@@ -272,7 +272,8 @@ TEST_F(AutoMerge, SimpleWritesAtMost576Records) {
   for (size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at + 2))
     ++records;
   EXPECT_EQ(records, 576u);
-  const std::string firstTwo = Record("one two three four five") + Record("k0x0 two three four five");
+  const std::string firstTwo =
+      Record("one two three four five") + Record("k0x0 two three four five");
   EXPECT_EQ(out.substr(0, firstTwo.size()), firstTwo);
   const std::string last = Record("one two three four k24x22");
   EXPECT_EQ(out.substr(out.size() - last.size()), last);
@@ -335,9 +336,9 @@ INSTANTIATE_TEST_SUITE_P(AtTheEditorLimit, ComplexOutputSize,
                          testing::Values(OutputSizeCase{15, 8, 7000, true},
                                          OutputSizeCase{14, 9, 7001, false}),
                          [](const testing::TestParamInfo<OutputSizeCase>& p) {
-                           return std::to_string(p.param.size) + (p.param.inEditor
-                                                                      ? "_bytes_in_the_editor"
-                                                                      : "_bytes_to_the_word_processor");
+                           return std::to_string(p.param.size) +
+                                  (p.param.inEditor ? "_bytes_in_the_editor"
+                                                    : "_bytes_to_the_word_processor");
                          });
 
 // Outputs the editor does not show: a Simple output over the editor's limit of 32,766 bytes,
@@ -415,8 +416,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "; it is larger than the editor's limit of 32,766 bytes."},
         UnshownCase{"Simple over the editor's limit, the window's file", CM_SIMPLEAUTOMERGE,
                     "long.txt", 0, "; it is larger than the editor's limit of 32,766 bytes."},
-        UnshownCase{"Complex, the word processor shows it", CM_COMPLEXAUTOMERGE, "out.txt", 0,
-                    ""},
+        UnshownCase{"Complex, the word processor shows it", CM_COMPLEXAUTOMERGE, "out.txt", 0, ""},
         // A file of the user's that ends in .wri is no help document.
         UnshownCase{"Complex named notes.wri", CM_COMPLEXAUTOMERGE, "notes.wri", 0, ""},
         UnshownCase{"Complex, the word processor fails", CM_COMPLEXAUTOMERGE, "out.txt", 4,
@@ -451,33 +451,33 @@ TEST_P(EndsWithoutWriting, LeavesNoFileAndTheEditorUnchanged) {
   if (c.after) c.after();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, EndsWithoutWriting,
-    testing::Values(
-        EndCase{"Cancel in the word dialog", [] { CancelDialog(DLG_AUTOMERGEWORDS); },
-                nullptr, [] { EXPECT_EQ(CatArray[0][0], '\0'); }},
-        EndCase{"no word chosen, after the categories are loaded",
-                [] { ChooseWords({}); }, nullptr,
-                [] { EXPECT_STREQ(CatArray[0], "Size"); }},
-        EndCase{"Cancel in the second of three category dialogs",
-                [] {
-                  ChooseWords({0, 2, 3});
-                  ChooseCategories({0});
-                  testhooks::QueueDialogScript(DLG_AUTOMERGECATEGORIES, [](TDialog& d) {
-                    DialogDriver drv(d);
-                    EXPECT_EQ(drv.Text(ID_WORDTEXT), "runs");
-                    drv.SelectItem(ID_CATLISTBOX, 1);
-                    drv.Click(ID_ADDBTN);
-                    drv.Click(IDCANCEL);
-                  });
-                },
-                nullptr,
-                [] {
-                  EXPECT_EQ(CatsSelectedPerWord[0][0], 0);
-                  EXPECT_EQ(CatsSelectedPerWord[1][0], 1);
-                  EXPECT_EQ(CatsSelectedPerWord[2][0], -1);
-                }}),
-    ByDescription());
+INSTANTIATE_TEST_SUITE_P(Ends, EndsWithoutWriting,
+                         testing::Values(EndCase{"Cancel in the word dialog",
+                                                 [] { CancelDialog(DLG_AUTOMERGEWORDS); }, nullptr,
+                                                 [] { EXPECT_EQ(CatArray[0][0], '\0'); }},
+                                         EndCase{"no word chosen, after the categories are loaded",
+                                                 [] { ChooseWords({}); }, nullptr,
+                                                 [] { EXPECT_STREQ(CatArray[0], "Size"); }},
+                                         EndCase{"Cancel in the second of three category dialogs",
+                                                 [] {
+                                                   ChooseWords({0, 2, 3});
+                                                   ChooseCategories({0});
+                                                   testhooks::QueueDialogScript(
+                                                       DLG_AUTOMERGECATEGORIES, [](TDialog& d) {
+                                                         DialogDriver drv(d);
+                                                         EXPECT_EQ(drv.Text(ID_WORDTEXT), "runs");
+                                                         drv.SelectItem(ID_CATLISTBOX, 1);
+                                                         drv.Click(ID_ADDBTN);
+                                                         drv.Click(IDCANCEL);
+                                                       });
+                                                 },
+                                                 nullptr,
+                                                 [] {
+                                                   EXPECT_EQ(CatsSelectedPerWord[0][0], 0);
+                                                   EXPECT_EQ(CatsSelectedPerWord[1][0], 1);
+                                                   EXPECT_EQ(CatsSelectedPerWord[2][0], -1);
+                                                 }}),
+                         ByDescription());
 
 // Replacing a file that no Auto Merge of this run wrote needs the user's Yes; No is the
 // default. The one question also covers an unsaved text in the editor.
@@ -496,9 +496,7 @@ TEST_P(ReplacingAFile, AsksFirst) {
   const AskCase& c = GetParam();
   const std::string target = c.untitled ? WorkPath("MERGE.TXT") : out_;
   const std::string shownName = c.untitled ? "MERGE.TXT" : out_;
-  {
-    std::ofstream(target, std::ios::binary) << "my own text\r\n";
-  }
+  { std::ofstream(target, std::ios::binary) << "my own text\r\n"; }
   if (c.untitled) Window().SetFileName("");
   SetText(c.unsaved ? "big do" : "big dog");
   if (c.unsaved) {
@@ -592,7 +590,8 @@ TEST_P(UnsavedText, IsReplacedOnlyAfterOk) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, UnsavedText,
-    testing::Values(UnsavedCase{"Simple, the window's file, Cancel", CM_SIMPLEAUTOMERGE, false, IDCANCEL},
+    testing::Values(UnsavedCase{"Simple, the window's file, Cancel", CM_SIMPLEAUTOMERGE, false,
+                                IDCANCEL},
                     UnsavedCase{"Simple, the window's file, OK", CM_SIMPLEAUTOMERGE, false, IDOK},
                     UnsavedCase{"Simple, untitled, Cancel", CM_SIMPLEAUTOMERGE, true, IDCANCEL},
                     UnsavedCase{"Complex, untitled, Cancel", CM_COMPLEXAUTOMERGE, true, IDCANCEL},
@@ -676,19 +675,19 @@ INSTANTIATE_TEST_SUITE_P(
 // Nineteen characters, whatever bytes they take.
 TEST_F(AutoMerge, FiftyWordsOfNineteenCharactersAreTaken) {
   for (const std::string& letter : {std::string("z"), std::string("€")}) {
-  SCOPED_TRACE(letter);
-  std::string longest;
-  for (int i = 0; i < 19; ++i) longest += letter;
-  SetText(ManyWords(49) + longest);
-  testhooks::QueueDialogScript(DLG_AUTOMERGEWORDS, [&longest](TDialog& d) {
-    DialogDriver drv(d);
-    const std::vector<std::string> items = drv.Items(ID_SENTLISTBOX);
-    ASSERT_EQ(items.size(), 50u);
-    EXPECT_EQ(items.back(), longest);
-    drv.Click(IDCANCEL);
-  });
-  Window().Command(CM_SIMPLEAUTOMERGE);
-  EXPECT_TRUE(Boxes().empty());
+    SCOPED_TRACE(letter);
+    std::string longest;
+    for (int i = 0; i < 19; ++i) longest += letter;
+    SetText(ManyWords(49) + longest);
+    testhooks::QueueDialogScript(DLG_AUTOMERGEWORDS, [&longest](TDialog& d) {
+      DialogDriver drv(d);
+      const std::vector<std::string> items = drv.Items(ID_SENTLISTBOX);
+      ASSERT_EQ(items.size(), 50u);
+      EXPECT_EQ(items.back(), longest);
+      drv.Click(IDCANCEL);
+    });
+    Window().Command(CM_SIMPLEAUTOMERGE);
+    EXPECT_TRUE(Boxes().empty());
   }
 }
 

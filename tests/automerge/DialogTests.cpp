@@ -52,7 +52,8 @@ TEST_P(WordDialog, StoresTheSelectedSlotsAscendingAndRefusesMoreThanN) {
   testhooks::ClearMessageBoxes();
   testhooks::QueueDialogScript(DLG_AUTOMERGEWORDS, [&c](TDialog& d) {
     DialogDriver drv(d);
-    EXPECT_EQ(drv.Text(ID_PROMPTTEXT), "Select up to " + std::to_string(c.n) + " words to substitute");
+    EXPECT_EQ(drv.Text(ID_PROMPTTEXT),
+              "Select up to " + std::to_string(c.n) + " words to substitute");
     EXPECT_EQ(drv.Items(ID_SENTLISTBOX),
               (std::vector<std::string>{"w0", "w1", "w2", "w3", "w4", "w5", "w6", "w7"}));
     EXPECT_TRUE(drv.SelectedRows(ID_SENTLISTBOX).empty());
@@ -76,13 +77,25 @@ TEST_P(WordDialog, StoresTheSelectedSlotsAscendingAndRefusesMoreThanN) {
 INSTANTIATE_TEST_SUITE_P(
     Selections, WordDialog,
     testing::Values(
-        WordCase{"a sixth word for Simple is refused", 5, {1, 3, 4, 6, 7, 0}, IDOK,
-                 {1, 3, 4, 6, 7, -1}, 1},
+        WordCase{"a sixth word for Simple is refused",
+                 5,
+                 {1, 3, 4, 6, 7, 0},
+                 IDOK,
+                 {1, 3, 4, 6, 7, -1},
+                 1},
         WordCase{"Complex takes two, ascending", 2, {5, 2}, IDOK, {2, 5, -1, -1, -1, -1}},
-        WordCase{"a third word for Complex is refused, again and again", 2, {5, 2, 0, 7}, IDOK,
-                 {2, 5, -1, -1, -1, -1}, 2},
-        WordCase{"after a refusal, clearing one makes room", 2, {0, 1, 2, 0, 2}, IDOK,
-                 {1, 2, -1, -1, -1, -1}, 1},
+        WordCase{"a third word for Complex is refused, again and again",
+                 2,
+                 {5, 2, 0, 7},
+                 IDOK,
+                 {2, 5, -1, -1, -1, -1},
+                 2},
+        WordCase{"after a refusal, clearing one makes room",
+                 2,
+                 {0, 1, 2, 0, 2},
+                 IDOK,
+                 {1, 2, -1, -1, -1, -1},
+                 1},
         WordCase{"a second click deselects", 5, {3, 1, 3}, IDOK, {1, -1, -1, -1, -1, -1}},
         WordCase{"none selected stores nothing", 5, {}, IDOK, {-1, -1, -1, -1, -1, -1}},
         WordCase{"Cancel stores nothing", 5, {1, 2}, IDCANCEL, {-1, -1, -1, -1, -1, -1}}),
@@ -150,9 +163,9 @@ struct ChooseCase {
   const char* what;
   int n;
   std::vector<Step> steps;
-  std::vector<int> row;                // the row afterwards
-  std::vector<std::string> chosen;     // the chosen list afterwards
-  std::string count;                   // the count text afterwards
+  std::vector<int> row;             // the row afterwards
+  std::vector<std::string> chosen;  // the chosen list afterwards
+  std::string count;                // the count text afterwards
 };
 
 void PrintTo(const ChooseCase& c, std::ostream* os) { *os << c.what; }
@@ -185,29 +198,53 @@ TEST_P(ChooseCategories, AddAndRemoveKeepTheRowAndTheList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ChooseCategories,
-    testing::Values(
-        ChooseCase{"N = 2 refuses a third category", 2,
-                   {{Step::Add, 0}, {Step::Add, 1}, {Step::Add, 2}}, {0, 1}, {"Alpha", "Beta"},
-                   "Sentences to write: 6"},
-        ChooseCase{"the same category twice is chosen once", 5,
-                   {{Step::Add, 1}, {Step::Add, 1}}, {1}, {"Beta"}, "Sentences to write: 4"},
-        ChooseCase{"Remove takes the selected one out, the rest keep their order", 5,
-                   {{Step::Add, 0}, {Step::Add, 1}, {Step::Add, 2}, {Step::Remove, 1}}, {0, 2},
-                   {"Alpha", "Gamma"}, "Sentences to write: 4"},
-        ChooseCase{"Remove without a selection changes nothing", 5,
-                   {{Step::Add, 0}, {Step::Add, 1}, {Step::Add, 2}, {Step::Remove, 1},
-                    {Step::RemoveNone, 0}},
-                   {0, 2}, {"Alpha", "Gamma"}, "Sentences to write: 4"},
-        ChooseCase{"removing the last one empties the row", 5,
-                   {{Step::Add, 3}, {Step::Remove, 0}}, {}, {}, "Sentences to write: 1"},
-        ChooseCase{"Add with nothing selected adds nothing", 5, {{Step::AddNone, 0}}, {}, {},
-                   "Sentences to write: 1"}),
+    testing::Values(ChooseCase{"N = 2 refuses a third category",
+                               2,
+                               {{Step::Add, 0}, {Step::Add, 1}, {Step::Add, 2}},
+                               {0, 1},
+                               {"Alpha", "Beta"},
+                               "Sentences to write: 6"},
+                    ChooseCase{"the same category twice is chosen once",
+                               5,
+                               {{Step::Add, 1}, {Step::Add, 1}},
+                               {1},
+                               {"Beta"},
+                               "Sentences to write: 4"},
+                    ChooseCase{"Remove takes the selected one out, the rest keep their order",
+                               5,
+                               {{Step::Add, 0}, {Step::Add, 1}, {Step::Add, 2}, {Step::Remove, 1}},
+                               {0, 2},
+                               {"Alpha", "Gamma"},
+                               "Sentences to write: 4"},
+                    ChooseCase{"Remove without a selection changes nothing",
+                               5,
+                               {{Step::Add, 0},
+                                {Step::Add, 1},
+                                {Step::Add, 2},
+                                {Step::Remove, 1},
+                                {Step::RemoveNone, 0}},
+                               {0, 2},
+                               {"Alpha", "Gamma"},
+                               "Sentences to write: 4"},
+                    ChooseCase{"removing the last one empties the row",
+                               5,
+                               {{Step::Add, 3}, {Step::Remove, 0}},
+                               {},
+                               {},
+                               "Sentences to write: 1"},
+                    ChooseCase{"Add with nothing selected adds nothing",
+                               5,
+                               {{Step::AddNone, 0}},
+                               {},
+                               {},
+                               "Sentences to write: 1"}),
     ByDescription());
 
 TEST_F(CategoryDialog, ShowsTheWordAndTheWordsOfTheCategoryPointedAt) {
   Run(0, 5, [](DialogDriver& drv) {
     EXPECT_EQ(drv.Text(ID_WORDTEXT), "runs");
-    EXPECT_EQ(drv.Items(ID_CATLISTBOX), (std::vector<std::string>{"Alpha", "Beta", "Gamma", "Delta"}));
+    EXPECT_EQ(drv.Items(ID_CATLISTBOX),
+              (std::vector<std::string>{"Alpha", "Beta", "Gamma", "Delta"}));
     EXPECT_TRUE(drv.Items(ID_WORDLISTBOX).empty());
     EXPECT_EQ(drv.Text(ID_COUNTTEXT), "Sentences to write: 1");
     drv.SelectItem(ID_CATLISTBOX, 3);
@@ -229,21 +266,27 @@ TEST_F(CategoryDialog, CountsTheSentencesOfEarlierWordsToo) {
   };
   for (const Case& c : {Case{TSentenceCount::Simple, "Sentences to write: 10"},
                         Case{TSentenceCount::Complex, "Sentences to write: 28"}}) {
-    Run(0, 2, [](DialogDriver& drv) {
-      drv.SelectItem(ID_CATLISTBOX, 0);
-      drv.Click(ID_ADDBTN);
-      drv.SelectItem(ID_CATLISTBOX, 2);
-      drv.Click(ID_ADDBTN);  // Alpha and Gamma: 3 words
-      drv.Click(IDOK);
-    }, c.count);
-    Run(1, 2, [&c](DialogDriver& drv) {
-      drv.SelectItem(ID_CATLISTBOX, 0);
-      drv.Click(ID_ADDBTN);  // Alpha again, for the second word
-      drv.SelectItem(ID_CATLISTBOX, 3);
-      drv.Click(ID_ADDBTN);  // and Delta: 6 words
-      EXPECT_EQ(drv.Text(ID_COUNTTEXT), c.text);
-      drv.Click(IDOK);
-    }, c.count);
+    Run(
+        0, 2,
+        [](DialogDriver& drv) {
+          drv.SelectItem(ID_CATLISTBOX, 0);
+          drv.Click(ID_ADDBTN);
+          drv.SelectItem(ID_CATLISTBOX, 2);
+          drv.Click(ID_ADDBTN);  // Alpha and Gamma: 3 words
+          drv.Click(IDOK);
+        },
+        c.count);
+    Run(
+        1, 2,
+        [&c](DialogDriver& drv) {
+          drv.SelectItem(ID_CATLISTBOX, 0);
+          drv.Click(ID_ADDBTN);  // Alpha again, for the second word
+          drv.SelectItem(ID_CATLISTBOX, 3);
+          drv.Click(ID_ADDBTN);  // and Delta: 6 words
+          EXPECT_EQ(drv.Text(ID_COUNTTEXT), c.text);
+          drv.Click(IDOK);
+        },
+        c.count);
   }
 }
 
@@ -291,12 +334,11 @@ TEST_P(DoubleSpacing, IsSetOnOkOnly) {
   EXPECT_EQ(DoubleSpace, c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CheckBox, DoubleSpacing,
-    testing::Values(CheckCase{"cleared before OK", 1, false, IDOK, 0},
-                    CheckCase{"ticked before OK", 0, true, IDOK, 1},
-                    CheckCase{"ticked before Cancel", 0, true, IDCANCEL, 0},
-                    CheckCase{"cleared before Cancel", 1, false, IDCANCEL, 1}),
-    ByDescription());
+INSTANTIATE_TEST_SUITE_P(CheckBox, DoubleSpacing,
+                         testing::Values(CheckCase{"cleared before OK", 1, false, IDOK, 0},
+                                         CheckCase{"ticked before OK", 0, true, IDOK, 1},
+                                         CheckCase{"ticked before Cancel", 0, true, IDCANCEL, 0},
+                                         CheckCase{"cleared before Cancel", 1, false, IDCANCEL, 1}),
+                         ByDescription());
 
 }  // namespace

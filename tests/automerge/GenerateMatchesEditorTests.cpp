@@ -18,7 +18,7 @@ struct SameCase {
   std::vector<int> items;              // word dialog items clicked
   std::vector<std::vector<int>> cats;  // category rows added per chosen word
   bool doubleSpace;
-  std::vector<std::string> args;       // the tool's mode and words
+  std::vector<std::string> args;  // the tool's mode and words
 };
 
 void PrintTo(const SameCase& c, std::ostream* os) { *os << c.what; }
@@ -60,22 +60,42 @@ const std::string kLongSentence =
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GenerateMatchesEditor,
-    testing::Values(
-        SameCase{"Simple with punctuation around the words",
-                 CM_SIMPLEAUTOMERGE, "(big), dog runs.", {0, 2}, {{0}, {1, 3}}, false,
-                 {"--simple", "--word", "big=Size", "--word", "runs.=Motion,Long"}},
-        SameCase{"Complex with an empty category",
-                 CM_COMPLEXAUTOMERGE, "big dog runs", {0, 2}, {{2, 0}, {1, 2}}, false,
-                 {"--complex", "--word", "big=Empty,Size", "--word", "runs=Motion,Empty"}},
-        SameCase{"Complex double spaced, the words given out of order",
-                 CM_COMPLEXAUTOMERGE, "«big» dog \"runs!\"", {0, 2}, {{0}, {1}}, true,
-                 {"--complex", "--word", "runs=Motion", "--word", "big=Size"}},
-        SameCase{"Simple, lines broken after 70 characters",
-                 CM_SIMPLEAUTOMERGE, kLongSentence, {1, 15}, {{3}, {3}}, false,
-                 {"--word", "two=Long", "--word", "sixteen=Long"}},
-        SameCase{"the same word twice, named by position",
-                 CM_SIMPLEAUTOMERGE, "dog bites dog", {2}, {{1}}, true,
-                 {"--word", "3:dog=Motion"}}),
+    testing::Values(SameCase{"Simple with punctuation around the words",
+                             CM_SIMPLEAUTOMERGE,
+                             "(big), dog runs.",
+                             {0, 2},
+                             {{0}, {1, 3}},
+                             false,
+                             {"--simple", "--word", "big=Size", "--word", "runs.=Motion,Long"}},
+                    SameCase{
+                        "Complex with an empty category",
+                        CM_COMPLEXAUTOMERGE,
+                        "big dog runs",
+                        {0, 2},
+                        {{2, 0}, {1, 2}},
+                        false,
+                        {"--complex", "--word", "big=Empty,Size", "--word", "runs=Motion,Empty"}},
+                    SameCase{"Complex double spaced, the words given out of order",
+                             CM_COMPLEXAUTOMERGE,
+                             "«big» dog \"runs!\"",
+                             {0, 2},
+                             {{0}, {1}},
+                             true,
+                             {"--complex", "--word", "runs=Motion", "--word", "big=Size"}},
+                    SameCase{"Simple, lines broken after 70 characters",
+                             CM_SIMPLEAUTOMERGE,
+                             kLongSentence,
+                             {1, 15},
+                             {{3}, {3}},
+                             false,
+                             {"--word", "two=Long", "--word", "sixteen=Long"}},
+                    SameCase{"the same word twice, named by position",
+                             CM_SIMPLEAUTOMERGE,
+                             "dog bites dog",
+                             {2},
+                             {{1}},
+                             true,
+                             {"--word", "3:dog=Motion"}}),
     ByDescription());
 
 }  // namespace

@@ -39,7 +39,7 @@ enum class Place { MissingFolder, Folder, Fifo, FullDisk };
 struct FailCase {
   const char* name;
   Place place;
-  bool untitled;       // the output is MERGE.TXT of an untitled window
+  bool untitled;  // the output is MERGE.TXT of an untitled window
   const char* reason;
 };
 
@@ -58,9 +58,15 @@ TEST_P(OutputFails, IsToldAndChangesNothing) {
   std::unique_ptr<Tmpfs> fs;
   std::string name = c.untitled ? "MERGE.TXT" : WorkPath("out.txt");
   switch (c.place) {
-    case Place::MissingFolder: name = WorkPath("no/such/folder/out.txt"); break;
-    case Place::Folder: ASSERT_EQ(::mkdir(name.c_str(), 0755), 0); break;
-    case Place::Fifo: ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); break;  // would block
+    case Place::MissingFolder:
+      name = WorkPath("no/such/folder/out.txt");
+      break;
+    case Place::Folder:
+      ASSERT_EQ(::mkdir(name.c_str(), 0755), 0);
+      break;
+    case Place::Fifo:
+      ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+      break;  // would block
     case Place::FullDisk:
       fs = std::make_unique<Tmpfs>("size=64k");
       if (!fs->SkipReason().empty()) GTEST_SKIP() << fs->SkipReason();
@@ -115,7 +121,8 @@ TEST_F(Output, DanglingLinkIsAskedAboutAndItsTargetWritten) {
 TEST_F(Output, LargeComplexOutputIsWrittenWhole) {
   std::vector<std::string> first, second;
   for (int i = 0; i < 23; ++i) first.push_back(std::string(30, 'a') + std::to_string(i % 10) + "f");
-  for (int i = 0; i < 23; ++i) second.push_back(std::string(30, 'b') + std::to_string(i % 10) + "s");
+  for (int i = 0; i < 23; ++i)
+    second.push_back(std::string(30, 'b') + std::to_string(i % 10) + "s");
   cats_.Categories({{"First", first}, {"Second", second}});
   SetText("a b");
   Window().SetFileName(WorkPath("big.txt").c_str());

@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, LoadSentenceCases,
     testing::Values(
         LoadCase{"punctuation stays with its word, line breaks separate",
-                 "  Hello,   world.\r\nNext line", {"Hello,", "world.", "Next", "line"}},
+                 "  Hello,   world.\r\nNext line",
+                 {"Hello,", "world.", "Next", "line"}},
         LoadCase{"a tab joins two words", "one\ttwo three", {"one\ttwo", "three"}},
         LoadCase{"only the first 999 characters count",
                  std::string(990, ' ') + "abcdefghijklmnop" + std::string(100, ' ') + "late" +
@@ -82,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                    return text + std::string(25, 'x');
                  }(),
                  Concat(Repeat(49, Times(19, "€")), {std::string(19, 'x')})},
-        LoadCase{"an empty text", "", {}},
-        LoadCase{"line breaks only", "\r\n\r\n  \r\n", {}},
+        LoadCase{"an empty text", "", {}}, LoadCase{"line breaks only", "\r\n\r\n  \r\n", {}},
         // The commands refuse such texts first; called on its own it stays within the table.
         LoadCase{"past the table: 50 slots are filled, a long word is cut to 19",
                  "abcdefghijklmnopqrstuvwxyz " + Words(60, "w"),
@@ -144,25 +144,33 @@ const std::string kWord32(32, 'L');
 INSTANTIATE_TEST_SUITE_P(
     Sentences, WriteCases,
     testing::Values(
-        WriteCase{"six words on one line", {"the", "cat", "sat", "on", "the", "mat"}, 0,
+        WriteCase{"six words on one line",
+                  {"the", "cat", "sat", "on", "the", "mat"},
+                  0,
                   "the cat sat on the mat  \r\n"},
-        WriteCase{"six words double spaced", {"the", "cat", "sat", "on", "the", "mat"}, 1,
+        WriteCase{"six words double spaced",
+                  {"the", "cat", "sat", "on", "the", "mat"},
+                  1,
                   "the cat sat on the mat  \r\n\r\n"},
         WriteCase{"one word", {"word"}, 0, "word  \r\n"},
         WriteCase{"sixteen words break before the sixteenth", Repeat(16, "abcd"), 0,
                   Times(15, "abcd ") + "\r\nabcd  \r\n"},
         WriteCase{"fifteen words end with a line of one space", Repeat(15, "abcd"), 0,
                   Times(15, "abcd ") + "\r\n \r\n"},
-        WriteCase{"a break inside a record stays single when double spaced", Repeat(15, "abcd"),
-                  1, Times(15, "abcd ") + "\r\n \r\n\r\n"},
+        WriteCase{"a break inside a record stays single when double spaced", Repeat(15, "abcd"), 1,
+                  Times(15, "abcd ") + "\r\n \r\n\r\n"},
         // w0 to w9 take 3 characters with their space, w10 to w49 four: the line has passed
         // 70 before w21 (74) and, on the second line, before w39 (72).
         WriteCase{"fifty words end at the end of the table", Numbered(50, "w"), 0,
                   Run(0, 20) + "\r\n" + Run(21, 38) + "\r\n" + Run(39, 49) + " \r\n"},
         WriteCase{"a sentence word of 19 three-byte characters is written whole",
-                  {Times(19, "€"), "b"}, 0, Times(19, "€") + " b  \r\n"},
+                  {Times(19, "€"), "b"},
+                  0,
+                  Times(19, "€") + " b  \r\n"},
         WriteCase{"a category word of 32 characters is written whole",
-                  {"big", kWord32, "runs"}, 0, "big " + kWord32 + " runs  \r\n"},
+                  {"big", kWord32, "runs"},
+                  0,
+                  "big " + kWord32 + " runs  \r\n"},
         WriteCase{"a long word right at 70 characters stays on the line",
                   Concat(Repeat(14, "abcd"), {kWord32}), 0,
                   Times(14, "abcd ") + kWord32 + " \r\n \r\n"},
@@ -173,8 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         // within 56 bytes of a sentence word's punctuation.
         WriteCase{"the widest word after 70 three-byte characters is written whole",
                   Concat(Repeat(14, "€€€€"), {Times(14, "«") + kWord32 + Times(28, ")")}), 0,
-                  Times(14, "€€€€ ") + Times(14, "«") + kWord32 + Times(28, ")") +
-                      " \r\n \r\n"}),
+                  Times(14, "€€€€ ") + Times(14, "«") + kWord32 + Times(28, ")") + " \r\n \r\n"}),
     ByDescription());
 
 }  // namespace

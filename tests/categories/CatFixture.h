@@ -32,7 +32,6 @@ std::string CaseName(const Info& info) {
   return n;
 }
 
-
 // A consistent category directory of three categories: FRUIT, TREES and SEA BIRDS.
 inline const std::map<std::string, std::string>& ThreeCategoryFiles() {
   static const std::map<std::string, std::string> files = {

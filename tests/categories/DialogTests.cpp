@@ -18,7 +18,7 @@
 
 namespace {
 
-const int kTypeButtons[] = {ID_RBGEN1, ID_RBGEN2,    ID_RBGEN3, ID_RBBUSINESS,
+const int kTypeButtons[] = {ID_RBGEN1,    ID_RBGEN2, ID_RBGEN3, ID_RBBUSINESS,
                             ID_RBSCIENCE, ID_RBHOME, ID_RBALL,  ID_RBOTHER};
 
 // The ids of the checked type buttons.
@@ -33,12 +33,12 @@ using Script = std::function<void(DialogDriver&)>;
 
 struct TypeCase {
   const char* what;
-  const char* start;       // Directory before the command
-  int openChecked;         // the button selected when the dialog opens
-  const char* atOpen;      // Directory once the dialog is up
-  Script typeDialog;       // the user in "Category Type"
-  Script dirDialog;        // the user in "Directories"; none: it must not open
-  std::string end;         // Directory after the command
+  const char* start;   // Directory before the command
+  int openChecked;     // the button selected when the dialog opens
+  const char* atOpen;  // Directory once the dialog is up
+  Script typeDialog;   // the user in "Category Type"
+  Script dirDialog;    // the user in "Directories"; none: it must not open
+  std::string end;     // Directory after the command
 };
 
 void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.what; }
@@ -50,15 +50,15 @@ const std::vector<TypeCase>& TypeCases() {
     };
   };
   static const std::vector<TypeCase> cases = {
-      {"GEN1 opens on General 1 and OK keeps it", "GEN1", ID_RBGEN1, "GEN1", click({IDOK}),
-       nullptr, "GEN1"},
+      {"GEN1 opens on General 1 and OK keeps it", "GEN1", ID_RBGEN1, "GEN1", click({IDOK}), nullptr,
+       "GEN1"},
       {"sci opens on Science and Cancel gives sci back", "sci", ID_RBSCIENCE, "SCI",
        click({IDCANCEL}), nullptr, "sci"},
-      {"home becomes HOME as the dialog opens", "home", ID_RBHOME, "HOME", click({IDOK}),
-       nullptr, "HOME"},
+      {"home becomes HOME as the dialog opens", "home", ID_RBHOME, "HOME", click({IDOK}), nullptr,
+       "HOME"},
       // Cancel cancels: Directory is what it was when the dialog opened.
-      {"Business then Cancel", "GEN1", ID_RBGEN1, "GEN1", click({ID_RBBUSINESS, IDCANCEL}),
-       nullptr, "GEN1"},
+      {"Business then Cancel", "GEN1", ID_RBGEN1, "GEN1", click({ID_RBBUSINESS, IDCANCEL}), nullptr,
+       "GEN1"},
       {"Business then Esc", "GEN1", ID_RBGEN1, "GEN1",
        [](DialogDriver& d) {
          d.Click(ID_RBBUSINESS);
@@ -95,8 +95,7 @@ const std::vector<TypeCase>& TypeCases() {
          d.Click(ID_DIROK);
        },
        ""},
-      {"Cancel in Directories keeps the directory", "MyCats", ID_RBOTHER, "MyCats",
-       click({IDOK}),
+      {"Cancel in Directories keeps the directory", "MyCats", ID_RBOTHER, "MyCats", click({IDOK}),
        [](DialogDriver& d) {
          d.TypeText(ID_DIREDIT, "elsewhere");
          d.Click(IDCANCEL);
@@ -158,9 +157,9 @@ TEST_F(CategoryTypeButtons, ActAtOnce) {
   const struct {
     int id;
     const char* dir;
-  } buttons[] = {{ID_RBGEN2, "GEN2"}, {ID_RBGEN3, "GEN3"},  {ID_RBBUSINESS, "BIZ"},
+  } buttons[] = {{ID_RBGEN2, "GEN2"},   {ID_RBGEN3, "GEN3"}, {ID_RBBUSINESS, "BIZ"},
                  {ID_RBSCIENCE, "SCI"}, {ID_RBHOME, "HOME"}, {ID_RBALL, "ALL"},
-                 {ID_RBOTHER, "ALL"}, {ID_RBGEN1, "GEN1"}};
+                 {ID_RBOTHER, "ALL"},   {ID_RBGEN1, "GEN1"}};
   std::strcpy(Directory, "GEN1");
   testhooks::QueueDialogScript(DLG_CATEGORYTYPE, [&](TDialog& dialog) {
     DialogDriver d(dialog);

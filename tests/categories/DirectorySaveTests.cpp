@@ -47,7 +47,8 @@ class DirectorySave : public cattest::CatDirTest {
   // The three categories, a file and a folder that are no category's: the old directory.
   void WriteOld() {
     QDir(QString::fromStdString(dir_)).removeRecursively();
-    for (const std::string& e : Leftovers()) QDir(QString::fromStdString(root_ + "/" + e)).removeRecursively();
+    for (const std::string& e : Leftovers())
+      QDir(QString::fromStdString(root_ + "/" + e)).removeRecursively();
     WriteThreeCategories();
     Write("README", "notes of the user");
     Write("extra/inside.txt", "a folder of the user");
@@ -65,11 +66,13 @@ class DirectorySave : public cattest::CatDirTest {
     return cats;
   }
   static Cats Old() {
-    return {{"FRUIT", {"apple", "pear", "plum"}}, {"TREES", {"oak", "pear", "willow"}},
+    return {{"FRUIT", {"apple", "pear", "plum"}},
+            {"TREES", {"oak", "pear", "willow"}},
             {"SEA BIRDS", {"gull", "tern", "puffin"}}};
   }
   static Cats New() {
-    return {{"FRUIT", {"apple", "pear", "plum", "fig"}}, {"SEA BIRDS", {"gull", "tern", "puffin"}},
+    return {{"FRUIT", {"apple", "pear", "plum", "fig"}},
+            {"SEA BIRDS", {"gull", "tern", "puffin"}},
             {"NUTS", {"hazel", "almond"}}};
   }
 
@@ -112,7 +115,8 @@ class DirectorySave : public cattest::CatDirTest {
   // What saves left beside the directory.
   std::vector<std::string> Leftovers() const {
     std::vector<std::string> out;
-    for (const QString& n : QDir(QString::fromStdString(root_)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+    for (const QString& n : QDir(QString::fromStdString(root_))
+                                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
       if (catstore::IsSaveLeftoverOf(n.toStdString(), "cats")) out.push_back(n.toStdString());
     return out;
   }
@@ -189,7 +193,8 @@ TEST_P(DirectorySaveFault, LeavesOldOrNewAndSaysWhich) {
   ASSERT_GT(calls, 20);
   int olds = 0, news = 0;
   for (int k = 0; k < calls; ++k) {
-    SCOPED_TRACE("fault at call " + std::to_string(k) + " (" + count.log[static_cast<size_t>(k)] + ")");
+    SCOPED_TRACE("fault at call " + std::to_string(k) + " (" + count.log[static_cast<size_t>(k)] +
+                 ")");
     WriteOld();
     testfs::FaultFileSystem fs;
     fs.mode = c.mode;
@@ -224,12 +229,13 @@ TEST_P(DirectorySaveFault, LeavesOldOrNewAndSaysWhich) {
   ExpectCheckClean();
 }
 
-INSTANTIATE_TEST_SUITE_P(Save, DirectorySaveFault,
-                         testing::Values(FaultCase{"failing once", Mode::FailOnce, false},
-                                         FaultCase{"failing from then on", Mode::FailFrom, false},
-                                         FaultCase{"failing once without exchange", Mode::FailOnce, true},
-                                         FaultCase{"failing on without exchange", Mode::FailFrom, true}),
-                         cattest::CaseName<testing::TestParamInfo<FaultCase>>);
+INSTANTIATE_TEST_SUITE_P(
+    Save, DirectorySaveFault,
+    testing::Values(FaultCase{"failing once", Mode::FailOnce, false},
+                    FaultCase{"failing from then on", Mode::FailFrom, false},
+                    FaultCase{"failing once without exchange", Mode::FailOnce, true},
+                    FaultCase{"failing on without exchange", Mode::FailFrom, true}),
+    cattest::CaseName<testing::TestParamInfo<FaultCase>>);
 
 // The process ended at each call of a small save, as a kill ends it: old or new, clean for
 // check, and nothing left once the directory is opened again. Where the file system cannot
@@ -259,12 +265,14 @@ TEST_F(DirectorySave, ALargeSaveEndedAtRandomCallsLeavesOldOrNew) {
   for (int i = 0; i < 200; ++i) {
     Category c;
     c.name = "CAT" + std::to_string(i);
-    for (int w = 0; w < 20; ++w) c.words.push_back("w" + std::to_string(i) + "x" + std::to_string(w));
+    for (int w = 0; w < 20; ++w)
+      c.words.push_back("w" + std::to_string(i) + "x" + std::to_string(w));
     big.push_back(c);
   }
   auto writeBig = [&] {
     QDir(QString::fromStdString(dir_)).removeRecursively();
-    for (const std::string& e : Leftovers()) QDir(QString::fromStdString(root_ + "/" + e)).removeRecursively();
+    for (const std::string& e : Leftovers())
+      QDir(QString::fromStdString(root_ + "/" + e)).removeRecursively();
     std::vector<Category> cats = big;
     ASSERT_TRUE(catstore::SaveCategoryDirectory(dir_, cats, {}).ok);
     catstore::RemoveSaveLeftovers(dir_);
@@ -418,7 +426,8 @@ TEST_F(DirectorySave, LinksOutOfTheDirectoryAreRefusedAndNamed) {
     catstore::ReadResult read;
     std::string error;
     ASSERT_TRUE(catstore::ReadCategoryDirectory(dir_, read, error));
-    const std::string named = "\"" + std::string(c.link) + "\" is a link to \"" + root_ + "/" + c.target + "\"" + c.told;
+    const std::string named =
+        "\"" + std::string(c.link) + "\" is a link to \"" + root_ + "/" + c.target + "\"" + c.told;
     std::string notes;
     for (const std::string& n : read.notes) notes += n + "\n";
     EXPECT_NE(notes.find(named), std::string::npos) << notes;
@@ -432,7 +441,8 @@ TEST_F(DirectorySave, LinksOutOfTheDirectoryAreRefusedAndNamed) {
     for (const Category& k : read.cats) before.push_back(k.file);
     catstore::SaveOptions o;
     o.expected = &read.identity;
-    const catstore::SaveResult r = catstore::SaveCategoryDirectory(dir_, cats, before, read.carried, o);
+    const catstore::SaveResult r =
+        catstore::SaveCategoryDirectory(dir_, cats, before, read.carried, o);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.state, DirectoryState::Old);
     EXPECT_NE(r.failure.find(named), std::string::npos) << r.failure;
@@ -470,10 +480,13 @@ TEST_F(DirectorySave, WhatCannotBeShownIsCarriedAsItIsOnDisk) {
   EXPECT_EQ(read.carried[1].file, "PIPE.CAT");
   std::string notes;
   for (const std::string& n : read.notes) notes += n + "\n";
-  EXPECT_NE(notes.find("BIG.CAT is longer than the 65536 bytes the editor reads"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("BIG.CAT is longer than the 65536 bytes the editor reads"),
+            std::string::npos)
+      << notes;
   EXPECT_NE(notes.find("PIPE.CAT cannot be read (not a regular file)"), std::string::npos) << notes;
 
-  auto save = [&](testfs::FaultFileSystem& fs, std::function<bool(const std::string&, const std::string&)> leaveOut) {
+  auto save = [&](testfs::FaultFileSystem& fs,
+                  std::function<bool(const std::string&, const std::string&)> leaveOut) {
     std::vector<Category> cats = read.cats;
     cats[0].words.push_back("fig");
     std::vector<std::string> before;
@@ -501,10 +514,12 @@ TEST_F(DirectorySave, WhatCannotBeShownIsCarriedAsItIsOnDisk) {
   r = save(plain, nullptr);
   ASSERT_TRUE(r.ok) << r.failure;
   std::ifstream index(dir_ + "/CATEGORY.NDX");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(index), {}), "FRUIT|BIG|PIPE|TREES|SEA_BIRD|");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(index), {}),
+            "FRUIT|BIG|PIPE|TREES|SEA_BIRD|");
   std::ifstream words(dir_ + "/WORD.NDX");
   const std::string wordIndex(std::istreambuf_iterator<char>(words), {});
-  EXPECT_NE(wordIndex.find("fig@FRUIT.CAT|huge@BIG.CAT|oak@TREES.CAT|"), std::string::npos) << wordIndex;
+  EXPECT_NE(wordIndex.find("fig@FRUIT.CAT|huge@BIG.CAT|oak@TREES.CAT|"), std::string::npos)
+      << wordIndex;
   struct stat bigAfter;
   ASSERT_EQ(::stat(bigPath.c_str(), &bigAfter), 0);
   EXPECT_EQ(bigAfter.st_ino, bigBefore.st_ino);
@@ -532,7 +547,8 @@ TEST_F(DirectorySave, WhatCannotBeShownIsCarriedAsItIsOnDisk) {
   notes.clear();
   for (const std::string& n : read.notes) notes += n + "\n";
   EXPECT_NE(notes.find("WORD.NDX holds 42949672960 bytes, more than the 4194304 the editor reads"),
-            std::string::npos) << notes;
+            std::string::npos)
+      << notes;
   std::vector<Category> cats = read.cats;
   std::vector<std::string> before;
   for (const Category& k : read.cats) before.push_back(k.file);
@@ -587,7 +603,8 @@ TEST_F(DirectorySave, ACopyCarriesWhatCannotBeShownFromTheDirectoryItCopies) {
   struct stat st;
   ASSERT_EQ(::lstat((copy + "/TREES.CAT").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(copy + "/README")));  // the copy is of categories
+  EXPECT_FALSE(
+      QFile::exists(QString::fromStdString(copy + "/README")));  // the copy is of categories
   std::ifstream old(dir_ + "/CATEGORY.NDX");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "FRUIT|TREES|SEA_BIRD|");
 }

@@ -44,7 +44,10 @@ const std::vector<IndexCase>& IndexCases() {
       {"empty index", "", {}, {}, {}},
       {"index beginning with a bar", "|FRUIT|TREES|", {}, {}, {}},
       {"last entry without its bar", "FRUIT|TREES", {}, {"FRUIT", "TREES"}, {}},
-      {"line break after the last bar", "FRUIT|TREES|\r\n", {}, {"FRUIT", "TREES"},
+      {"line break after the last bar",
+       "FRUIT|TREES|\r\n",
+       {},
+       {"FRUIT", "TREES"},
        {{"Couldn't Open Category File!", "\n.CAT"}}},
       {"two bars end the index", "FRUIT||TREES|", {}, {"FRUIT"}, {}},
       {"0xFF separates entries", "FRUIT\xFFTREES|", {}, {"FRUIT", "TREES"}, {}},
@@ -52,19 +55,43 @@ const std::vector<IndexCase>& IndexCases() {
       {"carriage returns are skipped", "FR\rUIT|\rTREES\r|", {}, {"FRUIT", "TREES"}, {}},
       {"0x00 cuts an entry", "FRUIT\0XYZ|TREES|"s, {}, {"FRUIT", "TREES"}, {}},
       {"names match regardless of case", "fruit|Trees|", {}, {"FRUIT", "TREES"}, {}},
-      {"a missing file stops the load", "FRUIT|NOPE|TREES|", {}, {"FRUIT"},
+      {"a missing file stops the load",
+       "FRUIT|NOPE|TREES|",
+       {},
+       {"FRUIT"},
        {{"Couldn't Open Category File!", "NOPE.CAT"}}},
-      {"display name ends at 0xFF", "ODD|", {{"ODD.CAT", "OD\xFF" "D|x|"}}, {"OD"}, {}},
-      {"display name without a bar is the whole file", "ODD|",
-       {{"ODD.CAT", "ODD\nwords"}}, {"ODD\nwords"}, {}},
+      {"display name ends at 0xFF",
+       "ODD|",
+       {{"ODD.CAT",
+         "OD\xFF"
+         "D|x|"}},
+       {"OD"},
+       {}},
+      {"display name without a bar is the whole file",
+       "ODD|",
+       {{"ODD.CAT", "ODD\nwords"}},
+       {"ODD\nwords"},
+       {}},
       {"0x00 cuts a display name", "ODD|", {{"ODD.CAT", "OD\0D|x|"s}}, {"OD"}, {}},
-      {"display name of 39 bytes", "LONG|", {{"LONG.CAT", std::string(39, 'n') + "|x|"}},
-       {std::string(39, 'n')}, {}},
-      {"display name of 45 bytes is cut to 39", "LONG|TREES|",
-       {{"LONG.CAT", std::string(45, 'n') + "|x|"}}, {std::string(39, 'n'), "TREES"}, {}},
-      {"cut never splits a UTF-8 character", "LONG|",
-       {{"LONG.CAT", std::string(38, 'n') + "\xC3\xA9|x|"}}, {std::string(38, 'n')}, {}},
-      {"a directory is not a category file", "SUB|TREES|", {{"SUB.CAT/x", ""}}, {},
+      {"display name of 39 bytes",
+       "LONG|",
+       {{"LONG.CAT", std::string(39, 'n') + "|x|"}},
+       {std::string(39, 'n')},
+       {}},
+      {"display name of 45 bytes is cut to 39",
+       "LONG|TREES|",
+       {{"LONG.CAT", std::string(45, 'n') + "|x|"}},
+       {std::string(39, 'n'), "TREES"},
+       {}},
+      {"cut never splits a UTF-8 character",
+       "LONG|",
+       {{"LONG.CAT", std::string(38, 'n') + "\xC3\xA9|x|"}},
+       {std::string(38, 'n')},
+       {}},
+      {"a directory is not a category file",
+       "SUB|TREES|",
+       {{"SUB.CAT/x", ""}},
+       {},
        {{"Couldn't Open Category File! (Is a directory)", "SUB.CAT"}}},
   };
   return cases;
@@ -181,7 +208,9 @@ TEST_F(CategoryDirectory, FieldsAcrossReadBlocks) {
   for (int shift = 0; shift < 24; ++shift) {
     SCOPED_TRACE(shift);
     const std::string pad(4080 + shift, 'n');
-    Write("SEA_BIRD.CAT", pad + "|ab\rc|" + std::string(40, 'x') + "|d|\x1A" "e|");
+    Write("SEA_BIRD.CAT", pad + "|ab\rc|" + std::string(40, 'x') +
+                              "|d|\x1A"
+                              "e|");
     char name[kSwapSize] = "SEA BIRDS";
     WordList words;
     GetWordsFromCat(name, words, Directory);
@@ -244,19 +273,31 @@ const std::vector<MatchCase>& MatchCases() {
       {"only letters fold", "[ab@A.CAT|{ab@B.CAT|", "{ab", {"B"}, {}},
       {"empty word matches only an empty key", "pear@A.CAT|@B.CAT|", "", {"B"}, {}},
       {"duplicates are listed each time", "pear@A.CAT|pearl@A.CAT|", "pear", {"A", "A"}, {}},
-      {"0xFF in a key ends the index", "pe\xFF" "ar@A.CAT|pear@B.CAT|", "pear", {}, {}},
+      {"0xFF in a key ends the index",
+       "pe\xFF"
+       "ar@A.CAT|pear@B.CAT|",
+       "pear",
+       {},
+       {}},
       {"0xFF ends a matched file name", "pear@A.CAT\xFFpear@B.CAT|", "pear", {"A", "B"}, {}},
       {"0x1A ends the index", "pear@A.CAT|\x1Apear@B.CAT|", "pear", {"A"}, {}},
       {"carriage returns are skipped", "pe\rar@A.C\rAT|\r\npear@B.CAT|", "pear", {"A"}, {}},
       {"last file name without its bar counts", "oak@B.CAT|pear@A.CAT", "pear", {"A"}, {}},
       {"key at the end of the file", "pear@A.CAT|pear", "pear", {"A"}, {}},
       {"a missing file stops the lookup; the matches before it stay",
-       "pear@A.CAT|pear@NOPE.CAT|pear@B.CAT|", "pear",
-       {"A"}, {{"Couldn't Open File. No such file or directory", "NOPE.CAT"}}},
-      {"a long key is read to its @", std::string(200, 'p') + "@A.CAT|pear@B.CAT|", "ppppq",
-       {"A"}, {}},
+       "pear@A.CAT|pear@NOPE.CAT|pear@B.CAT|",
+       "pear",
+       {"A"},
+       {{"Couldn't Open File. No such file or directory", "NOPE.CAT"}}},
+      {"a long key is read to its @",
+       std::string(200, 'p') + "@A.CAT|pear@B.CAT|",
+       "ppppq",
+       {"A"},
+       {}},
       {"a file name is cut to 39 bytes",
-       "pear@" + std::string(50, 'F') + "|pear@B.CAT|", "pear", {},
+       "pear@" + std::string(50, 'F') + "|pear@B.CAT|",
+       "pear",
+       {},
        {{"Couldn't Open File. No such file or directory", std::string(39, 'F')}}},
   };
   return cases;
@@ -295,8 +336,7 @@ TEST_F(CategoryDirectory, MissingWordIndexLeavesNoCategories) {
   EXPECT_FALSE(LoadMatchingCats("pear"));
   EXPECT_EQ(Offered(), Strings{});
   ASSERT_EQ(Captions(), Strings{ShownPath("WORD.NDX")});
-  EXPECT_EQ(testhooks::MessageBoxes()[0].text,
-            "Couldn't Open File.  No such file or directory");
+  EXPECT_EQ(testhooks::MessageBoxes()[0].text, "Couldn't Open File.  No such file or directory");
 }
 
 // A word index that is not UTF-8 (its bytes 0xFF apart) is an old one in Windows-1252: its keys
@@ -315,15 +355,21 @@ TEST_F(CategoryDirectory, OldWordIndexesAreReadAsWindows1252) {
       {"an old key beginning beyond ASCII", "oak@A.CAT|\xE9t\xE9@B.CAT|", ete, {"B"}},
       {"an old file name is the file's bytes", "caf\xE9@CAF\xC9.CAT|", cafe, {"OLD CAFE"}},
       {"one key that is not UTF-8 makes the whole index old",
-       "caf\xE9@B.CAT|caf\xC3\xA9@A.CAT|t\xE9@A.CAT|", cafe, {"B"}},
+       "caf\xE9@B.CAT|caf\xC3\xA9@A.CAT|t\xE9@A.CAT|",
+       cafe,
+       {"B"}},
       {"a UTF-8 key", "caf\xC3\xA9@B.CAT|" + ete + "@A.CAT|", cafe, {"B"}},
       {"a UTF-8 key beginning beyond ASCII", "oak@B.CAT|" + ete + "s@A.CAT|", ete + "s", {"A"}},
       {"an old directory's file names leave UTF-8 keys UTF-8",
-       "caf\xC3\xA9@CAF\xC9.CAT|" + ete + "@A.CAT|", cafe, {"OLD CAFE"}},
-      {"a byte 0xFF leaves a UTF-8 index UTF-8", "caf\xC3\xA9@B.CAT\xFFtea@A.CAT|", cafe,
+       "caf\xC3\xA9@CAF\xC9.CAT|" + ete + "@A.CAT|",
+       cafe,
+       {"OLD CAFE"}},
+      {"a byte 0xFF leaves a UTF-8 index UTF-8", "caf\xC3\xA9@B.CAT\xFFtea@A.CAT|", cafe, {"B"}},
+      {"four characters, not four bytes",
+       "na\xC3\xAF"
+       "f@A.CAT|na\xC3\xAFve@B.CAT|",
+       "na\xC3\xAFve",
        {"B"}},
-      {"four characters, not four bytes", "na\xC3\xAF" "f@A.CAT|na\xC3\xAFve@B.CAT|",
-       "na\xC3\xAFve", {"B"}},
   };
   Write("A.CAT", "A|w|");
   Write("B.CAT", "B|w|");
@@ -373,20 +419,29 @@ const std::vector<WordsCase>& WordsCases() {
       {"last word without its bar is dropped", "SEA BIRDS|gull|tern|puffin", {"gull", "tern"}},
       {"23 words of 30", Numbered(30), NumberedWords(23)},
       {"exactly 23 words", Numbered(23), NumberedWords(23)},
-      {"a word of 32 bytes fills its slot", "N|" + std::string(32, 'x') + "|b|",
+      {"a word of 32 bytes fills its slot",
+       "N|" + std::string(32, 'x') + "|b|",
        {std::string(32, 'x'), "b"}},
       {"a longer word is cut and the next starts at its bar",
-       "N|" + std::string(40, 'x') + "|b|", {std::string(32, 'x'), "b"}},
-      {"the cut never splits a UTF-8 character", "N|" + std::string(31, 'x') + "\xE2\x82\xAC|b|",
+       "N|" + std::string(40, 'x') + "|b|",
+       {std::string(32, 'x'), "b"}},
+      {"the cut never splits a UTF-8 character",
+       "N|" + std::string(31, 'x') + "\xE2\x82\xAC|b|",
        {std::string(31, 'x'), "b"}},
       {"two bars end the list", "N|a||b|", {"a"}},
       {"a|b|c gives a and b", "N|a|b|c", {"a", "b"}},
       {"0x00 after b| ends the list", "N|a|b|\0c|d|"s, {"a", "b"}},
       {"0x00 inside a word drops it", "N|a|b\0x|c|"s, {"a"}},
-      {"0xFF ends the list", "N|a|\xFF" "b|c|", {"a"}},
+      {"0xFF ends the list",
+       "N|a|\xFF"
+       "b|c|",
+       {"a"}},
       {"0xFF does not end the display name", "N\xFFM|a|b|", {"a", "b"}},
       {"CR LF between words leaves the LF", "N|a|\r\nb|", {"a", "\nb"}},
-      {"0x1A ends the file", "N|a|\x1A" "b|", {"a"}},
+      {"0x1A ends the file",
+       "N|a|\x1A"
+       "b|",
+       {"a"}},
       {"no bar at all gives no words", "JUST A NAME", {}},
       {"empty file", "", {}},
   };
@@ -421,13 +476,19 @@ TEST(CategoryFileName, DerivedFromTheDisplayName) {
     const char* display;
     const char* base;
   } cases[] = {
-      {"A B C D E F", "A_B_C_D_"},  {"ABCDEFGHIJ-", "ABCDEFGH"},
-      {"ABCDEFG-XYZ", "ABCDEFG-"},  {"SEA BIRDS", "SEA_BIRD"},
-      {"COLD -", "COLD_"},          {"FRUIT", "FRUIT"},
-      {"SHIPS AND BOATS", "SHIPS_AN"}, {"---", ""},
-      {"", ""},                     {"ABCDEFGH IJ", "ABCDEFGH"},
+      {"A B C D E F", "A_B_C_D_"},
+      {"ABCDEFGHIJ-", "ABCDEFGH"},
+      {"ABCDEFG-XYZ", "ABCDEFG-"},
+      {"SEA BIRDS", "SEA_BIRD"},
+      {"COLD -", "COLD_"},
+      {"FRUIT", "FRUIT"},
+      {"SHIPS AND BOATS", "SHIPS_AN"},
+      {"---", ""},
+      {"", ""},
+      {"ABCDEFGH IJ", "ABCDEFGH"},
       // Eight bytes hold the start of a two-byte character: it is left out whole.
-      {"ABCDEFG\xC3\xA9", "ABCDEFG"}, {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9X", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+      {"ABCDEFG\xC3\xA9", "ABCDEFG"},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9X", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
   };
   for (const auto& c : cases) {
     char name[kSwapSize];
@@ -468,8 +529,8 @@ TEST_F(CategoryDirectory, MissingCategoryFileEmptiesTheList) {
 TEST_F(CategoryDirectory, HeldDirectoryReadsWhatThePathReads) {
   const struct {
     const char* what;
-    Files files;          // the category directory's files
-    const char* display;  // the name asked for
+    Files files;                      // the category directory's files
+    const char* display;              // the name asked for
     const char* directory = nullptr;  // the program's directory when not the test's own
   } cases[] = {
       {"the file as named", {{"SEA_BIRD.CAT", "SEA BIRDS|gull|tern|"}}, "SEA BIRDS"},
@@ -478,9 +539,12 @@ TEST_F(CategoryDirectory, HeldDirectoryReadsWhatThePathReads) {
       {"a name leading out of the directory", {{"../OUT.CAT", "OUT|secret|"}}, "../OUT"},
       {"a folder in place of the file", {{"SEA_BIRD.CAT/x", ""}}, "SEA BIRDS"},
       {"an old directory's Windows-1252 file name",
-       {{"CAF\xC9.CAT", "CAF\xC9|caf\xE9|"}}, "CAF\xC3\x89"},
-      {"a directory given in other letter case", {{"SEA_BIRD.CAT", "SEA BIRDS|gull|"}},
-       "SEA BIRDS", "CATS"},
+       {{"CAF\xC9.CAT", "CAF\xC9|caf\xE9|"}},
+       "CAF\xC3\x89"},
+      {"a directory given in other letter case",
+       {{"SEA_BIRD.CAT", "SEA BIRDS|gull|"}},
+       "SEA BIRDS",
+       "CATS"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -518,26 +582,46 @@ TEST_F(CategoryDirectory, TheNameLeftInTheBufferFindsTheSameFileAgain) {
     const char* what;
     Files files;
     const char* display;
-    const char* left;    // the buffer after each call
-    Strings words;       // at each call
+    const char* left;               // the buffer after each call
+    Strings words;                  // at each call
     const char* missing = nullptr;  // the base name of "Could not open", when no file is found
   } cases[] = {
-      {"a base name that shortens to itself", {{"SEA_BIRD.CAT", "SEA BIRDS|gull|"}},
-       "SEA BIRDS", "SEA_BIRD", {"gull"}},
+      {"a base name that shortens to itself",
+       {{"SEA_BIRD.CAT", "SEA BIRDS|gull|"}},
+       "SEA BIRDS",
+       "SEA_BIRD",
+       {"gull"}},
       {"a base name ending in '-' would lose it",
        {{"ABCDEFG-.CAT", "ABCDEFG-XYZ|dash|"}, {"ABCDEFG.CAT", "ABCDEFG|plain|"}},
-       "ABCDEFG-XYZ", "ABCDEFG-X", {"dash"}},
-      {"blanks and dashes after the eighth byte", {{"ABCDEFG-.CAT", "N|dash|"}},
-       "ABCDEFG-- -Z", "ABCDEFG-- ", {"dash"}},
+       "ABCDEFG-XYZ",
+       "ABCDEFG-X",
+       {"dash"}},
+      {"blanks and dashes after the eighth byte",
+       {{"ABCDEFG-.CAT", "N|dash|"}},
+       "ABCDEFG-- -Z",
+       "ABCDEFG-- ",
+       {"dash"}},
       {"a '-' before a character the cut leaves out whole",
-       {{"ABCDEF-.CAT", "N|dash|"}, {"ABCDEF.CAT", "N|plain|"}}, "ABCDEF-\xC3\xA9t\xC3\xA9",
-       "ABCDEF-\xC3\xA9", {"dash"}},
-      {"an old directory's name of eight characters", {{"CAF\xC9S_AU.CAT", "N|caf\xE9|"}},
-       "CAF\xC3\x89S AU LAIT", "CAF\xC3\x89S_AU", {"caf\xC3\xA9"}},
-      {"an old directory's short name", {{"CAF\xC9.CAT", "N|caf\xE9|"}}, "CAF\xC3\x89",
-       "CAF\xC3\x89", {"caf\xC3\xA9"}},
-      {"no file: the same message each time", {{"ABCDEFG.CAT", "N|plain|"}}, "ABCDEFG-XYZ",
-       "ABCDEFG-X", {}, "ABCDEFG-"},
+       {{"ABCDEF-.CAT", "N|dash|"}, {"ABCDEF.CAT", "N|plain|"}},
+       "ABCDEF-\xC3\xA9t\xC3\xA9",
+       "ABCDEF-\xC3\xA9",
+       {"dash"}},
+      {"an old directory's name of eight characters",
+       {{"CAF\xC9S_AU.CAT", "N|caf\xE9|"}},
+       "CAF\xC3\x89S AU LAIT",
+       "CAF\xC3\x89S_AU",
+       {"caf\xC3\xA9"}},
+      {"an old directory's short name",
+       {{"CAF\xC9.CAT", "N|caf\xE9|"}},
+       "CAF\xC3\x89",
+       "CAF\xC3\x89",
+       {"caf\xC3\xA9"}},
+      {"no file: the same message each time",
+       {{"ABCDEFG.CAT", "N|plain|"}},
+       "ABCDEFG-XYZ",
+       "ABCDEFG-X",
+       {},
+       "ABCDEFG-"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -588,34 +672,79 @@ enum class Kind { Fifo, DevZero };
 
 struct SpecialCase {
   const char* what;
-  const char* file;   // the special file
+  const char* file;  // the special file
   Kind kind;
-  int loader;         // 0 LoadAllCats, 1 LoadMatchingCats("pear"), 2 GetWordsFromCat(FRUIT)
-  Strings offered;    // CatArray afterwards (or the words, for GetWordsFromCat)
-  std::string text;   // the message
+  int loader;           // 0 LoadAllCats, 1 LoadMatchingCats("pear"), 2 GetWordsFromCat(FRUIT)
+  Strings offered;      // CatArray afterwards (or the words, for GetWordsFromCat)
+  std::string text;     // the message
   const char* caption;  // the file name in the caption, or "" for an empty caption
 };
 
 const std::vector<SpecialCase>& SpecialCases() {
   static const std::vector<SpecialCase> cases = {
-      {"FIFO category index", "CATEGORY.NDX", Kind::Fifo, 0, {},
-       "Couldn't Open Category Index! (not a regular file)", "CATEGORY.NDX"},
-      {"zero device category index", "CATEGORY.NDX", Kind::DevZero, 0, {},
-       "Couldn't Open Category Index! (not a regular file)", "CATEGORY.NDX"},
-      {"FIFO category file", "TREES.CAT", Kind::Fifo, 0, {"FRUIT"},
-       "Couldn't Open Category File! (not a regular file)", "TREES.CAT"},
-      {"zero device category file", "TREES.CAT", Kind::DevZero, 0, {"FRUIT"},
-       "Couldn't Open Category File! (not a regular file)", "TREES.CAT"},
-      {"FIFO word index", "WORD.NDX", Kind::Fifo, 1, {},
-       "Couldn't Open File.  not a regular file", "WORD.NDX"},
-      {"zero device word index", "WORD.NDX", Kind::DevZero, 1, {},
-       "Couldn't Open File.  not a regular file", "WORD.NDX"},
-      {"FIFO matched category file", "TREES.CAT", Kind::Fifo, 1, {"FRUIT"},
-       "Couldn't Open File. not a regular file", "TREES.CAT"},
-      {"FIFO word list", "FRUIT.CAT", Kind::Fifo, 2, {},
-       "Could not open FRUIT (not a regular file)", ""},
-      {"zero device word list", "FRUIT.CAT", Kind::DevZero, 2, {},
-       "Could not open FRUIT (not a regular file)", ""},
+      {"FIFO category index",
+       "CATEGORY.NDX",
+       Kind::Fifo,
+       0,
+       {},
+       "Couldn't Open Category Index! (not a regular file)",
+       "CATEGORY.NDX"},
+      {"zero device category index",
+       "CATEGORY.NDX",
+       Kind::DevZero,
+       0,
+       {},
+       "Couldn't Open Category Index! (not a regular file)",
+       "CATEGORY.NDX"},
+      {"FIFO category file",
+       "TREES.CAT",
+       Kind::Fifo,
+       0,
+       {"FRUIT"},
+       "Couldn't Open Category File! (not a regular file)",
+       "TREES.CAT"},
+      {"zero device category file",
+       "TREES.CAT",
+       Kind::DevZero,
+       0,
+       {"FRUIT"},
+       "Couldn't Open Category File! (not a regular file)",
+       "TREES.CAT"},
+      {"FIFO word index",
+       "WORD.NDX",
+       Kind::Fifo,
+       1,
+       {},
+       "Couldn't Open File.  not a regular file",
+       "WORD.NDX"},
+      {"zero device word index",
+       "WORD.NDX",
+       Kind::DevZero,
+       1,
+       {},
+       "Couldn't Open File.  not a regular file",
+       "WORD.NDX"},
+      {"FIFO matched category file",
+       "TREES.CAT",
+       Kind::Fifo,
+       1,
+       {"FRUIT"},
+       "Couldn't Open File. not a regular file",
+       "TREES.CAT"},
+      {"FIFO word list",
+       "FRUIT.CAT",
+       Kind::Fifo,
+       2,
+       {},
+       "Could not open FRUIT (not a regular file)",
+       ""},
+      {"zero device word list",
+       "FRUIT.CAT",
+       Kind::DevZero,
+       2,
+       {},
+       "Could not open FRUIT (not a regular file)",
+       ""},
   };
   return cases;
 }
@@ -629,10 +758,8 @@ TEST_P(SpecialFiles, AreRefusedWithoutBlocking) {
   WriteThreeCategories();
   const std::string path = dir_ + "/" + c.file;
   ASSERT_EQ(std::remove(path.c_str()), 0);
-  if (c.kind == Kind::Fifo)
-    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-  else
-    ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0);
+  if (c.kind == Kind::Fifo) ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  else ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0);
   std::strcpy(CatArray[0], "stale");
   const int fds = cattest::OpenFds();
   // A loader that blocks or reads without end fails here instead of stalling the suite.
@@ -732,15 +859,30 @@ TEST_F(CategoryDirectory, OldFilesAreReadAsWindows1252) {
     std::string name;
     Strings words;
   } cases[] = {
-      {"Windows-1252", "CAF\xC9|caf\xE9|na\xEFve|\x80uro|", "CAF\xC3\x89",
+      {"Windows-1252",
+       "CAF\xC9|caf\xE9|na\xEFve|\x80uro|",
+       "CAF\xC3\x89",
        {"caf" + e, "na\xC3\xAFve", "\xE2\x82\xACuro"}},
       {"UTF-8 stays", "CAF\xC3\x89|caf" + e + "|", "CAF\xC3\x89", {"caf" + e}},
       {"decided per file, by the whole file", "CAFE|cafe|caf\xE9|", "CAFE", {"cafe", "caf" + e}},
-      {"0xFF still ends the list", "N\xE9|a|\xFF" "b|", "N" + e, {"a"}},
+      {"0xFF still ends the list",
+       "N\xE9|a|\xFF"
+       "b|",
+       "N" + e,
+       {"a"}},
       {"0xFF does not make a UTF-8 file Windows-1252",
-       "CAF\xC3\x89\xFF|caf" + e + "|\xFF" "b|", "CAF\xC3\x89", {"caf" + e}},
-      {"decoded name cut to 39 bytes", std::string(38, 'n') + "\xE9|w|", std::string(38, 'n'), {"w"}},
-      {"decoded word cut to 32 bytes", "N|" + std::string(31, 'w') + "\xE9\xE9|b|", "N",
+       "CAF\xC3\x89\xFF|caf" + e +
+           "|\xFF"
+           "b|",
+       "CAF\xC3\x89",
+       {"caf" + e}},
+      {"decoded name cut to 39 bytes",
+       std::string(38, 'n') + "\xE9|w|",
+       std::string(38, 'n'),
+       {"w"}},
+      {"decoded word cut to 32 bytes",
+       "N|" + std::string(31, 'w') + "\xE9\xE9|b|",
+       "N",
        {std::string(31, 'w'), "b"}},
   };
   for (const auto& c : cases) {
@@ -790,8 +932,8 @@ TEST(OldShortCatName, IsTheWindows1252FormShortenedByBytes) {
 // shortens it by those bytes: the words are found there when the UTF-8 name has no file.
 TEST_F(CategoryDirectory, OldFileNamesOfNamesThatAreNotAscii) {
   const struct {
-    std::string file;    // the file's base name, in Windows-1252
-    std::string display; // its display name, in Windows-1252
+    std::string file;       // the file's base name, in Windows-1252
+    std::string display;    // its display name, in Windows-1252
     std::string shortName;  // what the caller's buffer holds afterwards (UTF-8)
   } cases[] = {
       {"CAF\xC9", "CAF\xC9", "CAF\xC3\x89"},

@@ -24,20 +24,30 @@ TEST(MatchRule, FirstFourCharactersWithTheLettersAToZFolded) {
       {"a", "", false},
       {"{ab", "[ab", false},  // only letters fold
       // Characters beyond ASCII count once, whatever bytes they take.
-      {"na\xC3\xAF" "f", "na\xC3\xAFve", false},  // naïf, naïve: equal in four bytes only
-      {"na\xC3\xAFve", "na\xC3\xAF", false},       // naïve, naï: naï ends first
+      {"na\xC3\xAF"
+       "f",
+       "na\xC3\xAFve", false},                // naïf, naïve: equal in four bytes only
+      {"na\xC3\xAFve", "na\xC3\xAF", false},  // naïve, naï: naï ends first
       {"na\xC3\xAFves", "na\xC3\xAFve", true},
       {"caf\xC3\xA9s", "caf\xC3\xA9", true},  // café is four characters
       {"caf\xC3\xA9", "Caf\xC3\xA9s", true},
       {"cafe", "caf\xC3\xA9", false},
-      {"\xE2\x82\xACuro", "\xE2\x82\xACurope", true},   // € takes three bytes
+      {"\xE2\x82\xACuro", "\xE2\x82\xACurope", true},  // € takes three bytes
       {"\xF0\x9F\x90\xB1\xF0\x9F\x90\xB1\xF0\x9F\x90\xB1\xF0\x9F\x90\xB1x",
        "\xF0\x9F\x90\xB1\xF0\x9F\x90\xB1\xF0\x9F\x90\xB1\xF0\x9F\x90\xB1y", true},
       {"\xF0\x9F\x90\xB1\xF0\x9F\x90\xB1\xF0\x9F\x90\xB1",
        "\xF0\x9F\x90\xB1\xF0\x9F\x90\xB1\xF0\x9F\x90\xB1\xF0\x9F\x90\xB1", false},
       // Only a to z fold: a capital beyond ASCII is another letter.
-      {"\xC3\xA9" "clair", "\xC3\x89" "clair", false},
-      {"\xC3\x89" "CLAIR", "\xC3\x89" "clairs", true},
+      {"\xC3\xA9"
+       "clair",
+       "\xC3\x89"
+       "clair",
+       false},
+      {"\xC3\x89"
+       "CLAIR",
+       "\xC3\x89"
+       "clairs",
+       true},
       // A byte that begins no character is one of its own: an undecoded Windows-1252 é is no é.
       {"caf\xE9", "caf\xC3\xA9", false},
       {"caf\xE9", "CAF\xE9s", true},

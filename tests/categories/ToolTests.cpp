@@ -57,7 +57,8 @@ class CategoryTool : public cattest::CatDirTest {
   }
   std::vector<std::string> Listing() const {
     std::vector<std::string> names;
-    for (const QString& n : QDir(QString::fromStdString(dir_)).entryList(QDir::Files | QDir::Hidden))
+    for (const QString& n :
+         QDir(QString::fromStdString(dir_)).entryList(QDir::Files | QDir::Hidden))
       names.push_back(n.toStdString());
     return names;
   }
@@ -126,9 +127,15 @@ TEST_F(CategoryTool, MatchFindsAnOldIndexsKeyBeyondAscii) {
 }
 
 TEST_F(CategoryTool, UsageErrorsExitTwo) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {}, {"-0"}, {"list"}, {"frobnicate", dir_}, {"words", dir_}, {"match", dir_, "a", "b"},
-           {"list", dir_, "extra"}, {"check", "-0", dir_}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{},
+                                             {"-0"},
+                                             {"list"},
+                                             {"frobnicate", dir_},
+                                             {"words", dir_},
+                                             {"match", dir_, "a", "b"},
+                                             {"list", dir_, "extra"},
+                                             {"check", "-0", dir_}}) {
     const Result r = Run(args);
     EXPECT_EQ(r.code, 2) << args.size();
     EXPECT_EQ(r.err.rfind("Usage: tessarin-cats", 0), 0u);
@@ -178,7 +185,7 @@ TEST_F(CategoryTool, IndexWritesOnlyIntoTheDirectoryFound) {
 
 struct CheckCase {
   const char* what;
-  Files files;  // over the three categories
+  Files files;                     // over the three categories
   std::vector<std::string> lines;  // each with "<DIR>\" before the file it names
 };
 
@@ -194,32 +201,45 @@ const std::vector<CheckCase>& CheckCases() {
       {"three consistent categories", {}, {}},
       {"a missing category file",
        {{"CATEGORY.NDX", "FRUIT|NOPE|TREES|SEA_BIRD|"}},
-       {"NOPE.CAT: cannot be opened: No such file or directory; the categories after it are never offered"}},
+       {"NOPE.CAT: cannot be opened: No such file or directory; the categories after it are never "
+        "offered"}},
       {"a line break after the last bar",
        {{"CATEGORY.NDX", "FRUIT|TREES|SEA_BIRD|\r\n"}},
-       {"CATEGORY.NDX: a line break after the last bar: the editor reports a missing category file for it"}},
+       {"CATEGORY.NDX: a line break after the last bar: the editor reports a missing category file "
+        "for it"}},
       {"an empty entry hides the rest",
-       {{"CATEGORY.NDX", "FRUIT||TREES|SEA_BIRD|"}, {"WORD.NDX", "apple@FRUIT.CAT|pear@FRUIT.CAT|plum@FRUIT.CAT|"}},
-       {"CATEGORY.NDX: an empty entry ends the index: 2 entries after it are never read, the first \"TREES\""}},
+       {{"CATEGORY.NDX", "FRUIT||TREES|SEA_BIRD|"},
+        {"WORD.NDX", "apple@FRUIT.CAT|pear@FRUIT.CAT|plum@FRUIT.CAT|"}},
+       {"CATEGORY.NDX: an empty entry ends the index: 2 entries after it are never read, the first "
+        "\"TREES\""}},
       {"a display name that leads elsewhere",
        {{"SEA_BIRD.CAT", "SEABIRDS|gull|tern|puffin|"}},
        {"SEA_BIRD.CAT: display name \"SEABIRDS\" leads to \"SEABIRDS.CAT\", not to this file"}},
-      {"display names lead regardless of case", {{"SEA_BIRD.CAT", "Sea Birds|gull|tern|puffin|"}}, {}},
+      {"display names lead regardless of case",
+       {{"SEA_BIRD.CAT", "Sea Birds|gull|tern|puffin|"}},
+       {}},
       {"an old file named in Windows-1252",
-       {{"CATEGORY.NDX", "FRUIT|TREES|SEA_BIRD|CAF\xC9|"}, {"CAF\xC9.CAT", "CAF\xC9|th\xE9|"},
+       {{"CATEGORY.NDX", "FRUIT|TREES|SEA_BIRD|CAF\xC9|"},
+        {"CAF\xC9.CAT", "CAF\xC9|th\xE9|"},
         {"WORD.NDX", cattest::ThreeCategoryFiles().at("WORD.NDX") + "th\xC3\xA9@CAF\xC9.CAT|"}},
        {}},
       {"an empty display name",
        {{"FRUIT.CAT", "|apple|pear|plum|"}},
        {"FRUIT.CAT: empty display name: this category and every one after it are never offered"}},
       {"words behind an empty word",
-       {{"FRUIT.CAT", "FRUIT|apple||pear|plum|"}, {"WORD.NDX", "apple@FRUIT.CAT|oak@TREES.CAT|pear@TREES.CAT|willow@TREES.CAT|gull@SEA_BIRD.CAT|tern@SEA_BIRD.CAT|puffin@SEA_BIRD.CAT|"}},
+       {{"FRUIT.CAT", "FRUIT|apple||pear|plum|"},
+        {"WORD.NDX",
+         "apple@FRUIT.CAT|oak@TREES.CAT|pear@TREES.CAT|willow@TREES.CAT|gull@SEA_BIRD.CAT|tern@SEA_"
+         "BIRD.CAT|puffin@SEA_BIRD.CAT|"}},
        {"FRUIT.CAT: 2 word(s) behind an empty word are never offered, the first \"pear\""}},
       {"words behind a byte 0x00 in a word",
        {{"FRUIT.CAT", "FRUIT|apple|pe\0ar|plum|"s}, {"WORD.NDX", kIndexWithoutPearAndPlum}},
        {"FRUIT.CAT: 2 word(s) behind a byte 0x00 are never offered, the first \"pe\""}},
       {"words behind a byte 0xFF in a word",
-       {{"FRUIT.CAT", "FRUIT|apple|pe\xFF" "ar|plum|"}, {"WORD.NDX", kIndexWithoutPearAndPlum}},
+       {{"FRUIT.CAT",
+         "FRUIT|apple|pe\xFF"
+         "ar|plum|"},
+        {"WORD.NDX", kIndexWithoutPearAndPlum}},
        {"FRUIT.CAT: 3 word(s) behind a byte 0xFF are never offered, the first \"pe\""}},
       {"a byte 0x00 in a last word without its bar",
        {{"FRUIT.CAT", "FRUIT|apple|pe\0ar"s}, {"WORD.NDX", kIndexWithoutPearAndPlum}},
@@ -238,28 +258,36 @@ const std::vector<CheckCase>& CheckCases() {
        {{"FRUIT.CAT", "FRUIT|apple|pear|plum|fig|"}},
        {"FRUIT.CAT: word \"fig\" is not in the word index"}},
       {"words past the 23rd",
-       {{"CATEGORY.NDX", "MANY|"}, {"MANY.CAT", [] {
-          std::string s = "MANY|";
-          for (int i = 1; i <= 25; ++i) s += "w" + std::to_string(i) + "|";
-          return s;
-        }()}, {"WORD.NDX", [] {
-          std::string s;
-          for (int i = 1; i <= 23; ++i) s += "w" + std::to_string(i) + "@MANY.CAT|";
-          return s;
-        }()}},
+       {{"CATEGORY.NDX", "MANY|"},
+        {"MANY.CAT",
+         [] {
+           std::string s = "MANY|";
+           for (int i = 1; i <= 25; ++i) s += "w" + std::to_string(i) + "|";
+           return s;
+         }()},
+        {"WORD.NDX",
+         [] {
+           std::string s;
+           for (int i = 1; i <= 23; ++i) s += "w" + std::to_string(i) + "@MANY.CAT|";
+           return s;
+         }()}},
        {"MANY.CAT: 2 word(s) past the 23rd word are never offered, the first \"w24\""}},
       {"names and words over their limits",
        {{"CATEGORY.NDX", "LONG|"},
         {"LONG.CAT", std::string(40, 'L') + "|" + std::string(33, 'w') + "|"},
         {"WORD.NDX", std::string(32, 'w') + "@LONG.CAT|"}},
        {"LONG.CAT: display name \"" + std::string(40, 'L') + "\" is longer than 39 bytes",
-        "LONG.CAT: display name \"" + std::string(40, 'L') + "\" leads to \"LLLLLLLL.CAT\", not to this file",
+        "LONG.CAT: display name \"" + std::string(40, 'L') +
+            "\" leads to \"LLLLLLLL.CAT\", not to this file",
         "LONG.CAT: word 1 \"" + std::string(33, 'w') + "\" is longer than 32 bytes"}},
       {"a name leading out of the directory",
-       {{"CATEGORY.NDX", "FRUIT|../TREES|"}, {"WORD.NDX", "apple@FRUIT.CAT|pear@FRUIT.CAT|plum@FRUIT.CAT|oak@../TREES.CAT|"}},
-       {"CATEGORY.NDX: entry \"../TREES\" names a file outside the category directory; it is not opened",
+       {{"CATEGORY.NDX", "FRUIT|../TREES|"},
+        {"WORD.NDX", "apple@FRUIT.CAT|pear@FRUIT.CAT|plum@FRUIT.CAT|oak@../TREES.CAT|"}},
+       {"CATEGORY.NDX: entry \"../TREES\" names a file outside the category directory; it is not "
+        "opened",
         "WORD.NDX: entry \"oak@../TREES.CAT\": the file lies outside the category directory"}},
-      {"an empty word index", {{"WORD.NDX", ""}},
+      {"an empty word index",
+       {{"WORD.NDX", ""}},
        {"FRUIT.CAT: word \"apple\" is not in the word index",
         "FRUIT.CAT: word \"pear\" is not in the word index",
         "FRUIT.CAT: word \"plum\" is not in the word index",
@@ -373,7 +401,11 @@ TEST_F(CategoryTool, IndexFailuresKeepWhatCanBeKept) {
   } const cases[] = {
       {"missing", [&] { ::unlink((dir_ + "/TREES.CAT").c_str()); }, "No such file or directory"},
       {"a folder", [&] { ::mkdir((dir_ + "/TREES.CAT").c_str(), 0755); }, "Is a directory"},
-      {"unreadable", [&] { Write("TREES.CAT", "TREES|oak|"); ::chmod((dir_ + "/TREES.CAT").c_str(), 0); },
+      {"unreadable",
+       [&] {
+         Write("TREES.CAT", "TREES|oak|");
+         ::chmod((dir_ + "/TREES.CAT").c_str(), 0);
+       },
        "Permission denied"},
   };
   for (const Case& c : cases) {
@@ -407,8 +439,8 @@ TEST_F(CategoryTool, IndexRefusesAWordIndexLinkedOutOfTheDirectory) {
     ASSERT_EQ(::symlink(outside.c_str(), (dir_ + "/WORD.NDX").c_str()), 0);
     const Result r = Run({"index", dir_});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, dir_ + "/WORD.NDX: not written: \"WORD.NDX\" is a link to \"" + outside + "\"" +
-                         (dangling ? ", which does not exist" : ", outside the directory") +
+    EXPECT_EQ(r.err, dir_ + "/WORD.NDX: not written: \"WORD.NDX\" is a link to \"" + outside +
+                         "\"" + (dangling ? ", which does not exist" : ", outside the directory") +
                          ": a category directory's files must be its own; the word index is as it "
                          "was\n");
     if (dangling) {
@@ -477,7 +509,7 @@ namespace bounded {
 // What a run of the tool cost: its output, how it ended and its peak memory.
 struct Cost {
   std::string out;
-  int status = 0;       // wait status
+  int status = 0;  // wait status
   long maxRssKb = 0;
 };
 
@@ -510,7 +542,8 @@ Cost RunBounded(const std::vector<std::string>& args, int cpuSeconds) {
   rusage usage{};
   ::wait4(pid, &cost.status, 0, &usage);
   if (WIFSIGNALED(cost.status) && WTERMSIG(cost.status) == SIGALRM)
-    ADD_FAILURE() << "tessarin-cats still ran after " << kProcessBoundSeconds << " s and was killed";
+    ADD_FAILURE() << "tessarin-cats still ran after " << kProcessBoundSeconds
+                  << " s and was killed";
   cost.maxRssKb = usage.ru_maxrss;
   return cost;
 }
@@ -527,14 +560,28 @@ TEST_F(CategoryTool, SpecialFilesAreRefused) {
     std::string err;                // the message, after the path of the file
     std::string checkLine;          // check's line about it
   } cases[] = {
-      {"CATEGORY.NDX", true, {"list"}, "Couldn't Open Category Index! (not a regular file)",
+      {"CATEGORY.NDX",
+       true,
+       {"list"},
+       "Couldn't Open Category Index! (not a regular file)",
        "CATEGORY.NDX: cannot be opened: not a regular file"},
-      {"TREES.CAT", false, {"list"}, "Couldn't Open Category File! (not a regular file)",
-       "TREES.CAT: cannot be opened: not a regular file; the categories after it are never offered"},
-      {"WORD.NDX", false, {"match", "pear"}, "Couldn't Open File.  not a regular file",
+      {"TREES.CAT",
+       false,
+       {"list"},
+       "Couldn't Open Category File! (not a regular file)",
+       "TREES.CAT: cannot be opened: not a regular file; the categories after it are never "
+       "offered"},
+      {"WORD.NDX",
+       false,
+       {"match", "pear"},
+       "Couldn't Open File.  not a regular file",
        "WORD.NDX: cannot be opened: not a regular file"},
-      {"FRUIT.CAT", true, {"words", "FRUIT"}, "Could not open FRUIT (not a regular file)",
-       "FRUIT.CAT: cannot be opened: not a regular file; the categories after it are never offered"},
+      {"FRUIT.CAT",
+       true,
+       {"words", "FRUIT"},
+       "Could not open FRUIT (not a regular file)",
+       "FRUIT.CAT: cannot be opened: not a regular file; the categories after it are never "
+       "offered"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -630,7 +677,9 @@ TEST_F(CategoryTool, CheckListsAHundredProblemsPerFile) {
   const Result r = Run({"check", dir_});
   std::string expected;
   for (int i = 0; i < 100; ++i)
-    expected += dir_ + "/WORD.NDX: entry \"ice@COLD.CAT\": \"COLD.CAT\" is not a category of CATEGORY.NDX\n";
+    expected +=
+        dir_ +
+        "/WORD.NDX: entry \"ice@COLD.CAT\": \"COLD.CAT\" is not a category of CATEGORY.NDX\n";
   expected += dir_ + "/WORD.NDX: 50 more problems are not listed\n";
   EXPECT_EQ(r.out, expected);
   EXPECT_EQ(r.code, 1);

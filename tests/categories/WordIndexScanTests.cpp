@@ -28,7 +28,10 @@ std::string Filler(int entries) {
 }
 
 const Case kCases[] = {
-    {"plain entries", "pear@FRUIT.CAT|pear@TREES.CAT|oak@TREES.CAT|", "Pears", {"FRUIT.CAT", "TREES.CAT"}},
+    {"plain entries",
+     "pear@FRUIT.CAT|pear@TREES.CAT|oak@TREES.CAT|",
+     "Pears",
+     {"FRUIT.CAT", "TREES.CAT"}},
     {"the first key", "PEAR@A.CAT|", "pear", {"A.CAT"}},
     {"a bar inside a key is one of its bytes", "x|pear@A.CAT|pe|r@B.CAT|", "pe|r", {"B.CAT"}},
     {"a key behind a bar inside a key is no key", "zz|pear@A.CAT|pear@B.CAT|", "pear", {"B.CAT"}},
@@ -43,10 +46,17 @@ const Case kCases[] = {
     {"a file name that reaches the end", "oak@A.CAT|pear@B.CAT", "pear", {"B.CAT"}},
     {"an empty word matches an empty key", "oak@A.CAT|@B.CAT|@@C|", "", {"B.CAT", "@C"}},
     {"a short key ends where the word must", "cat@A.CAT|cats@B.CAT|ca@C.CAT|", "cat", {"A.CAT"}},
-    {"a key of other bytes", "caf\xC3\xA9@A.CAT|CAF\xC3\xA9@B.CAT|", "caf\xC3\xA9s", {"A.CAT", "B.CAT"}},
-    {"matches across the blocks the pass looks at", Filler(40) + "pear@A.CAT|" + Filler(3) + "PEAR@B.CAT|pe", "pear",
+    {"a key of other bytes",
+     "caf\xC3\xA9@A.CAT|CAF\xC3\xA9@B.CAT|",
+     "caf\xC3\xA9s",
      {"A.CAT", "B.CAT"}},
-    {"an irregular byte far behind the last match", "pear@A.CAT|" + Filler(60) + "\r" + Filler(2) + "pear@B|", "pear",
+    {"matches across the blocks the pass looks at",
+     Filler(40) + "pear@A.CAT|" + Filler(3) + "PEAR@B.CAT|pe",
+     "pear",
+     {"A.CAT", "B.CAT"}},
+    {"an irregular byte far behind the last match",
+     "pear@A.CAT|" + Filler(60) + "\r" + Filler(2) + "pear@B|",
+     "pear",
      {"A.CAT", "B"}},
 };
 
@@ -64,7 +74,8 @@ TEST(WordIndexScan, FindsTheExactReadersEntries) {
 // cases and bytes of other characters, looked up for words taken from them.
 TEST(WordIndexScan, AgreesWithTheExactReaderOnGeneratedIndexes) {
   std::mt19937 rng(2024);
-  const std::string alphabet = std::string("pPeEaArRzZ@@@|||||\r\n\x1A\xFF\xC3\xA9", 24) + std::string(1, '\0');
+  const std::string alphabet =
+      std::string("pPeEaArRzZ@@@|||||\r\n\x1A\xFF\xC3\xA9", 24) + std::string(1, '\0');
   std::uniform_int_distribution<int> pick(0, static_cast<int>(alphabet.size()) - 1);
   std::uniform_int_distribution<int> length(0, 300), rare(0, 9);
   for (int round = 0; round < 3000; ++round) {
@@ -82,7 +93,8 @@ TEST(WordIndexScan, AgreesWithTheExactReaderOnGeneratedIndexes) {
     }
     for (const char* word : {"pear", "PEAR", "pe", "p", "", "zap", "a"}) {
       std::string why;
-      ASSERT_TRUE(scancheck::Agree(index, word, why)) << why << " for \"" << word << "\" in round " << round;
+      ASSERT_TRUE(scancheck::Agree(index, word, why))
+          << why << " for \"" << word << "\" in round " << round;
     }
   }
 }

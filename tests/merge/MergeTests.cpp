@@ -20,7 +20,6 @@ namespace {
 constexpr int kPets = 0;       // dog, horse, bird
 constexpr int kFurniture = 1;  // rug, sofa
 
-
 // Editor characters of a UTF-8 text (a line break counts two).
 int Units(const std::string& s) { return static_cast<int>(QString::fromStdString(s).size()); }
 
@@ -96,9 +95,9 @@ class Merge : public AppFixture {
 TEST_F(Merge, OneCopyPerWordThenASecondWordFillsTheSameCopies) {
   FirstMergeOfTheCat();
   ExpectCompleted();
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"The cat sat on the mat.", "The dog sat on the mat.",
-                                               "The horse sat on the mat.",
-                                               "The bird sat on the mat."}));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{"The cat sat on the mat.", "The dog sat on the mat.",
+                                      "The horse sat on the mat.", "The bird sat on the mat."}));
   EXPECT_EQ(Copies(), (std::vector<int>{2, 3, 4}));
   EXPECT_EQ(Window().MergeEnd, 25);
   EXPECT_STREQ(Window().SelText, "The cat sat on the mat");  // the word with its context
@@ -107,9 +106,9 @@ TEST_F(Merge, OneCopyPerWordThenASecondWordFillsTheSameCopies) {
   PickCategory(kFurniture);
   RunMerge();
   ExpectCompleted();
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"The cat sat on the mat.", "The dog sat on the rug.",
-                                               "The horse sat on the sofa.",
-                                               "The bird sat on the mat."}));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{"The cat sat on the mat.", "The dog sat on the rug.",
+                                      "The horse sat on the sofa.", "The bird sat on the mat."}));
   EXPECT_STREQ(Window().SelText, "mat");
 }
 
@@ -117,18 +116,18 @@ TEST_F(Merge, DoubleSpacedCopiesHaveBlankLinesBetweenThem) {
   FirstMergeOfTheCat(true);
   ExpectCompleted();
   EXPECT_EQ(DoubleSpace, 1);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"The cat sat on the mat.", "", "The dog sat on the mat.",
-                                               "", "The horse sat on the mat.", "",
-                                               "The bird sat on the mat.", ""}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         "The cat sat on the mat.", "", "The dog sat on the mat.", "",
+                         "The horse sat on the mat.", "", "The bird sat on the mat.", ""}));
   EXPECT_EQ(Copies(), (std::vector<int>{3, 5, 7}));
 
   Select(19, 22);
   PickCategory(kFurniture, true);
   RunMerge();
   ExpectCompleted();
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"The cat sat on the mat.", "", "The dog sat on the rug.",
-                                               "", "The horse sat on the sofa.", "",
-                                               "The bird sat on the mat.", ""}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         "The cat sat on the mat.", "", "The dog sat on the rug.", "",
+                         "The horse sat on the sofa.", "", "The bird sat on the mat.", ""}));
 }
 
 // First merges that are made: the text as before + marked + after, category Pets.
@@ -166,7 +165,7 @@ std::vector<std::string> WithCopies(std::vector<std::string> lines,
   return lines;
 }
 
-const std::string kCat20 = Repeat("猫", 20);    // three bytes each
+const std::string kCat20 = Repeat("猫", 20);   // three bytes each
 const std::string kEmoji20 = Repeat("🐱", 20);  // two editor characters, four bytes each
 const std::string kWord49 = std::string(49, 'w');
 const std::string kLine195 = std::string(195, 'x');
@@ -174,62 +173,112 @@ const std::string kLine195 = std::string(195, 'x');
 INSTANTIATE_TEST_SUITE_P(
     Shapes, MergeCopies,
     testing::Values(
-        CopyCase{"of two marked trailing blanks only the last is dropped", "The ", "cat  ", "sat.",
-                 false, {"The cat  sat.", "The dog sat.", "The horse sat.", "The bird sat."},
+        CopyCase{"of two marked trailing blanks only the last is dropped",
+                 "The ",
+                 "cat  ",
+                 "sat.",
+                 false,
+                 {"The cat  sat.", "The dog sat.", "The horse sat.", "The bird sat."},
                  {2, 3, 4}},
-        CopyCase{"ten lines are accepted", "", "cat", Numbered(1, 9, "\r\n"), false,
+        CopyCase{"ten lines are accepted",
+                 "",
+                 "cat",
+                 Numbered(1, 9, "\r\n"),
+                 false,
                  WithCopies({"cat", "1", "2", "3", "4", "5", "6", "7", "8", "9"},
                             {"dog123456789", "horse123456789", "bird123456789"}),
                  {11, 12, 13}},
-        CopyCase{"nine lines and a final break are accepted; copies follow the empty line", "",
-                 "cat", Numbered(1, 8, "\r\n") + "\r\n", false,
+        CopyCase{"nine lines and a final break are accepted; copies follow the empty line",
+                 "",
+                 "cat",
+                 Numbered(1, 8, "\r\n") + "\r\n",
+                 false,
                  WithCopies({"cat", "1", "2", "3", "4", "5", "6", "7", "8", ""},
                             {"dog12345678", "horse12345678", "bird12345678"}),
                  {11, 12, 13}},
-        CopyCase{"an empty last line is not copied", "The ", "cat", " sat.\r\n", false,
+        CopyCase{"an empty last line is not copied",
+                 "The ",
+                 "cat",
+                 " sat.\r\n",
+                 false,
                  {"The cat sat.", "", "The dog sat.", "The horse sat.", "The bird sat."},
                  {3, 4, 5}},
-        CopyCase{"two lines are joined in each copy", "The ", "cat", "\r\nsat down.", false,
-                 {"The cat", "sat down.", "The dogsat down.", "The horsesat down.",
-                  "The birdsat down."},
-                 {3, 4, 5}},
-        CopyCase{"double spaced, each line and an empty one keep their lines", "The ", "cat",
-                 "\r\n\r\nsat.", true,
+        CopyCase{
+            "two lines are joined in each copy",
+            "The ",
+            "cat",
+            "\r\nsat down.",
+            false,
+            {"The cat", "sat down.", "The dogsat down.", "The horsesat down.", "The birdsat down."},
+            {3, 4, 5}},
+        CopyCase{"double spaced, each line and an empty one keep their lines",
+                 "The ",
+                 "cat",
+                 "\r\n\r\nsat.",
+                 true,
                  {"The cat", "", "sat.", "", "The dog", "", "sat.", "", "The horse", "", "sat.", "",
                   "The bird", "", "sat.", ""},
                  {5, 9, 13}},
-        CopyCase{"the context finds the second of two equal words", "the cat saw the ", "cat",
-                 "", false,
+        CopyCase{"the context finds the second of two equal words",
+                 "the cat saw the ",
+                 "cat",
+                 "",
+                 false,
                  {"the cat saw the cat", "the cat saw the dog", "the cat saw the horse",
                   "the cat saw the bird"},
                  {2, 3, 4}},
-        CopyCase{"the context stops at its own line", "a cat\r\nthe ", "cat", " sat\r\non a cat",
+        CopyCase{"the context stops at its own line",
+                 "a cat\r\nthe ",
+                 "cat",
+                 " sat\r\non a cat",
                  false,
                  {"a cat", "the cat sat", "on a cat", "a catthe dog saton a cat",
                   "a catthe horse saton a cat", "a catthe bird saton a cat"},
                  {4, 5, 6}},
-        CopyCase{"accented letters before the word", "Ça coûte très ", "cher", ", hélas.", false,
+        CopyCase{"accented letters before the word",
+                 "Ça coûte très ",
+                 "cher",
+                 ", hélas.",
+                 false,
                  {"Ça coûte très cher, hélas.", "Ça coûte très dog, hélas.",
                   "Ça coûte très horse, hélas.", "Ça coûte très bird, hélas."},
                  {2, 3, 4}},
-        CopyCase{"characters of two editor characters in the context", kEmoji20 + " my ", "cat",
-                 " sat.", false,
+        CopyCase{"characters of two editor characters in the context",
+                 kEmoji20 + " my ",
+                 "cat",
+                 " sat.",
+                 false,
                  {kEmoji20 + " my cat sat.", kEmoji20 + " my dog sat.", kEmoji20 + " my horse sat.",
                   kEmoji20 + " my bird sat."},
                  {2, 3, 4}},
-        CopyCase{"a context of many bytes is shortened to fit", kCat20, "cat", kCat20, false,
+        CopyCase{"a context of many bytes is shortened to fit",
+                 kCat20,
+                 "cat",
+                 kCat20,
+                 false,
                  {kCat20 + "cat" + kCat20, kCat20 + "dog" + kCat20, kCat20 + "horse" + kCat20,
                   kCat20 + "bird" + kCat20},
                  {2, 3, 4}},
-        CopyCase{"a marked word of 49 characters", "The ", kWord49, " sat.", false,
+        CopyCase{"a marked word of 49 characters",
+                 "The ",
+                 kWord49,
+                 " sat.",
+                 false,
                  {"The " + kWord49 + " sat.", "The dog sat.", "The horse sat.", "The bird sat."},
                  {2, 3, 4}},
-        CopyCase{"a marked word of 49 characters of three bytes", "The ", Repeat("猫", 49), " sat.",
+        CopyCase{"a marked word of 49 characters of three bytes",
+                 "The ",
+                 Repeat("猫", 49),
+                 " sat.",
                  false,
                  {"The " + Repeat("猫", 49) + " sat.", "The dog sat.", "The horse sat.",
                   "The bird sat."},
                  {2, 3, 4}},
-        CopyCase{"a line of 199 characters", "", "cat", " " + kLine195, false,
+        CopyCase{"a line of 199 characters",
+                 "",
+                 "cat",
+                 " " + kLine195,
+                 false,
                  {"cat " + kLine195, "dog " + kLine195, "horse " + kLine195, "bird " + kLine195},
                  {2, 3, 4}}),
     ByDescription());
@@ -380,27 +429,55 @@ TEST_P(MergeRepeated, FillsTheSameCopies) {
 
 INSTANTIATE_TEST_SUITE_P(
     Second, MergeRepeated,
-    testing::Values(
-        RepeatCase{"the first occurrence is replaced, also inside a longer word",
-                   "One matter of the mat.", "", "One", kPets, "One matter of the ", "mat",
-                   kFurniture,
-                   {"One matter of the mat.", "dog rugter of the mat.", "horse sofater of the mat.",
-                    "bird matter of the mat."}},
-        RepeatCase{"the search for the first occurrence is case-sensitive",
-                   "One Mat of the mat.", "", "One", kPets, "One Mat of the ", "mat", kFurniture,
-                   {"One Mat of the mat.", "dog Mat of the rug.", "horse Mat of the sofa.",
-                    "bird Mat of the mat."}},
-        RepeatCase{"the word the first merge replaced is no longer found", "The cat sat.", "The ",
-                   "cat", kPets, "The ", "cat", kFurniture,
-                   {"The cat sat.", "The dog sat.", "The horse sat.", "The bird sat."}},
-        RepeatCase{"words beyond the number of copies are not used", "The cat sat on the mat.",
-                   "The ", "cat", kFurniture, "The cat sat on the ", "mat", kPets,
-                   {"The cat sat on the mat.", "The rug sat on the dog.",
-                    "The sofa sat on the horse."}},
-        RepeatCase{"accented words inserted before the second word", "Un café très noir.", "Un ",
-                   "café", kPets, "Un café très ", "noir", kFurniture,
-                   {"Un café très noir.", "Un dog très rug.", "Un horse très sofa.",
-                    "Un bird très noir."}}),
+    testing::Values(RepeatCase{"the first occurrence is replaced, also inside a longer word",
+                               "One matter of the mat.",
+                               "",
+                               "One",
+                               kPets,
+                               "One matter of the ",
+                               "mat",
+                               kFurniture,
+                               {"One matter of the mat.", "dog rugter of the mat.",
+                                "horse sofater of the mat.", "bird matter of the mat."}},
+                    RepeatCase{"the search for the first occurrence is case-sensitive",
+                               "One Mat of the mat.",
+                               "",
+                               "One",
+                               kPets,
+                               "One Mat of the ",
+                               "mat",
+                               kFurniture,
+                               {"One Mat of the mat.", "dog Mat of the rug.",
+                                "horse Mat of the sofa.", "bird Mat of the mat."}},
+                    RepeatCase{"the word the first merge replaced is no longer found",
+                               "The cat sat.",
+                               "The ",
+                               "cat",
+                               kPets,
+                               "The ",
+                               "cat",
+                               kFurniture,
+                               {"The cat sat.", "The dog sat.", "The horse sat.", "The bird sat."}},
+                    RepeatCase{"words beyond the number of copies are not used",
+                               "The cat sat on the mat.",
+                               "The ",
+                               "cat",
+                               kFurniture,
+                               "The cat sat on the ",
+                               "mat",
+                               kPets,
+                               {"The cat sat on the mat.", "The rug sat on the dog.",
+                                "The sofa sat on the horse."}},
+                    RepeatCase{"accented words inserted before the second word",
+                               "Un café très noir.",
+                               "Un ",
+                               "café",
+                               kPets,
+                               "Un café très ",
+                               "noir",
+                               kFurniture,
+                               {"Un café très noir.", "Un dog très rug.", "Un horse très sofa.",
+                                "Un bird très noir."}}),
     ByDescription());
 
 // Copies that would take the text past the editor's limit of 32,766 bytes: the Merge changes

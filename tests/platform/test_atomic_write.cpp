@@ -28,8 +28,8 @@ class AtomicWrite : public testing::Test {
   }
   // The names in the folder: a leftover temporary file would show here.
   QStringList Entries() const {
-    return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                       QDir::Name);
+    return QDir(dir_.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
   }
   QTemporaryDir dir_;
 };

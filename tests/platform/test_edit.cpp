@@ -24,11 +24,11 @@ TEST_F(EditPositions, MapsPositionsAroundLineBreaks) {
   const Case cases[] = {
       {"", 0, 0, "", 0},
       {"abc", 1, 3, "bc", 0},
-      {"ab\r\ncd", 2, 4, "\r\n", 0},    // the whole line break
+      {"ab\r\ncd", 2, 4, "\r\n", 0},  // the whole line break
       {"ab\r\ncd", 4, 6, "cd", 1},
-      {"ab\r\ncd", 3, 6, "\r\ncd", 0},  // inside a break: the end of its line
+      {"ab\r\ncd", 3, 6, "\r\ncd", 0},     // inside a break: the end of its line
       {"ab\r\ncd", 0, 99, "ab\r\ncd", 0},  // past the end: the end
-      {"ab\r\n", 4, 4, "", 1},           // the empty last line after a final break
+      {"ab\r\n", 4, 4, "", 1},             // the empty last line after a final break
       {"a\r\n\r\nb", 5, 6, "b", 2},
   };
   for (const Case& c : cases) {
@@ -59,7 +59,7 @@ TEST_F(EditPositions, LinesAndSearch) {
   EXPECT_EQ(Editor().Search(-1, "MAT", false), 23);
   EXPECT_EQ(Selection(), std::make_pair(23, 26));
   EXPECT_EQ(Editor().Search(-1, "mat", true), -1);
-  EXPECT_EQ(Selection(), std::make_pair(23, 26));  // not found: the selection stays
+  EXPECT_EQ(Selection(), std::make_pair(23, 26));        // not found: the selection stays
   EXPECT_EQ(Editor().Search(0, "on\r\nthe", true), -1);  // never across a line break
   EXPECT_EQ(Editor().Search(0, "", true), -1);
 }
@@ -91,15 +91,16 @@ TEST_F(EditPositions, EditGroupMovesTheCaretPastTheVisibleLines) {
     }
     Editor().SetSelection(Editor().GetLineIndex(150), Editor().GetLineIndex(150) + 4);
     char word[8];
-    Editor().GetSubText(word, Editor().GetLineIndex(150), Editor().GetLineIndex(150) + 4, sizeof word);
+    Editor().GetSubText(word, Editor().GetLineIndex(150), Editor().GetLineIndex(150) + 4,
+                        sizeof word);
     EXPECT_STREQ(word, "line");
   }
   EXPECT_EQ(Editor().GetNumLines(), 201);
-  EXPECT_EQ(Selection(), std::make_pair(Editor().GetLineIndex(150), Editor().GetLineIndex(150) + 4));
+  EXPECT_EQ(Selection(),
+            std::make_pair(Editor().GetLineIndex(150), Editor().GetLineIndex(150) + 4));
   Editor().Undo();
   EXPECT_EQ(Text(), "first");
 }
-
 
 // The editor reads only the part of the text an operation returns (a line, a word, the text
 // from a search's start to its match); what it returns is what the whole text would give. The
@@ -120,7 +121,8 @@ class EditReads : public AppFixture {
   }
   static std::string Cut(const QString& text, int bufSize) {
     const QByteArray bytes = text.toUtf8();
-    return bytes.left(Utf8Keep(bytes.constData(), static_cast<int>(bytes.size()), bufSize - 1)).toStdString();
+    return bytes.left(Utf8Keep(bytes.constData(), static_cast<int>(bytes.size()), bufSize - 1))
+        .toStdString();
   }
 };
 
@@ -130,13 +132,23 @@ const std::string kLongPart = [] {
   std::string s;
   // No piece of it repeats: a search finds the match it is after, not an earlier copy.
   for (int i = 0; i < 40; ++i)
-    s += "W" + std::to_string(1000 + i * 7919 % 9000) + "\xC2\xA0" "caf\xC3\xA9 \xF0\x9F\x98\x80x ";
+    s += "W" + std::to_string(1000 + i * 7919 % 9000) +
+         "\xC2\xA0"
+         "caf\xC3\xA9 \xF0\x9F\x98\x80x ";
   return s;
 }();
 const std::string kReadTexts[] = {
-    "a\xC2\xA0" "b\r\n\xE2\x80\xA8x\r\n\r\nd\xF0\x9F\x98\x80" "e",
+    "a\xC2\xA0"
+    "b\r\n\xE2\x80\xA8x\r\n\r\nd\xF0\x9F\x98\x80"
+    "e",
     kLongPart + "\r\nshort\r\n" + kLongPart + kLongPart + "\r\n",
-    std::string("top") + [] { std::string s; for (int i = 0; i < 60; ++i) s += "\r\n"; return s; }() + "x\r\n" + kLongPart,
+    std::string("top") +
+        [] {
+          std::string s;
+          for (int i = 0; i < 60; ++i) s += "\r\n";
+          return s;
+        }() +
+        "x\r\n" + kLongPart,
 };
 
 TEST_F(EditReads, GetSubTextAndGetLineFromPosAgreeWithTheWholeText) {
@@ -155,7 +167,8 @@ TEST_F(EditReads, GetSubTextAndGetLineFromPosAgreeWithTheWholeText) {
         std::string buf(static_cast<size_t>(bufSize), '?');
         Editor().GetSubText(buf.data(), start, end, bufSize);
         const std::string expected =
-            end <= start ? "" : Cut(whole_.mid(Adjust(start), Adjust(end) - Adjust(start)), bufSize);
+            end <= start ? ""
+                         : Cut(whole_.mid(Adjust(start), Adjust(end) - Adjust(start)), bufSize);
         ASSERT_EQ(std::string(buf.c_str()), expected) << start << ".." << end << " in " << bufSize;
       }
     }
@@ -195,13 +208,14 @@ TEST_F(EditReads, SearchAgreesWithTheWholeText) {
       for (const bool caseSensitive : {true, false}) {
         const QByteArray needle = (caseSensitive ? piece : piece.toUpper()).toUtf8();
         const QString used = QString::fromUtf8(needle);
-        const int expected =
-            whole_.indexOf(used, Adjust(start), caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+        const int expected = whole_.indexOf(
+            used, Adjust(start), caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
         Select(0, 0);
         ASSERT_EQ(Editor().Search(start, needle.constData(), caseSensitive), expected)
             << start << " " << needle.toStdString();
         if (expected >= 0) {
-          EXPECT_EQ(Selection(), std::make_pair(expected, expected + static_cast<int>(used.size())));
+          EXPECT_EQ(Selection(),
+                    std::make_pair(expected, expected + static_cast<int>(used.size())));
         }
       }
     }

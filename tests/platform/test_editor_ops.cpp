@@ -13,7 +13,7 @@ TEST_F(EditorOps, CopiesNeverOverrunTheBuffer) {
   EXPECT_STREQ(buf, "keep");
   EXPECT_FALSE(Editor().GetLine(buf, 4, 0));  // "na" and not half of the two-byte character
   EXPECT_STREQ(buf, "na");
-  EXPECT_TRUE(Editor().GetLine(buf, 7, 0));   // 6 bytes and the terminator
+  EXPECT_TRUE(Editor().GetLine(buf, 7, 0));  // 6 bytes and the terminator
   EXPECT_STREQ(buf, "na\xC3\xAFve");
   EXPECT_FALSE(Editor().GetLine(buf, sizeof buf, 5));  // no such line
   EXPECT_STREQ(buf, "");

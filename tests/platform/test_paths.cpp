@@ -108,13 +108,13 @@ TEST_F(Paths, ShippedCategoryDirectoriesAreKnownByWhereTheyAre) {
   const Case cases[] = {
       {shipped + "/GEN1", true},
       {shipped + "/../categories/HOME/", true},
-      {Root() + "/gen1-link", true},          // through a link
-      {shipped + "/NEWTYPE", true},           // would be made among the shipped ones
+      {Root() + "/gen1-link", true},  // through a link
+      {shipped + "/NEWTYPE", true},   // would be made among the shipped ones
       {shipped + "/NEWTYPE/DEEPER", true},
       {Root() + "/Gen1", false},
-      {"Gen1", false},                        // relative: the current directory's
+      {"Gen1", false},  // relative: the current directory's
       {Root() + "/nothing/here", false},
-      {DataDirectory(), false},               // the data directory itself holds help too
+      {DataDirectory(), false},  // the data directory itself holds help too
       {UserCategoriesDirectory() + "/GEN1", false},
   };
   for (const Case& c : cases) {

@@ -26,8 +26,8 @@ TEST(TextCodec, EditNextToALoneCarriageReturnKeepsEveryLine) {
 }
 
 TEST(TextCodec, UnchangedLinesAreTheSameBytes) {
-  for (const char* bytes : {"", "\r\r\n\n", "x\xE2\x80\xA9y\xEF\xB7\x90z", "\xEF\xBB\xBF\xEF\xBB\xBF",
-                            "\xE9\r\x81\n"}) {
+  for (const char* bytes : {"", "\r\r\n\n", "x\xE2\x80\xA9y\xEF\xB7\x90z",
+                            "\xEF\xBB\xBF\xEF\xBB\xBF", "\xE9\r\x81\n"}) {
     SCOPED_TRACE(bytes);
     TextFile file = DecodeTextFile(QByteArray(bytes));
     const QStringList lines = file.lines;
@@ -84,17 +84,27 @@ TEST(TextCodec, Utf16WithByteOrderMarkIsReadAndWrittenBack) {
     QStringList lines;
   };
   const Case cases[] = {
-      {"LittleEndian", "\xFF\xFEo\0n\0\xE9\0\r\0\n\0t\0w\0o\0"sv, TextEncoding::Utf16LE,
+      {"LittleEndian",
+       "\xFF\xFEo\0n\0\xE9\0\r\0\n\0t\0w\0o\0"sv,
+       TextEncoding::Utf16LE,
        {"on\u00E9", "two"}},
       // A character outside the first plane is a surrogate pair.
-      {"BigEndian", "\xFE\xFF\0a\xD8\x3D\xDE\x00\x4E\x2D\0\r\0b"sv, TextEncoding::Utf16BE,
+      {"BigEndian",
+       "\xFE\xFF\0a\xD8\x3D\xDE\x00\x4E\x2D\0\r\0b"sv,
+       TextEncoding::Utf16BE,
        {QString::fromUtf8("a\xF0\x9F\x98\x80\xE4\xB8\xAD"), "b"}},
       {"MarkOnly", "\xFE\xFF"sv, TextEncoding::Utf16BE, {""}},
-      {"SecondMarkIsText", "\xFF\xFE\xFF\xFEx\0"sv, TextEncoding::Utf16LE,
+      {"SecondMarkIsText",
+       "\xFF\xFE\xFF\xFEx\0"sv,
+       TextEncoding::Utf16LE,
        {QString(QChar(0xFEFF)) + "x"}},
-      {"OddLength", "\xFF\xFEx\0y"sv, TextEncoding::Windows1252,
+      {"OddLength",
+       "\xFF\xFEx\0y"sv,
+       TextEncoding::Windows1252,
        {QString::fromUtf8("\xC3\xBF\xC3\xBEx") + QChar(0) + "y"}},
-      {"LoneSurrogate", "\xFF\xFE\x3D\xD8x\0"sv, TextEncoding::Windows1252,
+      {"LoneSurrogate",
+       "\xFF\xFE\x3D\xD8x\0"sv,
+       TextEncoding::Windows1252,
        {QString::fromUtf8("\xC3\xBF\xC3\xBE=\xC3\x98x") + QChar(0)}},
   };
   for (const Case& c : cases) {
@@ -123,17 +133,29 @@ TEST(TextCodec, SavedBytesReadBackAsTheTextSaved) {
     std::string_view bytes;  // the file as read
     QStringList now;         // the editor's lines when saved
     std::string_view written;
-    TextEncoding encoding;   // of the file after the save
+    TextEncoding encoding;  // of the file after the save
   };
   const Case cases[] = {
-      {"Windows1252BecomingUtf8", "\xC3\xA9\x81"sv, {QString::fromUtf8("\xC3\x83\xC2\xA9")},
-       "\xC3\x83\xC2\xA9"sv, TextEncoding::Utf8},
-      {"Windows1252BecomingUtf16", "\xFF\xFE" "ab\x81"sv,
-       {QString::fromUtf8("\xC3\xBF\xC3\xBE" "ab")}, "\xC3\xBF\xC3\xBE" "ab"sv, TextEncoding::Utf8},
+      {"Windows1252BecomingUtf8",
+       "\xC3\xA9\x81"sv,
+       {QString::fromUtf8("\xC3\x83\xC2\xA9")},
+       "\xC3\x83\xC2\xA9"sv,
+       TextEncoding::Utf8},
+      {"Windows1252BecomingUtf16",
+       "\xFF\xFE"
+       "ab\x81"sv,
+       {QString::fromUtf8("\xC3\xBF\xC3\xBE"
+                          "ab")},
+       "\xC3\xBF\xC3\xBE"
+       "ab"sv,
+       TextEncoding::Utf8},
       {"Windows1252BecomingAscii", "ab\xE9"sv, {"ab"}, "ab"sv, TextEncoding::Windows1252},
       {"Windows1252Kept", "\xE9\x81"sv, {"\u00E9"}, "\xE9"sv, TextEncoding::Windows1252},
-      {"Utf8BeginningWithFeff", ""sv, {QString(QChar(0xFEFF)) + "x"},
-       "\xEF\xBB\xBF\xEF\xBB\xBFx"sv, TextEncoding::Utf8},
+      {"Utf8BeginningWithFeff",
+       ""sv,
+       {QString(QChar(0xFEFF)) + "x"},
+       "\xEF\xBB\xBF\xEF\xBB\xBFx"sv,
+       TextEncoding::Utf8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,7 +175,9 @@ TEST(TextCodec, ZeroCharactersAreFoundInEveryEncoding) {
       {"a\0b"sv, true},
       {"\xE9\0"sv, true},
       {"\xFF\xFE\0\0a\0\0\0"sv, true},
-      {"\xFF\xFE" "a\0\n\0b\0"sv, false},
+      {"\xFF\xFE"
+       "a\0\n\0b\0"sv,
+       false},
       {"\xFE\xFF\0a\0\0"sv, true},
   };
   for (const auto& [bytes, zero] : cases) {
@@ -167,8 +191,12 @@ TEST(TextCodec, ZeroCharactersAreFoundInEveryEncoding) {
 // character Windows-1252 lacks makes the whole text UTF-8.
 TEST(TextCodec, EncodedSizeIsTheSizeOfTheBytes) {
   const QString texts[] = {
-      "", "plain", "caf\u00E9 \u20AC \u201Cq\u201D \u0081", "\u4E2D\u6587",
-      QString::fromUtf8("\xF0\x9F\x98\x80") + "x", QString(QChar(0xD83D)) + "x" + QChar(0xDE00),
+      "",
+      "plain",
+      "caf\u00E9 \u20AC \u201Cq\u201D \u0081",
+      "\u4E2D\u6587",
+      QString::fromUtf8("\xF0\x9F\x98\x80") + "x",
+      QString(QChar(0xD83D)) + "x" + QChar(0xDE00),
       "a\u00E9\u0100",
   };
   for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Windows1252,
@@ -186,8 +214,12 @@ TEST(TextCodec, EncodedSizeIsTheSizeOfTheBytes) {
 // The saved size counts the mark and the kept line breaks, and leaves the file's description
 // as it was: the next save still keeps the breaks.
 TEST(TextCodec, SavedSizeIsTheSizeOfTheSavedFile) {
-  const std::string_view files[] = {"\xEF\xBB\xBF" "a\rb\r\nc\r\n"sv, "\xFF\xFE" "a\0\r\0b\0"sv,
-                                    "\xE9\r\n\n"sv};
+  const std::string_view files[] = {
+      "\xEF\xBB\xBF"
+      "a\rb\r\nc\r\n"sv,
+      "\xFF\xFE"
+      "a\0\r\0b\0"sv,
+      "\xE9\r\n\n"sv};
   for (const std::string_view bytes : files) {
     SCOPED_TRACE(Bytes(bytes).toHex().toStdString());
     const TextFile file = DecodeTextFile(Bytes(bytes));

@@ -86,7 +86,8 @@ TEST(WinExec, HelpDocumentsAreShownInTheHelpWindowWithoutAProgram) {
     const std::string page = doc.substr(0, doc.size() - 4) + ".html";
     EXPECT_EQ(HelpBrowser()->source().toLocalFile().toStdString(),
               QFileInfo(QString::fromStdString(DataDirectory() + "/help/" + page))
-                  .absoluteFilePath().toStdString());
+                  .absoluteFilePath()
+                  .toStdString());
     EXPECT_TRUE(HelpBrowser()->window()->isVisible());
   }
   HelpBrowser()->window()->close();
@@ -120,7 +121,8 @@ TEST(WinExec, ProgramsThatCannotStartAreReportedWithTheSystemsReason) {
   } cases[] = {
       {missing, "Could not start " + missing + ": No such file or directory."},
       {plain, "Could not start " + plain + ": Permission denied."},
-      {dir.path().toStdString(), "Could not start " + dir.path().toStdString() + ": Is a directory."},
+      {dir.path().toStdString(),
+       "Could not start " + dir.path().toStdString() + ": Is a directory."},
       {"tessarin-no-such-program",
        "Could not start tessarin-no-such-program: no program of that name was found in the "
        "search path (PATH)."},

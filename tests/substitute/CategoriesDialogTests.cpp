@@ -44,7 +44,8 @@ TEST_F(CategoriesDialog, OpensWithTheCategoriesAnEmptyWordListAndTheCheckBoxOfDo
 TEST_F(CategoriesDialog, EachCategoryShowsItsOwnWordsInFileOrder) {
   Run([](DialogDriver& d) {
     d.SelectItem(ID_CATLISTBOX, 1);
-    EXPECT_EQ(d.Items(ID_WORDLISTBOX), (std::vector<std::string>{"red", "green", "blue", "noir", "blanc"}));
+    EXPECT_EQ(d.Items(ID_WORDLISTBOX),
+              (std::vector<std::string>{"red", "green", "blue", "noir", "blanc"}));
     d.SelectItem(ID_CATLISTBOX, 2);
     EXPECT_EQ(d.Items(ID_WORDLISTBOX), (std::vector<std::string>{"gull", "tern", "puffin"}));
     EXPECT_STREQ(SwapCat, "SEA_BIRD");  // the category file's base name

@@ -155,13 +155,22 @@ const MenuCase kMenuCases[] = {
     {"the start of a line", "x\r\ncat sat", 1, 0, {kCatMenu, kPetsMenu, kCategories}},
     {"the end of a line", "sat cat\r\nx", 0, 6, {kCatMenu, kPetsMenu, kCategories}},
     {"next to a full stop", "The dog.", 0, 6, {kCatMenu, kCategories}},
-    {"between delimiters", "red,green;blue", 0, 6,
+    {"between delimiters",
+     "red,green;blue",
+     0,
+     6,
      {"COLOURS: red green blue noir blanc", kCategories}},
-    {"a hyphen belongs to the word", "a well-known cat", 0, 6,
+    {"a hyphen belongs to the word",
+     "a well-known cat",
+     0,
+     6,
      {"VERBS: sat ran well-known superb", kCategories}},
     {"other punctuation belongs to it too", "(cat)", 0, 2, {kNone, kCategories}},
     {"four shared characters offer nothing", "superbly", 0, 0, {kNone, kCategories}},
-    {"a capital word is offered with capitals", "Cat", 0, 1,
+    {"a capital word is offered with capitals",
+     "Cat",
+     0,
+     1,
      {"ANIMALS: Cat Dog Tiger Horse", "PETS: Cat Hamster", kCategories}},
     {"a word of two bytes per letter", "du thé", 0, 4, {"DRINKS: thé café", kCategories}},
     {"a blank: the editor's own menu only", "The cat sat.", 0, 3, {}},
@@ -233,7 +242,8 @@ const FormCase kFormCases[] = {
     {"a doubled consonant", "stopped", {"MOVES: walked ran stopped swam"}},
     {"an irregular past", "ran", {"MOVES: walked ran stopped swam", "SPORTS: ran raced"}},
     {"an irregular participle", "swum", {"MOVES: walked run stopped swum"}},
-    {"an -ing form", "running",
+    {"an -ing form",
+     "running",
      {"MOVES: walking running stopping swimming", "SPORTS: running racing"}},
     {"a base in two categories", "runs", {"MOVES: walks runs stops swims", "SPORTS: runs races"}},
     {"a comparative", "bigger", {"SIZES: bigger smaller larger"}},
@@ -306,8 +316,7 @@ const ArticleCase kArticleCases[] = {
     {"an hour", "a dog", 0, 3, "hour", "an hour"},
     {"a unicorn", "an owl", 0, 4, "unicorn", "a unicorn"},
     {"a university", "an owl", 0, 4, "university", "a university"},
-    {"an article on the line before is left alone", "a\r\ndog", 1, 1, "elephant",
-     "a\r\nelephant"},
+    {"an article on the line before is left alone", "a\r\ndog", 1, 1, "elephant", "a\r\nelephant"},
     {"two blanks: no article", "a  dog", 0, 4, "elephant", "a  elephant"},
     {"the end of another word is no article", "banana dog", 0, 8, "elephant", "banana elephant"},
     {"after a comma", "Yes,a dog.", 0, 7, "elephant", "Yes,an elephant."},
@@ -563,7 +572,8 @@ class MarkedWords : public InPlace, public testing::WithParamInterface<MarkCase>
 
 const MarkCase kMarkCases[] = {
     {"words of categories", "The cat sat.", {{4, 7}, {8, 11}}},
-    {"forms are marked, four shared characters are not", "Cats ran, dogs horses superbly",
+    {"forms are marked, four shared characters are not",
+     "Cats ran, dogs horses superbly",
      {{0, 4}, {5, 8}, {10, 14}, {15, 21}}},
     {"letters regardless of case", "CAT Tern", {{0, 3}, {4, 8}}},
     {"every delimiter", "b:gull;tern,a.red", {{0, 1}, {2, 6}, {7, 11}, {12, 13}, {14, 17}}},
@@ -704,8 +714,9 @@ TEST_F(InPlace, AnIndexEntryWhoseFileCannotBeReadIsPassedOver) {
   dir.File("NONAME.CAT", "|kea|");
   // "owl" and "tui" are found in BIRDS beside a missing file, "kea" beside a file with no
   // display name; "wren" names a file outside the directory only.
-  dir.File("WORD.NDX", "owl@MISSING.CAT|owl@BIRDS.CAT|emu@BIRDS.CAT|kea@NONAME.CAT|kea@BIRDS.CAT|"
-                       "wren@../BIRDS.CAT|tui@BIRDS.CAT|tui@MISSING.CAT|");
+  dir.File("WORD.NDX",
+           "owl@MISSING.CAT|owl@BIRDS.CAT|emu@BIRDS.CAT|kea@NONAME.CAT|kea@BIRDS.CAT|"
+           "wren@../BIRDS.CAT|tui@BIRDS.CAT|tui@MISSING.CAT|");
   dir.Use();
   SetText("owl emu kea wren tui");
   Window().Command(CM_SHOWCATWORDS);
@@ -780,14 +791,23 @@ class MarksOfIndexBytes : public InPlace, public testing::WithParamInterface<Ind
 using namespace std::string_literals;
 
 const IndexBytesCase kIndexBytesCases[] = {
-    {"carriage returns are skipped in keys and names", "ow\rl@BIR\rDS.CAT|\r\nemu@BIRDS.CAT|",
+    {"carriage returns are skipped in keys and names",
+     "ow\rl@BIR\rDS.CAT|\r\nemu@BIRDS.CAT|",
      {{0, 3}}},
-    {"a byte 0x1A ends the index", "owl@BIRDS.CAT|\x1A" "emu@BIRDS.CAT|", {{0, 3}}},
-    {"a byte 0xFF in a key ends the index", "owl@BIRDS.CAT|e\xFFmu@BIRDS.CAT|kea@BIRDS.CAT|",
+    {"a byte 0x1A ends the index",
+     "owl@BIRDS.CAT|\x1A"
+     "emu@BIRDS.CAT|",
      {{0, 3}}},
-    {"a byte 0xFF ends a file name", "owl@BIRDS.CAT\xFF" "emu@BIRDS.CAT|", {{0, 3}, {4, 7}}},
+    {"a byte 0xFF in a key ends the index",
+     "owl@BIRDS.CAT|e\xFFmu@BIRDS.CAT|kea@BIRDS.CAT|",
+     {{0, 3}}},
+    {"a byte 0xFF ends a file name",
+     "owl@BIRDS.CAT\xFF"
+     "emu@BIRDS.CAT|",
+     {{0, 3}, {4, 7}}},
     {"a byte 0x00 ends a key and a file name",
-     "owl\0xy@BIRDS.CAT\0z|kea@BIRDS.CAT|"s, {{0, 3}, {8, 11}}},
+     "owl\0xy@BIRDS.CAT\0z|kea@BIRDS.CAT|"s,
+     {{0, 3}, {8, 11}}},
     {"the last entry without its bar", "emu@BIRDS.CAT|kea@BIRDS.CAT", {{4, 7}, {8, 11}}},
 };
 

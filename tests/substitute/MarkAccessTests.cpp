@@ -21,7 +21,9 @@
 namespace {
 
 double Luminance(QColor c) {
-  const auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  const auto ch = [](double v) {
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
   return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
 }
 double Contrast(QColor a, QColor b) {
@@ -67,7 +69,7 @@ TEST_F(MarkAccess, MarksStandOutInDarkAndHighContrastPalettes) {
     const char* name;
     QPalette palette;
   } cases[] = {{"dark", dark}, {"high contrast", high}, {"pale link", light}};
-  SetText("cat a cat");  // no letter reaches below the baseline, where the marks are
+  SetText("cat a cat");        // no letter reaches below the baseline, where the marks are
   Plain()->setCursorWidth(0);  // the caret's line is no mark
   ShowMarks();
   for (const auto& c : cases) {
@@ -80,7 +82,8 @@ TEST_F(MarkAccess, MarksStandOutInDarkAndHighContrastPalettes) {
     const int baseline = line.top() + QFontMetrics(Plain()->font()).ascent();
     double best = 1.0;
     for (int y = baseline + 1; y <= line.bottom() + 2 && y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) best = std::max(best, Contrast(image.pixelColor(x, y), base));
+      for (int x = 0; x < image.width(); ++x)
+        best = std::max(best, Contrast(image.pixelColor(x, y), base));
     EXPECT_GE(best, 3.0);
   }
 }

@@ -33,14 +33,14 @@ unsigned RepByCatState(TTestWindow& w) {
 struct SubCase {
   const char* what;
   std::string text;
-  int start, end;          // the marked text
-  bool byCategory;         // Replace by Category switched on
-  Script user;             // the user in the dialog; none: the dialog must not open
-  std::string lookedUp;    // SelText while the dialog runs
+  int start, end;        // the marked text
+  bool byCategory;       // Replace by Category switched on
+  Script user;           // the user in the dialog; none: the dialog must not open
+  std::string lookedUp;  // SelText while the dialog runs
   std::pair<int, int> selectionInDialog;
   std::vector<std::string> offered;  // the categories the dialog lists
   std::string result;
-  bool notFound = false;   // "Word not found in any category" is shown
+  bool notFound = false;  // "Word not found in any category" is shown
 };
 
 void PrintTo(const SubCase& c, std::ostream* os) { *os << c.what; }
@@ -56,37 +56,115 @@ const std::string kLong = [] {
 const std::string kLong79 = kLong.substr(0, 1 + 39 * 3);
 
 const SubCase kSubCases[] = {
-    {"the marked word and its blank", "The cat sat.", 4, 8, false, Choose(0, 1), "cat", {4, 7},
-     FixtureCatNames(), "The dog sat."},
-    {"a marked word without a blank", "The cat sat.", 4, 7, false, Choose(0, 2), "cat", {4, 7},
-     FixtureCatNames(), "The tiger sat."},
-    {"only one trailing blank goes, leading blanks stay", "a  cat  b", 1, 8, false,
-     Choose(0, 1), "  cat ", {1, 7}, FixtureCatNames(), "adog b"},
-    {"text marked across lines is replaced whole", "one\r\ntwo three", 0, 8, false,
-     Choose(1, 0), "one\r\ntwo", {0, 8}, FixtureCatNames(), "red three"},
+    {"the marked word and its blank",
+     "The cat sat.",
+     4,
+     8,
+     false,
+     Choose(0, 1),
+     "cat",
+     {4, 7},
+     FixtureCatNames(),
+     "The dog sat."},
+    {"a marked word without a blank",
+     "The cat sat.",
+     4,
+     7,
+     false,
+     Choose(0, 2),
+     "cat",
+     {4, 7},
+     FixtureCatNames(),
+     "The tiger sat."},
+    {"only one trailing blank goes, leading blanks stay",
+     "a  cat  b",
+     1,
+     8,
+     false,
+     Choose(0, 1),
+     "  cat ",
+     {1, 7},
+     FixtureCatNames(),
+     "adog b"},
+    {"text marked across lines is replaced whole",
+     "one\r\ntwo three",
+     0,
+     8,
+     false,
+     Choose(1, 0),
+     "one\r\ntwo",
+     {0, 8},
+     FixtureCatNames(),
+     "red three"},
     {"nothing marked", "The cat sat.", 4, 4, false, nullptr, "", {}, {}, "The cat sat."},
-    {"OK without a word", "The cat sat.", 4, 8, false,
+    {"OK without a word",
+     "The cat sat.",
+     4,
+     8,
+     false,
      [](DialogDriver& d) {
        d.SelectItem(ID_CATLISTBOX, 0);
        d.Click(ID_CATSOK);
      },
-     "cat", {4, 7}, FixtureCatNames(), "The cat sat."},
-    {"Cancel after choosing a word", "The cat sat.", 4, 8, false,
+     "cat",
+     {4, 7},
+     FixtureCatNames(),
+     "The cat sat."},
+    {"Cancel after choosing a word",
+     "The cat sat.",
+     4,
+     8,
+     false,
      [](DialogDriver& d) {
        d.SelectItem(ID_CATLISTBOX, 0);
        d.SelectItem(ID_WORDLISTBOX, 1);
        d.Click(2);
      },
-     "cat", {4, 7}, FixtureCatNames(), "The cat sat."},
-    {"by category: only the categories listing the word", "The cat sat.", 4, 8, true,
-     Choose(1, 1), "cat", {4, 7}, {"ANIMALS", "PETS"}, "The hamster sat."},
-    {"by category: a word of no category", "The cat sat.", 0, 4, true, nullptr, "The", {}, {},
-     "The cat sat.", true},
+     "cat",
+     {4, 7},
+     FixtureCatNames(),
+     "The cat sat."},
+    {"by category: only the categories listing the word",
+     "The cat sat.",
+     4,
+     8,
+     true,
+     Choose(1, 1),
+     "cat",
+     {4, 7},
+     {"ANIMALS", "PETS"},
+     "The hamster sat."},
+    {"by category: a word of no category",
+     "The cat sat.",
+     0,
+     4,
+     true,
+     nullptr,
+     "The",
+     {},
+     {},
+     "The cat sat.",
+     true},
     {"a long marked text: its first 79 characters are looked up, all of it is replaced",
-     kLong + "end", 0, 101, false, Choose(0, 1), kLong79, {0, 100}, FixtureCatNames(),
+     kLong + "end",
+     0,
+     101,
+     false,
+     Choose(0, 1),
+     kLong79,
+     {0, 100},
+     FixtureCatNames(),
      "dog end"},
     {"a long marked text whose cut ends in a blank keeps its last character",
-     kLong + "end", 0, 104, false, Choose(0, 1), kLong79, {0, 104}, FixtureCatNames(), "dog"},
+     kLong + "end",
+     0,
+     104,
+     false,
+     Choose(0, 1),
+     kLong79,
+     {0, 104},
+     FixtureCatNames(),
+     "dog"},
 };
 
 TEST_P(SubHiWd, ReplacesTheMarkedText) {
@@ -188,7 +266,8 @@ class WholeWord : public Substitute, public testing::WithParamInterface<Lookup> 
 
 TEST_P(WholeWord, KeepsOnlyTheCategoriesThatHoldTheWord) {
   CategoryDir dir;
-  dir.Categories({{"FRUIT", {"pear", "apple"}}, {"TREES", {"pearl", "oak"}}, {"PEARS", {"pears", "bosc"}}});
+  dir.Categories(
+      {{"FRUIT", {"pear", "apple"}}, {"TREES", {"pearl", "oak"}}, {"PEARS", {"pears", "bosc"}}});
   // The index also lists "plum" for FRUIT, which does not hold it.
   QFile index(QString::fromStdString(dir.Path() + "/WORD.NDX"));
   ASSERT_TRUE(index.open(QIODevice::Append));
@@ -210,7 +289,7 @@ TEST_P(WholeWord, KeepsOnlyTheCategoriesThatHoldTheWord) {
           d.Click(IDCANCEL);
         });
       testhooks::ClearMessageBoxes();
-      Window().Command(GetParam() == Lookup::SubHiWd ? CM_SUBHIWD
+      Window().Command(GetParam() == Lookup::SubHiWd    ? CM_SUBHIWD
                        : GetParam() == Lookup::FindWord ? CM_FINDWDTOSUB
                                                         : CM_MERGE);
       EXPECT_EQ(shown, want);
@@ -224,7 +303,7 @@ TEST_P(WholeWord, KeepsOnlyTheCategoriesThatHoldTheWord) {
 INSTANTIATE_TEST_SUITE_P(Commands, WholeWord,
                          testing::Values(Lookup::SubHiWd, Lookup::FindWord, Lookup::Merge),
                          [](const testing::TestParamInfo<Lookup>& p) {
-                           return p.param == Lookup::SubHiWd ? std::string("Substitute")
+                           return p.param == Lookup::SubHiWd    ? std::string("Substitute")
                                   : p.param == Lookup::FindWord ? std::string("FindWord")
                                                                 : std::string("Merge");
                          });
@@ -292,21 +371,27 @@ const std::string kLongLine = [] {
 }();
 
 const ScanCase kScans[] = {
-    {"the seven delimiters end words", "red, green;blue",
+    {"the seven delimiters end words",
+     "red, green;blue",
      {{"red", "red", {0, 3}}, {"green", "green", {5, 10}}, {"blue", "blue", {11, 15}}}},
-    {"colons, full stops and blanks", "red:green.  blue:",
+    {"colons, full stops and blanks",
+     "red:green.  blue:",
      {{"red", "red", {0, 3}}, {"green", "green", {4, 9}}, {"blue", "blue", {12, 16}}}},
     {"a hyphen belongs to the word", "well-known", {{"well-known", "well-known", {0, 10}}}},
     {"a tab belongs to the word", "red\tblue", {}},
-    {"one-character lines; empty lines are passed over", "\r\na\r\n\r\nb\r\n",
+    {"one-character lines; empty lines are passed over",
+     "\r\na\r\n\r\nb\r\n",
      {{"a", "a", {2, 3}}, {"b", "b", {7, 8}}}},
     {"words of no category are passed over", "The sun rose.", {}},
     {"an empty text", "", {}},
-    {"accented letters before the word", "Déjà, le thé noir.",
+    {"accented letters before the word",
+     "Déjà, le thé noir.",
      {{"thé", "thé", {9, 12}}, {"noir", "noir", {13, 17}}}},
-    {"a word longer than nineteen characters is passed over", "superbsuperbsuperbsuperb cat",
+    {"a word longer than nineteen characters is passed over",
+     "superbsuperbsuperbsuperb cat",
      {{"cat", "cat", {25, 28}}}},
-    {"a line longer than 199 bytes is scanned whole", kLongLine + "cat\r\nsat",
+    {"a line longer than 199 bytes is scanned whole",
+     kLongLine + "cat\r\nsat",
      {{"cat", "cat", {200, 203}}, {"sat", "sat", {205, 208}}}},
 };
 
@@ -367,7 +452,7 @@ TEST_F(FindWord, ReplacesInAccentedAndLongLines) {
   testhooks::QueueMessageBoxAnswer(IDYES);
   Expect(Choose(0, 2));  // cat -> tiger
   testhooks::QueueMessageBoxAnswer(IDYES);
-  ExpectAndGoOn();       // sat, behind the inserted word
+  ExpectAndGoOn();  // sat, behind the inserted word
   Window().Command(CM_FINDWDTOSUB);
   ASSERT_EQ(Words(), (std::vector<std::string>{"thé", "noir", "cat", "sat"}));
   EXPECT_EQ(offers_[1].selection, std::make_pair(14, 18));
@@ -419,7 +504,8 @@ TEST_F(FindWord, TheOfferedWordIsInViewBesideTheDialog) {
     SetText(c.before + "tiger");
     Select(0, 0);
     InDialog([&](DialogDriver& d) {
-      EXPECT_EQ(d.Control(ID_CATLISTBOX)->window()->windowTitle().toStdString(), "Categories - tiger");
+      EXPECT_EQ(d.Control(ID_CATLISTBOX)->window()->windowTitle().toStdString(),
+                "Categories - tiger");
       QTextCursor from = edit->textCursor();
       from.setPosition(from.selectionStart());
       QRect word = edit->cursorRect(from).united(edit->cursorRect(edit->textCursor()));
@@ -468,7 +554,9 @@ class FailedLookup : public FindWord {
     LoadAllCats();  // the list an earlier Substitute Highlighted Word left
     ASSERT_NE(CatArray[0][0], '\0');
   }
-  void RemoveWordIndex() { ASSERT_TRUE(QFile::remove(QString::fromStdString(cats_.Path() + "/WORD.NDX"))); }
+  void RemoveWordIndex() {
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(cats_.Path() + "/WORD.NDX")));
+  }
   void ExpectOneBox(const std::string& text) {
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, text);

@@ -56,7 +56,8 @@ void DialogDriver::SelectItem(int listId, int index) {
   ASSERT_TRUE(index >= 0 && index < l->count()) << "list " << listId << " has no item " << index;
   QListWidgetItem* item = l->item(index);
   l->scrollToItem(item);
-  QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->visualItemRect(item).center());
+  QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    l->visualItemRect(item).center());
 }
 
 void DialogDriver::DoubleClickItem(int listId, int index) {
@@ -142,4 +143,6 @@ int DialogDriver::FocusedId() const {
 
 void DialogDriver::Close() { dialog_.Dialog()->close(); }
 
-bool DialogDriver::IsOpen() const { return dialog_.Dialog() != nullptr && dialog_.Dialog()->isVisible(); }
+bool DialogDriver::IsOpen() const {
+  return dialog_.Dialog() != nullptr && dialog_.Dialog()->isVisible();
+}

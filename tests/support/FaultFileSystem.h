@@ -21,8 +21,8 @@ class FaultFileSystem : public catstore::FileSystem {
  public:
   enum class Mode { None, FailOnce, FailFrom, End };
   Mode mode = Mode::None;
-  int at = -1;        // the call (from 0) the fault hits
-  int calls = 0;      // calls made so far
+  int at = -1;                   // the call (from 0) the fault hits
+  int calls = 0;                 // calls made so far
   std::vector<std::string> log;  // each call's kind, in order
   // renameat2 answers EINVAL for RENAME_EXCHANGE, as a file system that cannot exchange does.
   bool noExchange = false;
@@ -36,7 +36,9 @@ class FaultFileSystem : public catstore::FileSystem {
     return Hit("write", ENOSPC) ? -1 : FileSystem::Write(fd, b, n);
   }
   int Fsync(int fd) override { return Hit("fsync", EIO) ? -1 : FileSystem::Fsync(fd); }
-  int Fchmod(int fd, mode_t m) override { return Hit("fchmod", EPERM) ? -1 : FileSystem::Fchmod(fd, m); }
+  int Fchmod(int fd, mode_t m) override {
+    return Hit("fchmod", EPERM) ? -1 : FileSystem::Fchmod(fd, m);
+  }
   int Fchown(int fd, uid_t u, gid_t g) override {
     return Hit("fchown", EPERM) ? -1 : FileSystem::Fchown(fd, u, g);
   }

@@ -70,7 +70,8 @@ std::string CategoryDir::Path() const { return dir_.path().toStdString(); }
 void CategoryDir::File(const std::string& name, const std::string& bytes) const {
   QFile f(dir_.filePath(QString::fromStdString(name)));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(f.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+  ASSERT_EQ(f.write(bytes.data(), static_cast<qint64>(bytes.size())),
+            static_cast<qint64>(bytes.size()));
 }
 
 std::string CategoryBaseName(const std::string& displayName) {

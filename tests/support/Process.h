@@ -14,9 +14,10 @@ inline testing::AssertionResult FinishOrKill(QProcess& p) {
   if (p.waitForFinished(kProcessBoundSeconds * 1000)) return testing::AssertionSuccess();
   const std::string program = p.program().toStdString();
   if (p.state() == QProcess::NotRunning)
-    return testing::AssertionFailure() << program << " did not run: " << p.errorString().toStdString();
+    return testing::AssertionFailure()
+           << program << " did not run: " << p.errorString().toStdString();
   p.kill();
   p.waitForFinished(kProcessBoundSeconds * 1000);
-  return testing::AssertionFailure() << program << " still ran after " << kProcessBoundSeconds
-                                     << " s and was killed";
+  return testing::AssertionFailure()
+         << program << " still ran after " << kProcessBoundSeconds << " s and was killed";
 }

@@ -46,7 +46,8 @@ class Tmpfs {
     for (size_t written = 0; f && written < (64u << 20); written += chunk.size())
       if (!f.write(chunk.data(), static_cast<std::streamsize>(chunk.size())).flush()) break;
     f.close();
-    if (keep > 0) ::truncate(Path("fill").c_str(), FileSize(Path("fill")) - static_cast<off_t>(keep));
+    if (keep > 0)
+      ::truncate(Path("fill").c_str(), FileSize(Path("fill")) - static_cast<off_t>(keep));
   }
   // Uses every free inode with empty files, "inode0", "inode1", ...
   void FillInodes() const {

@@ -48,8 +48,9 @@ const Files kThreeCategories = {
     {"FRUIT.CAT", "FRUIT|apple|pear|plum|"},
     {"TREES.CAT", "TREES|oak|pear|willow|"},
     {"SEA_BIRD.CAT", "SEA BIRDS|gull|tern|puffin|"},
-    {"WORD.NDX", "apple@FRUIT.CAT|pear@FRUIT.CAT|plum@FRUIT.CAT|oak@TREES.CAT|pear@TREES.CAT|"
-                 "willow@TREES.CAT|gull@SEA_BIRD.CAT|tern@SEA_BIRD.CAT|puffin@SEA_BIRD.CAT|"},
+    {"WORD.NDX",
+     "apple@FRUIT.CAT|pear@FRUIT.CAT|plum@FRUIT.CAT|oak@TREES.CAT|pear@TREES.CAT|"
+     "willow@TREES.CAT|gull@SEA_BIRD.CAT|tern@SEA_BIRD.CAT|puffin@SEA_BIRD.CAT|"},
 };
 
 Cats Contents(const std::vector<Category>& cats) {
@@ -87,7 +88,8 @@ class Dict : public testing::Test {
 
   void Write(const Files& files, const std::string& dir = {}) const {
     for (const auto& [name, bytes] : files) {
-      std::ofstream out((dir.empty() ? dir_ : dir) + "/" + name, std::ios::binary | std::ios::trunc);
+      std::ofstream out((dir.empty() ? dir_ : dir) + "/" + name,
+                        std::ios::binary | std::ios::trunc);
       out << bytes;
     }
   }
@@ -182,25 +184,52 @@ TEST_F(Dict, EveryEditIsOneStepOfUndo) {
   };
   const Case cases[] = {
       {"add category after the selected one",
-       [&](Dict& t) { sel(t, 0, -1); return t.Type(t.w_->nameEdit, "  NUTS ").isEmpty(); },
+       [&](Dict& t) {
+         sel(t, 0, -1);
+         return t.Type(t.w_->nameEdit, "  NUTS ").isEmpty();
+       },
        {start[0], {"NUTS", {}}, start[1], start[2]}},
-      {"rename", [&](Dict& t) {
+      {"rename",
+       [&](Dict& t) {
          sel(t, 1, -1);
          t.w_->nameEdit->setText("WOODS");
          return t.w_->RenameCategory();
-       }, {start[0], {"WOODS", start[1].second}, start[2]}},
-      {"delete category", [&](Dict& t) { sel(t, 1, -1); QTest::keyClick(t.w_->catList, Qt::Key_Delete); return true; },
+       },
+       {start[0], {"WOODS", start[1].second}, start[2]}},
+      {"delete category",
+       [&](Dict& t) {
+         sel(t, 1, -1);
+         QTest::keyClick(t.w_->catList, Qt::Key_Delete);
+         return true;
+       },
        {start[0], start[2]}},
-      {"move category up", [&](Dict& t) { sel(t, 2, -1); QTest::keyClick(t.w_->catList, Qt::Key_Up, Qt::AltModifier); return true; },
+      {"move category up",
+       [&](Dict& t) {
+         sel(t, 2, -1);
+         QTest::keyClick(t.w_->catList, Qt::Key_Up, Qt::AltModifier);
+         return true;
+       },
        {start[0], start[2], start[1]}},
       {"add word after the selected one",
-       [&](Dict& t) { sel(t, 0, 0); return t.Type(t.w_->wordEdit, "fig").isEmpty(); },
+       [&](Dict& t) {
+         sel(t, 0, 0);
+         return t.Type(t.w_->wordEdit, "fig").isEmpty();
+       },
        {{"FRUIT", {"apple", "fig", "pear", "plum"}}, start[1], start[2]}},
-      {"paste words, one per line", [&](Dict& t) { sel(t, 2, -1); return t.w_->PasteWords("auk\r\nskua, petrel\n\n"); },
+      {"paste words, one per line",
+       [&](Dict& t) {
+         sel(t, 2, -1);
+         return t.w_->PasteWords("auk\r\nskua, petrel\n\n");
+       },
        {start[0], start[1], {"SEA BIRDS", {"gull", "tern", "puffin", "auk", "skua, petrel"}}}},
-      {"paste words, comma separated", [&](Dict& t) { sel(t, 2, 0); return t.w_->PasteWords("auk, skua ,petrel"); },
+      {"paste words, comma separated",
+       [&](Dict& t) {
+         sel(t, 2, 0);
+         return t.w_->PasteWords("auk, skua ,petrel");
+       },
        {start[0], start[1], {"SEA BIRDS", {"gull", "auk", "skua", "petrel", "tern", "puffin"}}}},
-      {"edit a word in place", [&](Dict& t) {
+      {"edit a word in place",
+       [&](Dict& t) {
          sel(t, 0, 1);
          t.w_->wordList->editItem(t.w_->wordList->currentItem());
          auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -208,12 +237,24 @@ TEST_F(Dict, EveryEditIsOneStepOfUndo) {
          editor->setText("quince");
          QTest::keyClick(editor, Qt::Key_Return);
          // The view commits an edit from the event loop.
-         for (int i = 0; i < 100 && t.w_->Undo().count() == 0; ++i) QCoreApplication::processEvents();
+         for (int i = 0; i < 100 && t.w_->Undo().count() == 0; ++i)
+           QCoreApplication::processEvents();
          return true;
-       }, {{"FRUIT", {"apple", "quince", "plum"}}, start[1], start[2]}},
-      {"delete word", [&](Dict& t) { sel(t, 0, 2); QTest::keyClick(t.w_->wordList, Qt::Key_Delete); return true; },
+       },
+       {{"FRUIT", {"apple", "quince", "plum"}}, start[1], start[2]}},
+      {"delete word",
+       [&](Dict& t) {
+         sel(t, 0, 2);
+         QTest::keyClick(t.w_->wordList, Qt::Key_Delete);
+         return true;
+       },
        {{"FRUIT", {"apple", "pear"}}, start[1], start[2]}},
-      {"move word down", [&](Dict& t) { sel(t, 0, 0); QTest::keyClick(t.w_->wordList, Qt::Key_Down, Qt::AltModifier); return true; },
+      {"move word down",
+       [&](Dict& t) {
+         sel(t, 0, 0);
+         QTest::keyClick(t.w_->wordList, Qt::Key_Down, Qt::AltModifier);
+         return true;
+       },
        {{"FRUIT", {"pear", "apple", "plum"}}, start[1], start[2]}},
   };
   for (const Case& c : cases) {
@@ -254,7 +295,8 @@ TEST_F(Dict, RefusalsAreShownWhereTheTextWasTyped) {
       {true, "--", "This name leaves no file name"},
       {true, "..", "which the editor does not open"},
       {true, "fruit", "\"fruit\" would be stored as fruit.CAT, the file of \"FRUIT\""},
-      {true, "SEA BIRDCAGE", "\"SEA BIRDCAGE\" would be stored as SEA_BIRD.CAT, the file of \"SEA BIRDS\""},
+      {true, "SEA BIRDCAGE",
+       "\"SEA BIRDCAGE\" would be stored as SEA_BIRD.CAT, the file of \"SEA BIRDS\""},
       {true, "Sea_Birds-", "the file of \"SEA BIRDS\""},
       {false, "  ", "An empty word is not a word"},
       {false, QString(33, 'w'), "A word holds at most 32 bytes; this one has 33."},
@@ -283,7 +325,8 @@ TEST_F(Dict, RefusalsAreShownWhereTheTextWasTyped) {
   w_->catList->setCurrentRow(1);
   w_->nameEdit->setText("fruit-");
   EXPECT_FALSE(w_->RenameCategory());
-  EXPECT_TRUE(w_->nameReason->text().contains("the file of \"FRUIT\"")) << w_->nameReason->text().toStdString();
+  EXPECT_TRUE(w_->nameReason->text().contains("the file of \"FRUIT\""))
+      << w_->nameReason->text().toStdString();
   w_->catList->setCurrentRow(0);
   w_->nameEdit->setText("Fruit");
   EXPECT_TRUE(w_->RenameCategory());
@@ -296,10 +339,13 @@ TEST_F(Dict, RefusalsAreShownWhereTheTextWasTyped) {
   EXPECT_EQ(w_->Cats()[0].words.size(), 23u);
   EXPECT_EQ(Type(w_->wordEdit, "b"), "A category holds at most 23 words.");
   w_->catList->setCurrentRow(1);
-  EXPECT_FALSE(w_->PasteWords("x1,x2,x3,x4,x5,x6,x7,x8,x9,x10,x11,x12,x13,x14,x15,x16,x17,x18,x19,x20,x21"));
-  EXPECT_TRUE(w_->wordReason->text().contains("at most 23 words")) << w_->wordReason->text().toStdString();
+  EXPECT_FALSE(
+      w_->PasteWords("x1,x2,x3,x4,x5,x6,x7,x8,x9,x10,x11,x12,x13,x14,x15,x16,x17,x18,x19,x20,x21"));
+  EXPECT_TRUE(w_->wordReason->text().contains("at most 23 words"))
+      << w_->wordReason->text().toStdString();
   EXPECT_FALSE(w_->PasteWords("good\nba@d"));
-  EXPECT_TRUE(w_->wordReason->text().contains("\u201Cba@d\u201D")) << w_->wordReason->text().toStdString();
+  EXPECT_TRUE(w_->wordReason->text().contains("\u201Cba@d\u201D"))
+      << w_->wordReason->text().toStdString();
   EXPECT_EQ(w_->Cats()[1].words.size(), 3u);
   // An in-place edit that breaks a rule keeps its editor open with the reason.
   w_->wordList->setCurrentRow(0);
@@ -328,11 +374,11 @@ TEST_F(Dict, AFailedSaveSaysWhatTheDirectoryHoldsAndKeepsTheEdits) {
   auto edit = [&] {
     Open();
     w_->catList->setCurrentRow(0);
-    w_->PasteWords("fig");             // FRUIT.CAT changes
+    w_->PasteWords("fig");  // FRUIT.CAT changes
     w_->catList->setCurrentRow(1);
-    w_->DeleteCategory();              // TREES.CAT goes
+    w_->DeleteCategory();  // TREES.CAT goes
     w_->nameEdit->setText("NUTS");
-    w_->AddCategory();                 // NUTS.CAT is new
+    w_->AddCategory();  // NUTS.CAT is new
     w_->PasteWords("hazel, almond");
   };
   const Cats wanted = {{"FRUIT", {"apple", "pear", "plum", "fig"}},
@@ -347,7 +393,8 @@ TEST_F(Dict, AFailedSaveSaysWhatTheDirectoryHoldsAndKeepsTheEdits) {
 
   int failed = 0;
   for (int k = 0; k < count.calls; ++k) {
-    SCOPED_TRACE("fault at call " + std::to_string(k) + " (" + count.log[static_cast<size_t>(k)] + ")");
+    SCOPED_TRACE("fault at call " + std::to_string(k) + " (" + count.log[static_cast<size_t>(k)] +
+                 ")");
     QDir(QString::fromStdString(dir_)).removeRecursively();
     QDir().mkpath(QString::fromStdString(dir_));
     Write(kThreeCategories);
@@ -368,8 +415,10 @@ TEST_F(Dict, AFailedSaveSaysWhatTheDirectoryHoldsAndKeepsTheEdits) {
     ++failed;
     ASSERT_EQ(asked_.size(), 1u);
     EXPECT_NE(asked_[0].find("Could not save " + dir_), std::string::npos) << asked_[0];
-    EXPECT_NE(asked_[0].find(dir_ + " holds the categories it held before"), std::string::npos) << asked_[0];
-    EXPECT_NE(asked_[0].find("Your edits are kept in this window."), std::string::npos) << asked_[0];
+    EXPECT_NE(asked_[0].find(dir_ + " holds the categories it held before"), std::string::npos)
+        << asked_[0];
+    EXPECT_NE(asked_[0].find("Your edits are kept in this window."), std::string::npos)
+        << asked_[0];
     EXPECT_EQ(Loaded(dir_), old);
     EXPECT_EQ(Contents(w_->Cats()), wanted);
     EXPECT_TRUE(w_->isWindowModified());
@@ -388,7 +437,9 @@ TEST_F(Dict, RandomEditsSaveWhatIsShown) {
     Write(kThreeCategories);
     Open();
     std::mt19937 rng(seed);
-    auto pick = [&](int n) { return n <= 0 ? -1 : std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto pick = [&](int n) {
+      return n <= 0 ? -1 : std::uniform_int_distribution<int>(0, n - 1)(rng);
+    };
     const char* syllables[] = {"ka", "lo", "mi", "ne", " ", "-", "é", "ru", "sa", "Ü"};
     auto text = [&](int parts) {
       std::string s;
@@ -400,16 +451,40 @@ TEST_F(Dict, RandomEditsSaveWhatIsShown) {
       if (cats > 0) w_->catList->setCurrentRow(pick(w_->catList->count()));
       if (w_->wordList->count() > 0) w_->wordList->setCurrentRow(pick(w_->wordList->count()));
       switch (pick(10)) {
-        case 0: w_->nameEdit->setText(text(1 + pick(6))); w_->AddCategory(); break;
-        case 1: w_->nameEdit->setText(text(1 + pick(6))); w_->RenameCategory(); break;
-        case 2: if (pick(4) == 0) w_->DeleteCategory(); break;
-        case 3: w_->MoveCategory(pick(2) * 2 - 1); break;
-        case 4: w_->wordEdit->setText(text(1 + pick(8))); w_->AddWord(); break;
-        case 5: w_->PasteWords(text(2) + "," + text(3) + "\n" + text(1)); break;
-        case 6: w_->PasteWords(text(2) + "," + text(3)); break;
-        case 7: w_->EditWord(w_->wordList->currentRow(), text(1 + pick(5))); break;
-        case 8: w_->DeleteWord(); break;
-        case 9: if (w_->Undo().canUndo() && pick(2) == 0) w_->Undo().undo(); else w_->MoveWord(1); break;
+        case 0:
+          w_->nameEdit->setText(text(1 + pick(6)));
+          w_->AddCategory();
+          break;
+        case 1:
+          w_->nameEdit->setText(text(1 + pick(6)));
+          w_->RenameCategory();
+          break;
+        case 2:
+          if (pick(4) == 0) w_->DeleteCategory();
+          break;
+        case 3:
+          w_->MoveCategory(pick(2) * 2 - 1);
+          break;
+        case 4:
+          w_->wordEdit->setText(text(1 + pick(8)));
+          w_->AddWord();
+          break;
+        case 5:
+          w_->PasteWords(text(2) + "," + text(3) + "\n" + text(1));
+          break;
+        case 6:
+          w_->PasteWords(text(2) + "," + text(3));
+          break;
+        case 7:
+          w_->EditWord(w_->wordList->currentRow(), text(1 + pick(5)));
+          break;
+        case 8:
+          w_->DeleteWord();
+          break;
+        case 9:
+          if (w_->Undo().canUndo() && pick(2) == 0) w_->Undo().undo();
+          else w_->MoveWord(1);
+          break;
       }
     }
     EXPECT_GT(w_->Undo().count(), 30) << "the sequence made edits";
@@ -425,7 +500,8 @@ TEST_F(Dict, RandomEditsSaveWhatIsShown) {
     QProcess check;
     check.start(TESSARIN_CATS_TOOL, {"check", QString::fromStdString(dir_)});
     ASSERT_TRUE(FinishOrKill(check));
-    EXPECT_NE(check.readAllStandardOutput().toStdString().find(", no problems\n"), std::string::npos);
+    EXPECT_NE(check.readAllStandardOutput().toStdString().find(", no problems\n"),
+              std::string::npos);
     EXPECT_EQ(check.exitCode(), 0);
     EXPECT_EQ(Loaded(dir_), shown);
     DictWindow again;
@@ -464,7 +540,8 @@ TEST_F(Dict, EightBitFilesAreReadAsWindows1252AndReportedBeforeSaving) {
   ASSERT_EQ(asked_.size(), 1u);
   EXPECT_NE(asked_[0].find("CAFÉS: CAFÉS.CAT (an 8-bit name) becomes CAFÉS.CAT"), std::string::npos)
       << asked_[0];
-  EXPECT_NE(asked_[0].find("FRÜHSTÜCK: FRÜHSTÜ.CAT (an 8-bit name) becomes FRÜHST.CAT"), std::string::npos);
+  EXPECT_NE(asked_[0].find("FRÜHSTÜCK: FRÜHSTÜ.CAT (an 8-bit name) becomes FRÜHST.CAT"),
+            std::string::npos);
   EXPECT_EQ(Loaded(dir_), (Cats{{"CAFÉS", {"café", "crème brûlée", "\u201Cquoted\u201D"}},
                                 {"FRÜHSTÜCK", {"ok"}}}));
   EXPECT_NE(::access((dir_ + "/CAF\xC9S.CAT").c_str(), F_OK), 0) << "the old file is gone";
@@ -490,8 +567,10 @@ TEST_F(Dict, ADirectoryChangedOnDiskIsNotOverwrittenAndCanBeReloaded) {
   answers_ = {QMessageBox::No};
   EXPECT_FALSE(w_->Save());
   ASSERT_EQ(asked_.size(), 1u);
-  EXPECT_NE(asked_[0].find("was changed on disk since it was opened"), std::string::npos) << asked_[0];
-  EXPECT_NE(asked_[0].find("Nothing was saved; your edits are kept"), std::string::npos) << asked_[0];
+  EXPECT_NE(asked_[0].find("was changed on disk since it was opened"), std::string::npos)
+      << asked_[0];
+  EXPECT_NE(asked_[0].find("Nothing was saved; your edits are kept"), std::string::npos)
+      << asked_[0];
   EXPECT_EQ(Loaded(dir_), theirs);
   EXPECT_TRUE(w_->isWindowModified());
   EXPECT_EQ(w_->Cats()[0].words.back(), "fig");
@@ -523,8 +602,10 @@ TEST_F(Dict, ALinkOutOfTheDirectoryIsNamedAndRefused) {
   ::unlink((dir_ + "/CATEGORY.NDX").c_str());
   ASSERT_EQ(::symlink(notes.c_str(), (dir_ + "/CATEGORY.NDX").c_str()), 0);
   Open();
-  const std::string named = "\"CATEGORY.NDX\" is a link to \"" + notes + "\", outside the directory";
-  EXPECT_NE(w_->notice->text().toStdString().find(named), std::string::npos) << w_->notice->text().toStdString();
+  const std::string named =
+      "\"CATEGORY.NDX\" is a link to \"" + notes + "\", outside the directory";
+  EXPECT_NE(w_->notice->text().toStdString().find(named), std::string::npos)
+      << w_->notice->text().toStdString();
   EXPECT_FALSE(w_->notice->text().contains("diary"));
   w_->nameEdit->setText("Fruit");
   ASSERT_TRUE(w_->AddCategory());
@@ -596,13 +677,15 @@ TEST_F(Dict, ANewDirectoryIsSavedWhereTheUserChooses) {
   answers_ = {QMessageBox::Ok};
   EXPECT_FALSE(w_->Save());
   ASSERT_EQ(asked_.size(), 1u);
-  EXPECT_NE(asked_[0].find("\"COLOURS\" has no words: a category holds 1 to 23."), std::string::npos);
+  EXPECT_NE(asked_[0].find("\"COLOURS\" has no words: a category holds 1 to 23."),
+            std::string::npos);
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(target)));
   ASSERT_TRUE(w_->PasteWords("red\ngreen\nblue"));
   ASSERT_TRUE(w_->Save());
-  EXPECT_EQ(Read(target), (Files{{"CATEGORY.NDX", "COLOURS|"},
-                                 {"COLOURS.CAT", "COLOURS|red|green|blue|"},
-                                 {"WORD.NDX", "red@COLOURS.CAT|green@COLOURS.CAT|blue@COLOURS.CAT|"}}));
+  EXPECT_EQ(Read(target),
+            (Files{{"CATEGORY.NDX", "COLOURS|"},
+                   {"COLOURS.CAT", "COLOURS|red|green|blue|"},
+                   {"WORD.NDX", "red@COLOURS.CAT|green@COLOURS.CAT|blue@COLOURS.CAT|"}}));
   EXPECT_TRUE(w_->windowTitle().startsWith(QString::fromStdString(target)));
   // A folder that holds categories already.
   Write(kThreeCategories);
@@ -632,8 +715,9 @@ TEST_F(Dict, TextFormRoundTripAndRefusedLines) {
   EXPECT_NE(asked_[0].find("ODD: a,b (it holds \",\")"), std::string::npos) << asked_[0];
   std::ifstream in(file, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), {}};
-  EXPECT_EQ(text, "FRUIT: apple, pear, plum\nTREES: oak, pear, willow\n"
-                  "SEA BIRDS: gull, tern, puffin\nODD: c\n");
+  EXPECT_EQ(text,
+            "FRUIT: apple, pear, plum\nTREES: oak, pear, willow\n"
+            "SEA BIRDS: gull, tern, puffin\nODD: c\n");
 
   ASSERT_TRUE(w_->NewDirectory());
   ASSERT_TRUE(w_->ImportFrom(QString::fromStdString(file)));
@@ -650,14 +734,16 @@ TEST_F(Dict, TextFormRoundTripAndRefusedLines) {
   asked_.clear();
   EXPECT_FALSE(w_->ImportFrom(QString::fromStdString(mixed)));
   ASSERT_EQ(asked_.size(), 1u);
-  EXPECT_NE(asked_[0].find("line 2: no \":\" ends a category name"), std::string::npos) << asked_[0];
+  EXPECT_NE(asked_[0].find("line 2: no \":\" ends a category name"), std::string::npos)
+      << asked_[0];
   EXPECT_EQ(w_->Cats().size(), 4u);
   answers_ = {QMessageBox::Yes};
   EXPECT_TRUE(w_->ImportFrom(QString::fromStdString(mixed)));
   EXPECT_EQ(Contents(w_->Cats()), (Cats{{"A", {"x"}}}));
 
   const catstore::ImportResult r = catstore::ImportText(
-      "\xEF\xBB\xBF" "GOOD: a, b\r\n"
+      "\xEF\xBB\xBF"
+      "GOOD: a, b\r\n"
       "\n"
       "no colon here\n"
       "BAD|NAME: x\n"
@@ -681,7 +767,8 @@ TEST_F(Dict, TextFormRoundTripAndRefusedLines) {
   ASSERT_EQ(r.refused.size(), refused.size());
   for (size_t i = 0; i < refused.size(); ++i) {
     EXPECT_EQ(r.refused[i].line, refused[i].first);
-    EXPECT_NE(r.refused[i].reason.find(refused[i].second), std::string::npos) << r.refused[i].reason;
+    EXPECT_NE(r.refused[i].reason.find(refused[i].second), std::string::npos)
+        << r.refused[i].reason;
   }
 }
 
@@ -695,7 +782,9 @@ TEST_F(Dict, AReadOnlyDirectoryIsSavedAsTheUsersOwnCopy) {
   const std::string home = tmp_.path().toStdString() + "/home-data";
   const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
   qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home));
-  w_->canWrite = [&](const QString& d) { return d.toStdString() != shipped; };  // root writes anywhere
+  w_->canWrite = [&](const QString& d) {
+    return d.toStdString() != shipped;
+  };  // root writes anywhere
 
   ASSERT_TRUE(w_->OpenDirectory(QString::fromStdString(shipped)));
   EXPECT_TRUE(w_->ReadOnly());
@@ -730,8 +819,9 @@ TEST_F(Dict, AReadOnlyDirectoryIsSavedAsTheUsersOwnCopy) {
   EXPECT_EQ(Read(copy), (Files{{"CATEGORY.NDX", "FRUIT|TREES|"},
                                {"FRUIT.CAT", "FRUIT|apple|pear|plum|"},
                                {"TREES.CAT", "TREES|oak|pear|willow|"},
-                               {"WORD.NDX", "apple@FRUIT.CAT|pear@FRUIT.CAT|plum@FRUIT.CAT|"
-                                            "oak@TREES.CAT|pear@TREES.CAT|willow@TREES.CAT|"}}));
+                               {"WORD.NDX",
+                                "apple@FRUIT.CAT|pear@FRUIT.CAT|plum@FRUIT.CAT|"
+                                "oak@TREES.CAT|pear@TREES.CAT|willow@TREES.CAT|"}}));
 
   // The editor's loaders, given the name, read the user's copy.
   const QString oldCwd = QDir::currentPath();
@@ -751,8 +841,8 @@ TEST_F(Dict, AReadOnlyDirectoryIsSavedAsTheUsersOwnCopy) {
 // lookup of its name then finds first. The directory is one "installed" beside the test, so
 // that a fault writes into the build tree and never into the shipped data.
 TEST_F(Dict, AShippedDirectoryIsReadOnlyWhateverItsPermissions) {
-  const QString installed = QCoreApplication::applicationDirPath() +
-                            "/../" TESSARIN_INSTALL_DATA_SUBDIR "/categories";
+  const QString installed =
+      QCoreApplication::applicationDirPath() + "/../" TESSARIN_INSTALL_DATA_SUBDIR "/categories";
   const std::string shipped = installed.toStdString() + "/GEN8";
   QDir().mkpath(QString::fromStdString(shipped));
   Write(kThreeCategories, shipped);
@@ -764,7 +854,8 @@ TEST_F(Dict, AShippedDirectoryIsReadOnlyWhateverItsPermissions) {
   ASSERT_TRUE(w_->OpenDirectory(QString::fromStdString(shipped)));
   EXPECT_TRUE(w_->ReadOnly());
   EXPECT_TRUE(w_->windowTitle().contains("(read-only)"));
-  EXPECT_TRUE(w_->notice->text().contains("shipped category directories")) << w_->notice->text().toStdString();
+  EXPECT_TRUE(w_->notice->text().contains("shipped category directories"))
+      << w_->notice->text().toStdString();
   w_->catList->setCurrentRow(0);
   w_->PasteWords("fig");
   answers_ = {QMessageBox::Save};
@@ -806,8 +897,13 @@ TEST(CategoryStoreRead, KeepsWhatTheLoadersOfferAndNotesTheRest) {
   for (int i = 1; i <= 23; ++i) first23.push_back("w" + std::to_string(i));
   const Case cases[] = {
       {"index entries end at a bar or 0xFF, a NUL cuts one and an empty one ends the index",
-       {{"CATEGORY.NDX", "A\xFF" "B\0x|C||D|"s}, {"A.CAT", "A|a|"}, {"B.CAT", "B|b|"},
-        {"C.CAT", "C|c|"}, {"D.CAT", "D|d|"}},
+       {{"CATEGORY.NDX",
+         "A\xFF"
+         "B\0x|C||D|"s},
+        {"A.CAT", "A|a|"},
+        {"B.CAT", "B|b|"},
+        {"C.CAT", "C|c|"},
+        {"D.CAT", "D|d|"}},
        {{"A", {"a"}}, {"B", {"b"}}, {"C", {"c"}}},
        {}},
       {"a name outside the directory and a final line break are left out",
@@ -823,8 +919,12 @@ TEST(CategoryStoreRead, KeepsWhatTheLoadersOfferAndNotesTheRest) {
         "left out.",
         "CATEGORY.NDX names \"a.CAT\" twice; it is kept once."}},
       {"words end at a NUL, a 0xFF, an empty word or a missing bar; 23 are kept",
-       {{"CATEGORY.NDX", "A|B|C|D|E|"}, {"A.CAT", "A|w1|w2||w3|"}, {"B.CAT", "B|x\xFFy|z|"},
-        {"C.CAT", "C|p|q\0r|s|"s}, {"D.CAT", words25}, {"E.CAT", "E|p|q"}},
+       {{"CATEGORY.NDX", "A|B|C|D|E|"},
+        {"A.CAT", "A|w1|w2||w3|"},
+        {"B.CAT", "B|x\xFFy|z|"},
+        {"C.CAT", "C|p|q\0r|s|"s},
+        {"D.CAT", words25},
+        {"E.CAT", "E|p|q"}},
        {{"A", {"w1", "w2"}}, {"B", {}}, {"C", {"p"}}, {"D", first23}, {"E", {"p"}}},
        // A byte 0xFF is a separator and leaves the file UTF-8.
        {"D.CAT: 2 word(s) after the 23rd are never offered; they are not kept."}},
@@ -833,7 +933,13 @@ TEST(CategoryStoreRead, KeepsWhatTheLoadersOfferAndNotesTheRest) {
        {{"Ab", {"w"}}, {"B", {"w"}}, {"C", {}}},
        {}},
       {"carriage returns are dropped and a byte 0x1A ends a file",
-       {{"CATEGORY.NDX", "A\r|B|\x1A" "C|"}, {"A.CAT", "A\r|a\r|b|\x1A" "c|"}, {"B.CAT", "B|b|"}},
+       {{"CATEGORY.NDX",
+         "A\r|B|\x1A"
+         "C|"},
+        {"A.CAT",
+         "A\r|a\r|b|\x1A"
+         "c|"},
+        {"B.CAT", "B|b|"}},
        {{"A", {"a", "b"}}, {"B", {"b"}}},
        {}},
       {"a file that is not UTF-8 is read as Windows-1252",
@@ -849,7 +955,8 @@ TEST(CategoryStoreRead, KeepsWhatTheLoadersOfferAndNotesTheRest) {
       {"an index is read as far as the editor reads it, a longer category file is kept as it is",
        {{"CATEGORY.NDX", "A|C|" + std::string(catread::kIndexReadMax, '\r') + "B|"},
         {"A.CAT", "A|a|" + std::string(catread::kCatFileReadMax, 'x') + "|b|"},
-        {"B.CAT", "B|b|"}, {"C.CAT", "C|c|"}},
+        {"B.CAT", "B|b|"},
+        {"C.CAT", "C|c|"}},
        {{"C", {"c"}}},
        {"CATEGORY.NDX is longer than the 262144 bytes the editor reads; the rest is never read "
         "and is not kept.",

@@ -37,8 +37,9 @@ class Generate : public testing::Test {
   CategoryDir cats_;
 };
 
-const std::vector<std::string> kThreeWords = {"--word", "big=Size,Empty", "--word", "runs=Motion",
-                                              "--word", "red=Colour", "big red dog runs"};
+const std::vector<std::string> kThreeWords = {"--word",          "big=Size,Empty", "--word",
+                                              "runs=Motion",     "--word",         "red=Colour",
+                                              "big red dog runs"};
 
 std::vector<std::string> With(std::vector<std::string> head, const std::vector<std::string>& tail) {
   head.insert(head.end(), tail.begin(), tail.end());
@@ -53,7 +54,8 @@ TEST_F(Generate, CountsWhatIsWritten) {
     size_t expected;
   } cases[] = {
       {"--simple", kThreeWords, 1 + 3 + 2 + 4},
-      {"--complex", {"--word", "big=Size", "--word", "runs=Motion", "big red dog runs"},
+      {"--complex",
+       {"--word", "big=Size", "--word", "runs=Motion", "big red dog runs"},
        1 + 3 * (1 + 2) + 2},
       {"--complex", {"--word", "runs=Motion", "big red dog runs"}, 1 + 2},
       {"--all", kThreeWords, 4 * 3 * 5},
@@ -65,7 +67,8 @@ TEST_F(Generate, CountsWhatIsWritten) {
     const ToolResult all = Run(With({c.mode, "--format", "lines"}, c.words));
     ASSERT_EQ(all.status, 0) << all.err;
     EXPECT_EQ(Lines(all.out).size(), c.expected) << c.mode;
-    EXPECT_NE(all.err.find(std::to_string(c.expected) + " sentences"), std::string::npos) << all.err;
+    EXPECT_NE(all.err.find(std::to_string(c.expected) + " sentences"), std::string::npos)
+        << all.err;
   }
 }
 
@@ -73,10 +76,10 @@ TEST_F(Generate, AllIsTheFullProductInItsOrder) {
   const ToolResult r = Run({"--all", "--format", "lines", "--word", "dog=Motion", "--word",
                             "big=Empty,Size", "big dog"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{
-                              "big dog", "big walks", "big trots", "huge dog", "huge walks",
-                              "huge trots", "tiny dog", "tiny walks", "tiny trots", "big dog",
-                              "big walks", "big trots"}));
+  EXPECT_EQ(Lines(r.out),
+            (std::vector<std::string>{"big dog", "big walks", "big trots", "huge dog", "huge walks",
+                                      "huge trots", "tiny dog", "tiny walks", "tiny trots",
+                                      "big dog", "big walks", "big trots"}));
 }
 
 // --all's lines are written apart from the other formats: they hold the sentences of the CSV
@@ -108,7 +111,8 @@ TEST_F(Generate, ShardsTogetherAreTheWholeInOrder) {
   for (int n : {1, 2, 7, 60, 61}) {
     std::string joined;
     for (int k = 1; k <= n; ++k) {
-      const ToolResult r = Run(With({"--shard", std::to_string(k) + "/" + std::to_string(n)}, args));
+      const ToolResult r =
+          Run(With({"--shard", std::to_string(k) + "/" + std::to_string(n)}, args));
       ASSERT_EQ(r.status, 0) << r.err;
       joined += r.out;
     }
@@ -144,8 +148,8 @@ TEST_F(Generate, SamplesAreDistinctRepeatableAndInOrder) {
 
 // Over fixed seeds every sentence of a small set is drawn about equally often.
 TEST_F(Generate, SamplesAreUniform) {
-  const std::vector<std::string> args = {"--all", "--format", "lines", "--word", "pink=Colour",
-                                         "--word", "runs=Motion", "pink dog runs"};
+  const std::vector<std::string> args = {"--all",       "--format", "lines",       "--word",
+                                         "pink=Colour", "--word",   "runs=Motion", "pink dog runs"};
   const std::vector<std::string> whole = Lines(Run(args).out);
   ASSERT_EQ(whole.size(), 15u);
   std::map<std::string, int> seen;
@@ -183,7 +187,8 @@ TEST_F(Generate, EachInputLineIsARunAndABadLineStopsIt) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"a dog", "a walks", "a trots", "the dog",
                                                     "the walks", "the trots"}));
-  const ToolResult bad = Run({"--format", "lines", "--word", "dog=Motion"}, "a dog\na cat\nb dog\n");
+  const ToolResult bad =
+      Run({"--format", "lines", "--word", "dog=Motion"}, "a dog\na cat\nb dog\n");
   EXPECT_EQ(bad.status, 1);
   EXPECT_EQ(Lines(bad.out).size(), 3u);
   EXPECT_NE(bad.err.find("line 2: the word 'dog' is not in the sentence"), std::string::npos)
@@ -210,7 +215,9 @@ TEST_P(GenerateErrors, NameTheValueAndWriteNothing) {
   EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
   struct stat st;
   EXPECT_NE(::stat(out.c_str(), &st), 0);
-  EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 0);
+  EXPECT_EQ(
+      QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+      0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,22 +225,30 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ErrorCase{"unknown category", {"--word", "dog=Noise", "a dog"}, 1, "'Noise'"},
         ErrorCase{"word not in the sentence", {"--word", "cat=Size", "a dog"}, 1, "'cat'"},
-        ErrorCase{"word twice without position", {"--word", "dog=Size", "dog bites dog"}, 1,
+        ErrorCase{"word twice without position",
+                  {"--word", "dog=Size", "dog bites dog"},
+                  1,
                   "--word 1:dog=Size"},
-        ErrorCase{"too many words for Complex",
-                  {"--complex", "--word", "a=Size", "--word", "b=Size", "--word", "c=Size", "a b c"},
-                  2, "at most 2"},
+        ErrorCase{
+            "too many words for Complex",
+            {"--complex", "--word", "a=Size", "--word", "b=Size", "--word", "c=Size", "a b c"},
+            2,
+            "at most 2"},
         ErrorCase{"bad shard", {"--shard", "3/2", "--word", "dog=Size", "a dog"}, 2, "'3/2'"},
         ErrorCase{"bad format", {"--format", "xml", "--word", "dog=Size", "a dog"}, 2, "'xml'"},
         ErrorCase{"unique with sample",
-                  {"--unique", "--sample", "2", "--word", "dog=Size", "a dog"}, 2, "--unique"},
-        ErrorCase{"a bad line of many", {"--word", "dog=Size", "--input", "/no/such/file"}, 1,
+                  {"--unique", "--sample", "2", "--word", "dog=Size", "a dog"},
+                  2,
+                  "--unique"},
+        ErrorCase{"a bad line of many",
+                  {"--word", "dog=Size", "--input", "/no/such/file"},
+                  1,
                   "'/no/such/file'"}),
     ByDescription());
 
 TEST_F(Generate, AnUnreadableDirectoryFails) {
-  const ToolResult r = RunCatsTool(TESSARIN_CATS_TOOL, {"generate", "-d", "/no/such/dir", "--word",
-                                                        "dog=Size", "a dog"});
+  const ToolResult r = RunCatsTool(
+      TESSARIN_CATS_TOOL, {"generate", "-d", "/no/such/dir", "--word", "dog=Size", "a dog"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("'/no/such/dir'"), std::string::npos) << r.err;
 }

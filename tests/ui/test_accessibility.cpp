@@ -25,8 +25,10 @@ void ExpectEveryReachableControlNamed(QWidget* dialog, const std::string& which)
   for (QWidget* w : dialog->findChildren<QWidget*>()) {
     if (w->focusPolicy() == Qt::NoFocus || !w->property("controlId").isValid()) continue;
     const QString name = w->accessibleName();
-    EXPECT_FALSE(name.trimmed().isEmpty()) << which << ": control " << w->property("controlId").toInt();
-    EXPECT_FALSE(name.contains('&') && !name.contains(QStringLiteral("& "))) << which << ": " << name.toStdString();
+    EXPECT_FALSE(name.trimmed().isEmpty())
+        << which << ": control " << w->property("controlId").toInt();
+    EXPECT_FALSE(name.contains('&') && !name.contains(QStringLiteral("& ")))
+        << which << ": " << name.toStdString();
   }
 }
 

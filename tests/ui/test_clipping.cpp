@@ -101,7 +101,8 @@ void CheckGroupBox(std::vector<std::string>& problems, QGroupBox* g) {
   opt.text = g->title();
   opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
   opt.textAlignment = g->alignment();
-  const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+  const QRect label =
+      g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
   const QRect room = label.intersected(g->rect());
   Fits(problems, g, g->title(), room, true);
 }
@@ -121,10 +122,12 @@ void CheckList(std::vector<std::string>& problems, QListWidget* l) {
   }
   // What does not fit the list's width can be scrolled to.
   const QScrollBar* bar = l->horizontalScrollBar();
-  const int reach = viewport + (l->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : bar->maximum());
+  const int reach =
+      viewport + (l->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : bar->maximum());
   if (widest > reach)
-    problems.push_back("a list item " + std::to_string(widest) + " wide cannot be scrolled to in a list " +
-                       std::to_string(viewport) + " wide");
+    problems.push_back("a list item " + std::to_string(widest) +
+                       " wide cannot be scrolled to in a list " + std::to_string(viewport) +
+                       " wide");
 }
 
 // Every problem a person would see in the window as it is shown.
@@ -141,7 +144,8 @@ std::vector<std::string> Problems(QWidget* window, bool dialog) {
   // buttons).
   std::vector<QWidget*> controls;
   for (QObject* o : window->children())
-    if (auto* w = qobject_cast<QWidget*>(o); w != nullptr && w->isVisibleTo(window)) controls.push_back(w);
+    if (auto* w = qobject_cast<QWidget*>(o); w != nullptr && w->isVisibleTo(window))
+      controls.push_back(w);
   for (size_t i = 0; i < controls.size(); ++i) {
     QWidget* a = controls[i];
     if (!window->rect().contains(a->geometry()))
@@ -152,17 +156,20 @@ std::vector<std::string> Problems(QWidget* window, bool dialog) {
                          std::to_string(window->height()));
     for (size_t j = i + 1; j < controls.size(); ++j) {
       QWidget* b = controls[j];
-      if (qobject_cast<QGroupBox*>(a) != nullptr || qobject_cast<QGroupBox*>(b) != nullptr) continue;
+      if (qobject_cast<QGroupBox*>(a) != nullptr || qobject_cast<QGroupBox*>(b) != nullptr)
+        continue;
       if (a->geometry().intersects(b->geometry()))
-        problems.push_back(std::string(a->metaObject()->className()) + " (" + S(a->property("controlId").toString()) +
-                           ") lies on " + b->metaObject()->className() + " (" +
+        problems.push_back(std::string(a->metaObject()->className()) + " (" +
+                           S(a->property("controlId").toString()) + ") lies on " +
+                           b->metaObject()->className() + " (" +
                            S(b->property("controlId").toString()) + ")");
     }
   }
   const int caption = CaptionWidthNeeded(window, window->windowTitle());
   if (caption > window->width())
-    problems.push_back("the caption \"" + S(window->windowTitle()) + "\" needs " + std::to_string(caption) +
-                       " but the window is " + std::to_string(window->width()) + " wide");
+    problems.push_back("the caption \"" + S(window->windowTitle()) + "\" needs " +
+                       std::to_string(caption) + " but the window is " +
+                       std::to_string(window->width()) + " wide");
   return problems;
 }
 
@@ -180,8 +187,8 @@ TEST_P(DialogTemplates, ShowEveryTextWhole) {
   dialog->Dialog()->show();
   QApplication::processEvents();
   const std::vector<std::string> problems = Problems(dialog->Dialog(), true);
-  EXPECT_TRUE(problems.empty()) << GetParam() << " at scale " << dialog->Dialog()->devicePixelRatioF()
-                                << ":" << Joined(problems);
+  EXPECT_TRUE(problems.empty()) << GetParam() << " at scale "
+                                << dialog->Dialog()->devicePixelRatioF() << ":" << Joined(problems);
   dialog->Dialog()->hide();
 }
 
@@ -219,15 +226,18 @@ TEST(MessageCatalog, HasAnEntryForEveryMessageBoxCall) {
   const QDir top(QStringLiteral(TESSARIN_SOURCE_DIR));
   const QRegularExpression call(QStringLiteral("\\bMessageBox\\s*\\("));
   std::map<std::string, int> calls;
-  for (const char* folder : {"app", "platform", "state", "categories", "window", "substitute", "merge", "automerge",
-                             "cats", "dict", "tools"}) {
-    QDirIterator it(top.filePath(QString::fromLatin1(folder)), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                    QDir::Files, QDirIterator::Subdirectories);
+  for (const char* folder : {"app", "platform", "state", "categories", "window", "substitute",
+                             "merge", "automerge", "cats", "dict", "tools"}) {
+    QDirIterator it(top.filePath(QString::fromLatin1(folder)),
+                    {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
       const QString rel = top.relativeFilePath(path);
-      if (rel == QLatin1String("platform/MessageBox.cpp") || rel == QLatin1String("platform/Windows.h") ||
-          rel == QLatin1String("platform/core/MessageBox.cpp") || rel == QLatin1String("platform/core/MessageBox.h") ||
+      if (rel == QLatin1String("platform/MessageBox.cpp") ||
+          rel == QLatin1String("platform/Windows.h") ||
+          rel == QLatin1String("platform/core/MessageBox.cpp") ||
+          rel == QLatin1String("platform/core/MessageBox.h") ||
           rel.startsWith(QLatin1String("tools/gallery/")))
         continue;
       QFile f(path);
@@ -245,11 +255,13 @@ TEST(MessageCatalog, HasAnEntryForEveryMessageBoxCall) {
   std::map<std::string, int> entries;
   for (const MessageSample& s : MessageSamples()) ++entries[s.source];
   for (const auto& [file, n] : calls)
-    EXPECT_GE(entries[file], n) << file << " has " << n << " MessageBox calls but tools/gallery/Gallery.cpp "
-                                << "lists " << entries[file] << " texts for it: add its new box there";
+    EXPECT_GE(entries[file], n) << file << " has " << n
+                                << " MessageBox calls but tools/gallery/Gallery.cpp "
+                                << "lists " << entries[file]
+                                << " texts for it: add its new box there";
   for (const auto& [file, n] : entries)
-    EXPECT_TRUE(calls.count(file) != 0) << "tools/gallery/Gallery.cpp lists texts for " << file
-                                        << ", which shows no message box";
+    EXPECT_TRUE(calls.count(file) != 0)
+        << "tools/gallery/Gallery.cpp lists texts for " << file << ", which shows no message box";
 }
 
 }  // namespace

@@ -66,20 +66,23 @@ TEST_F(DialogKeys, EnterPressesTheFocusedOkAndTheDefaultButtonElsewhere) {
   for (const char* name : {DLG_AUTOMERGEWORDS, DLG_CATEGORYTYPE, DLG_FIND, DLG_REPLACE}) {
     SCOPED_TRACE(name);
     // OK focused by Tab.
-    EXPECT_EQ(Run(name, [](DialogDriver& d) {
-                ASSERT_TRUE(TabTo(d, IDOK));
-                d.Key(Qt::Key_Return);
-              }),
+    EXPECT_EQ(Run(name,
+                  [](DialogDriver& d) {
+                    ASSERT_TRUE(TabTo(d, IDOK));
+                    d.Key(Qt::Key_Return);
+                  }),
               IDOK);
     // Cancel focused, then the focus moved on to a control that is no push button: the
     // template's default button is the default again.
-    EXPECT_EQ(Run(name, [](DialogDriver& d) {
-                ASSERT_TRUE(TabTo(d, IDCANCEL));
-                for (int i = 0; i < 40 && qobject_cast<QPushButton*>(QApplication::focusWidget()); ++i)
-                  d.Key(Qt::Key_Tab);
-                ASSERT_EQ(qobject_cast<QPushButton*>(QApplication::focusWidget()), nullptr);
-                d.Key(Qt::Key_Return);
-              }),
+    EXPECT_EQ(Run(name,
+                  [](DialogDriver& d) {
+                    ASSERT_TRUE(TabTo(d, IDCANCEL));
+                    for (int i = 0;
+                         i < 40 && qobject_cast<QPushButton*>(QApplication::focusWidget()); ++i)
+                      d.Key(Qt::Key_Tab);
+                    ASSERT_EQ(qobject_cast<QPushButton*>(QApplication::focusWidget()), nullptr);
+                    d.Key(Qt::Key_Return);
+                  }),
               IDOK);
   }
 }
@@ -154,8 +157,8 @@ TEST_F(DialogKeys, TheCategoriesDialogTabOrderFollowsTheTemplate) {
       d.Key(Qt::Key_Tab);
       order.push_back(d.FocusedId());
     }
-    EXPECT_EQ(order, (std::vector<int>{ID_CATLISTBOX, ID_WORDLISTBOX, ID_CATSOK, IDCANCEL, ID_DOUBLESPACEBOX,
-                                       ID_CATLISTBOX}));
+    EXPECT_EQ(order, (std::vector<int>{ID_CATLISTBOX, ID_WORDLISTBOX, ID_CATSOK, IDCANCEL,
+                                       ID_DOUBLESPACEBOX, ID_CATLISTBOX}));
     d.Click(IDCANCEL);
   });
   Window().Command(CM_SUBHIWD);
@@ -280,7 +283,8 @@ TEST_F(DialogKeys, NoTwoControlsOfADialogClaimOneMnemonic) {
       while (amp != nullptr && amp[1] == '&') amp = std::strchr(amp + 2, '&');
       if (amp == nullptr || amp[1] == '\0') continue;
       const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(amp[1])));
-      EXPECT_EQ(letters.find(letter), std::string::npos) << "Alt+" << letter << " twice, at " << c.text;
+      EXPECT_EQ(letters.find(letter), std::string::npos)
+          << "Alt+" << letter << " twice, at " << c.text;
       letters += letter;
     }
   }

@@ -63,7 +63,8 @@ TEST_F(Menus, EditItemsShowTheLinuxKeysBesideTheOldOnes) {
   }
   // Delete's old key is the Linux key; Clear All has none.
   EXPECT_EQ(FindAction(Window(), "&Edit", "&Delete")->text().toStdString(), "&Delete\tDel");
-  EXPECT_EQ(FindAction(Window(), "&Edit", "C&lear All")->text().toStdString(), "C&lear All\tCtrl+Del");
+  EXPECT_EQ(FindAction(Window(), "&Edit", "C&lear All")->text().toStdString(),
+            "C&lear All\tCtrl+Del");
 }
 
 // The keys shown act: Ctrl+Z undoes (the editor's own key and the item's agree).

@@ -30,7 +30,8 @@ QLabel* TextOf(QDialog& box) {
 
 std::vector<std::string> ButtonTexts(QDialog& box) {
   std::vector<std::pair<int, std::string>> placed;
-  for (QPushButton* b : box.findChildren<QPushButton*>()) placed.emplace_back(b->x(), b->text().toStdString());
+  for (QPushButton* b : box.findChildren<QPushButton*>())
+    placed.emplace_back(b->x(), b->text().toStdString());
   std::sort(placed.begin(), placed.end());
   std::vector<std::string> texts;
   for (const auto& p : placed) texts.push_back(p.second);
@@ -84,7 +85,8 @@ TEST_F(MessageBoxes, ABoxBeforeItsOwnerIsPlacedIsCentredOnTheScreen) {
     area = box.screen()->availableGeometry();
     box.findChild<QPushButton*>()->click();
   });
-  MessageBox(&Window(), "Unable to read file \"x.txt\" from disk", "Tessarin", MB_OK | MB_ICONEXCLAMATION);
+  MessageBox(&Window(), "Unable to read file \"x.txt\" from disk", "Tessarin",
+             MB_OK | MB_ICONEXCLAMATION);
   EXPECT_LE(std::abs(centre.x() - area.center().x()), 8) << centre.x();
   EXPECT_LE(std::abs(centre.y() - area.center().y()), 8) << centre.y();
 }
@@ -161,7 +163,7 @@ TEST_F(MessageBoxes, ButtonsStandInTheOldOrder) {
 struct KeyCase {
   const char* what;
   unsigned style;
-  int tabs;     // Tab presses before the key
+  int tabs;  // Tab presses before the key
   Qt::Key key;
   int answer;
   Qt::KeyboardModifiers modifiers = Qt::NoModifier;
@@ -183,7 +185,8 @@ TEST_P(BoxKeys, AnswerAsTheKeysSay) {
     // A mnemonic presses its button as a click shown on the screen, a moment later.
     EXPECT_TRUE(QTest::qWaitFor([&box] { return !box.isVisible(); }));
   });
-  EXPECT_EQ(MessageBox(&Window(), "File \"a.txt\" has changed.  Save?", "File Changed", c.style), c.answer);
+  EXPECT_EQ(MessageBox(&Window(), "File \"a.txt\" has changed.  Save?", "File Changed", c.style),
+            c.answer);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].answer, c.answer);
 }
@@ -191,9 +194,11 @@ TEST_P(BoxKeys, AnswerAsTheKeysSay) {
 INSTANTIATE_TEST_SUITE_P(
     All, BoxKeys,
     testing::Values(
-        KeyCase{"EnterIsTheFirstButton", MB_YESNOCANCEL | MB_ICONQUESTION, 0, Qt::Key_Return, IDYES},
+        KeyCase{"EnterIsTheFirstButton", MB_YESNOCANCEL | MB_ICONQUESTION, 0, Qt::Key_Return,
+                IDYES},
         KeyCase{"TabToNoEnterIsNo", MB_YESNOCANCEL | MB_ICONQUESTION, 1, Qt::Key_Return, IDNO},
-        KeyCase{"TabToCancelEnterIsCancel", MB_YESNOCANCEL | MB_ICONQUESTION, 2, Qt::Key_Return, IDCANCEL},
+        KeyCase{"TabToCancelEnterIsCancel", MB_YESNOCANCEL | MB_ICONQUESTION, 2, Qt::Key_Return,
+                IDCANCEL},
         KeyCase{"TabAroundEnterIsYes", MB_YESNOCANCEL | MB_ICONQUESTION, 3, Qt::Key_Return, IDYES},
         KeyCase{"SpaceOnTheFocusedButton", MB_YESNO, 1, Qt::Key_Space, IDNO},
         KeyCase{"EscInYesNoCancelIsCancel", MB_YESNOCANCEL, 0, Qt::Key_Escape, IDCANCEL},
@@ -203,8 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"TabToCancelInOkCancel", MB_OKCANCEL, 1, Qt::Key_Return, IDCANCEL},
         KeyCase{"SecondDefaultEnterIsNo", MB_YESNO | MB_DEFBUTTON2, 0, Qt::Key_Return, IDNO},
         KeyCase{"SecondDefaultTabBackIsYes", MB_YESNO | MB_DEFBUTTON2, 1, Qt::Key_Return, IDYES},
-        KeyCase{"SecondDefaultOfOkCancelIsCancel", MB_OKCANCEL | MB_DEFBUTTON2, 0, Qt::Key_Return, IDCANCEL},
-        KeyCase{"ThirdDefaultIsCancel", MB_YESNOCANCEL | MB_DEFBUTTON3, 0, Qt::Key_Return, IDCANCEL},
+        KeyCase{"SecondDefaultOfOkCancelIsCancel", MB_OKCANCEL | MB_DEFBUTTON2, 0, Qt::Key_Return,
+                IDCANCEL},
+        KeyCase{"ThirdDefaultIsCancel", MB_YESNOCANCEL | MB_DEFBUTTON3, 0, Qt::Key_Return,
+                IDCANCEL},
         KeyCase{"AltNIsNo", MB_YESNO, 0, Qt::Key_N, IDNO, Qt::AltModifier}),
     [](const testing::TestParamInfo<KeyCase>& p) { return std::string(p.param.what); });
 
@@ -232,7 +239,8 @@ TEST_F(MessageBoxes, CtrlCCopiesTheCaptionAndText) {
     box.reject();
   });
   MessageBox(&Window(), "Word not found in any category", "Find", MB_OK);
-  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Find\n\nWord not found in any category");
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+            "Find\n\nWord not found in any category");
 }
 
 }  // namespace

@@ -45,15 +45,17 @@ const std::vector<MessageSample>& MessageSamples() {
       {"platform/FileWindow.cpp", "unable-to-read", "Tessarin",
        "Unable to read file \"" + kFile + "\" from disk: not a regular file", kWarn},
       {"platform/FileWindow.cpp", "unable-to-read-too-large", "Tessarin",
-       "Unable to read file \"" + kFile + "\" from disk: it is larger than the editor's limit "
-       "of 32,766 bytes; open it in another program",
+       "Unable to read file \"" + kFile +
+           "\" from disk: it is larger than the editor's limit "
+           "of 32,766 bytes; open it in another program",
        kWarn},
       {"platform/FileWindow.cpp", "unable-to-write", "Tessarin",
        "Unable to write file \"" + kFile + "\" to disk: No space left on device", kWarn},
       {"platform/FileWindow.cpp", "unable-to-write-in-place", "Tessarin",
-       "Unable to write file \"" + kFile + "\" to disk: No space left on device. Its old "
-       "contents are kept in \"/home/writer/.cache/tessarin/a letter to my grandmother about "
-       "the summer.txt.12345.1766412345678.old\"",
+       "Unable to write file \"" + kFile +
+           "\" to disk: No space left on device. Its old "
+           "contents are kept in \"/home/writer/.cache/tessarin/a letter to my grandmother about "
+           "the summer.txt.12345.1766412345678.old\"",
        kWarn},
       {"platform/FileWindow.cpp", "file-changed", "File Changed",
        "File \"" + kFile + "\" has changed.  Save?", MB_YESNOCANCEL | MB_ICONQUESTION},
@@ -117,8 +119,7 @@ const std::vector<MessageSample>& MessageSamples() {
            "\" is too long for Auto Merge: words of at most 19 characters can be merged.",
        kWarn},
       {"automerge/AutoMerge.cpp", "automerge-write-failed", "Auto Merge",
-       "Unable to write the merged sentences to \"" + kFile + "\": No space left on device",
-       kWarn},
+       "Unable to write the merged sentences to \"" + kFile + "\": No space left on device", kWarn},
       {"automerge/AutoMerge.cpp", "automerge-replace", "Auto Merge",
        "Auto Merge will replace the contents of \"" + kFile +
            "\" with the merged sentences.  Continue?",
@@ -145,14 +146,19 @@ const std::vector<MessageSample>& MessageSamples() {
 // kListItems, a static or button keeps its template text.
 const std::vector<ControlSample>& ControlSamples() {
   static const std::vector<ControlSample> samples = {
-      {DLG_CATEGORIES, ID_WORDLISTBOX,
+      {DLG_CATEGORIES,
+       ID_WORDLISTBOX,
        {"gross domestic product", "taking out the rubbish",
         "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"}},  // words: 32 characters
       {DLG_AUTOMERGEWORDS, ID_PROMPTTEXT, {"Select up to 5 words to substitute"}},
-      {DLG_AUTOMERGEWORDS, ID_SENTLISTBOX,
+      {DLG_AUTOMERGEWORDS,
+       ID_SENTLISTBOX,
        {"Counterrevolutions", "WWWWWWWWWWWWWWWWWWW"}},  // sentence words: 19
-      {DLG_AUTOMERGECATEGORIES, ID_WORDTEXT, {"WWWWWWWWWWWWWWWWWWW"}},  // a sentence word: 19 characters
-      {DLG_AUTOMERGECATEGORIES, ID_WORDLISTBOX,
+      {DLG_AUTOMERGECATEGORIES,
+       ID_WORDTEXT,
+       {"WWWWWWWWWWWWWWWWWWW"}},  // a sentence word: 19 characters
+      {DLG_AUTOMERGECATEGORIES,
+       ID_WORDLISTBOX,
        {"gross domestic product", "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"}},
       {DLG_AUTOMERGECATEGORIES, ID_COUNTTEXT, {"Sentences to write: 1234567"}},
       {DLG_DIRECTORIES, ID_DIREDIT, {kCatDir}},
@@ -167,7 +173,9 @@ namespace {
 
 // Category names: at most 39 characters (the shipped data's longest, and the widest possible).
 const std::vector<std::string> kListItems = {
-    "ANIMALS", "DETERGENTS AND BRUSHES", "DINOSAURS AND FOSSILS OF THE MESOZOIC E",
+    "ANIMALS",
+    "DETERGENTS AND BRUSHES",
+    "DINOSAURS AND FOSSILS OF THE MESOZOIC E",
     "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
 };
 
@@ -185,7 +193,8 @@ class SampleDialog : public TDialog {
       if (c.kind == ControlKind::ListBox) {
         auto* list = new TListBox(this, c.id);
         lists_.push_back({list, sample != nullptr ? sample->texts : kListItems});
-      } else if (sample != nullptr && (c.kind == ControlKind::LText || c.kind == ControlKind::Edit)) {
+      } else if (sample != nullptr &&
+                 (c.kind == ControlKind::LText || c.kind == ControlKind::Edit)) {
         statics_.push_back({new TStatic(this, c.id), sample->texts.front()});
       }
     }

@@ -21,7 +21,7 @@ struct MessageSample {
   const char* source;  // the file of the MessageBox call, from the repository's top
   const char* name;    // a short name for the picture's file
   std::string caption;
-  std::string text;    // with its formatted parts at their widest (long paths, long words)
+  std::string text;  // with its formatted parts at their widest (long paths, long words)
   unsigned style;
 };
 

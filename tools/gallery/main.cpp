@@ -44,13 +44,15 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (const DialogTemplate& t : AllDialogTemplates()) {
     const std::unique_ptr<TDialog> dialog = MakeSampleDialog(t.name);
-    if (dialog == nullptr || !Save(dialog->Dialog(), dir, QStringLiteral("dialog-%1.png").arg(t.name)))
+    if (dialog == nullptr ||
+        !Save(dialog->Dialog(), dir, QStringLiteral("dialog-%1.png").arg(t.name)))
       ++failed;
   }
   int n = 0;
   for (const MessageSample& sample : MessageSamples()) {
     const std::unique_ptr<QDialog> box(MakeSampleBox(sample));
-    const QString name = QStringLiteral("box-%1-%2.png").arg(++n, 2, 10, QChar('0')).arg(sample.name);
+    const QString name =
+        QStringLiteral("box-%1-%2.png").arg(++n, 2, 10, QChar('0')).arg(sample.name);
     if (!Save(box.get(), dir, name)) ++failed;
   }
   return failed == 0 ? 0 : 1;
