@@ -12,15 +12,14 @@
 TTestWindow::TTestWindow(TWindow* parent, const char* title, const char* fileName)
     : TFileWindow(parent, title, fileName),
       SelText{},
-      ReplaceByCat(0),
-      WholeWordMatches(0),
+      ReplaceByCat(0),      // "Replace by Category" starts without its check mark
+      WholeWordMatches(0),  // and so does "Whole Word Matches"
       CopyLines{},
       MergeDone(0),
       MergeEnd(0),
       MergeFile(nullptr),
       ShowCatWords(0) {
   Replace = 0;
-  MergeDone = 0;
   SwapWord[0] = '\0';
   std::strcpy(Directory, "GEN1");
   AssignMenu("Filecommands");  // resource names match regardless of case
@@ -39,8 +38,6 @@ void TTestWindow::GetWindowClass(TWindowClass& windowClass) {
 
 void TTestWindow::SetupWindow() {
   TFileWindow::SetupWindow();
-  ReplaceByCat = 0;      // "Replace by Category" starts without its check mark
-  WholeWordMatches = 0;  // and so does "Whole Word Matches"
   Editor->SetContextMenuHook(
       [this](int pos, bool atCaret, TContextMenu& menu) { FillWordMenu(pos, atCaret, menu); });
   // Show Category Words is one of the program's own additions, remembered between runs.

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QSignalBlocker>
 
 #include <cstring>
@@ -55,9 +54,6 @@ void TStatic::SetText(const char* text) {
   } else if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
     const QSignalBlocker block(e);
     e->setText(t);
-  } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_)) {
-    const QSignalBlocker block(p);
-    p->setPlainText(t);
   } else if (auto* b = qobject_cast<QAbstractButton*>(widget_)) {
     b->setText(t);
     FitToText(b);
@@ -69,8 +65,6 @@ int TStatic::GetText(char* buf, int max) const {
   QString t;
   if (auto* l = qobject_cast<QLabel*>(widget_)) t = l->text();
   else if (auto* e = qobject_cast<QLineEdit*>(widget_)) t = e->text();
-  else if (auto* p = qobject_cast<QPlainTextEdit*>(widget_))
-    t = p->toPlainText().replace('\n', "\r\n");
   else if (auto* b = qobject_cast<QAbstractButton*>(widget_)) t = b->text();
   return CopyUtf8(t.toUtf8(), buf, max);
 }

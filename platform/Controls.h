@@ -208,6 +208,8 @@ class TEdit : public TStatic {
 
   void Bind(QWidget* widget) override;
   ~TEdit() override;
+  // Platform use: what the operations do on the widget bound.
+  const EditBackend& Backend() const { return *backend_; }
 
  private:
   // What the operations do on the widget bound (platform/EditBackends.h): the editor of a

@@ -1,27 +1,17 @@
 // Where a dialog goes when it asks about something the user must see: not over it.
 #include <QDialog>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyle>
-#include <QTextCursor>
 
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
+#include "platform/EditBackends.h"
 
 void TDialog::KeepClearOf(const TEdit& edit) {
-  auto* text = qobject_cast<QPlainTextEdit*>(edit.Widget());
+  const QRect word = edit.Backend().SelectionOnScreen();
   QDialog* d = Dialog();
-  if (text == nullptr || d == nullptr) return;
-
-  // The selection's rectangle on the screen, from its first to its last character.
-  const QTextCursor selection = text->textCursor();
-  QTextCursor from = selection;
-  from.setPosition(selection.selectionStart());
-  QTextCursor to = selection;
-  to.setPosition(selection.selectionEnd());
-  QRect word = text->cursorRect(from).united(text->cursorRect(to));
-  word.moveTopLeft(text->viewport()->mapToGlobal(word.topLeft()));
+  if (word.isNull() || d == nullptr) return;
 
   // Before the dialog is shown its frame is not known: allow for a title bar above it.
   constexpr int kGap = 8;
@@ -29,7 +19,8 @@ void TDialog::KeepClearOf(const TEdit& edit) {
   QRect frame(d->pos(), QSize(d->width(), d->height() + titleBar));
   if (!frame.adjusted(-kGap, -kGap, kGap, kGap).intersects(word)) return;
 
-  QScreen* screen = text->screen() != nullptr ? text->screen() : QGuiApplication::primaryScreen();
+  QScreen* screen = edit.Widget()->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   const QRect area =
       screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1 << 15, 1 << 15);
   if (word.bottom() + kGap + frame.height() <= area.bottom()) {

@@ -384,6 +384,17 @@ class TextEditBackend : public EditBackend {
   bool IsModified() const override { return doc_->isModified(); }
   void SetModified(bool modified) override { doc_->setModified(modified); }
   void ScrollToSelection() override { p_->ensureCursorVisible(); }
+
+  QRect SelectionOnScreen() const override {
+    const QTextCursor selection = p_->textCursor();
+    QTextCursor from = selection;
+    from.setPosition(selection.selectionStart());
+    QTextCursor to = selection;
+    to.setPosition(selection.selectionEnd());
+    QRect word = p_->cursorRect(from).united(p_->cursorRect(to));
+    word.moveTopLeft(p_->viewport()->mapToGlobal(word.topLeft()));
+    return word;
+  }
   void Undo() override { p_->undo(); }
   void Redo() override { p_->redo(); }
   void SelectAll() override { p_->selectAll(); }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <Qt>
 
@@ -61,6 +62,9 @@ class EditBackend {
   virtual bool IsModified() const { return false; }
   virtual void SetModified(bool /*modified*/) {}
   virtual void ScrollToSelection() {}
+  // The screen rectangle from the selection's first to its last character; null for an edit
+  // whose selection a dialog need not keep clear of (a dialog's own one-line edit).
+  virtual QRect SelectionOnScreen() const { return {}; }
   virtual void Undo() {}
   virtual void Redo() {}
   virtual void SelectAll() {}

@@ -289,9 +289,6 @@ void TFileWindow::CMExit() {
 
 bool TFileWindow::Command(int id) {
   switch (id) {
-    case CM_FILENEW:
-      NewFile();
-      return true;
     case CM_FILEOPEN:
       CMFileOpen();
       return true;

@@ -26,10 +26,6 @@ constexpr int kFindWordMax = 19;
 char FindLine[200];
 char FindWord[kFindWordMax * 3 + 1];
 
-// The seven characters that end a word; everything else (tabs, digits, hyphens, other
-// punctuation) belongs to it.
-bool IsDelimiter(char c) { return IsWordDelimiter(c); }
-
 // Reads the whole of line n. A line that fits is read into FindLine; a longer one into
 // longLine, sized for it (an editor character takes at most three UTF-8 bytes), so that the
 // scan sees every byte of the line and its byte offsets stay those of the editor's line.
@@ -156,7 +152,7 @@ ScanGoesOn ScanLineForWords(TTestWindow& window, int n, LineScan& scan, bool& of
     const int units = EditorUnitsOfByte(c);
     const int before = scan.chars;
     scan.chars += units;
-    if (!IsDelimiter(c)) {
+    if (!IsWordDelimiter(c)) {
       CollectWordByte(scan, c, units);
       continue;
     }
