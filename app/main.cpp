@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/TestApp.h"
-#include "platform/core/CommandLine.h"
+#include "platform/qtcore/EditorArguments.h"
 #include "platform/Windows.h"
 
 namespace {

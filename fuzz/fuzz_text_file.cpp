@@ -15,8 +15,8 @@
 #include "fuzz/PendingEvents.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
-#include "platform/core/TextCodec.h"
-#include "platform/core/Utf8.h"
+#include "platform/qtcore/TextCodec.h"
+#include "platform/qtcore/Utf8.h"
 #include "platform/TestHooks.h"
 #include "window/TestWindow.h"
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/CommandLine.h"
+#include "platform/qtcore/EditorArguments.h"
 #include "platform/Dialog.h"
 #include "platform/MenuImpl.h"
 #include "platform/MessageBoxWidget.h"

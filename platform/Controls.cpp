@@ -1,5 +1,5 @@
 #include "platform/Controls.h"
-#include "platform/core/Utf8.h"
+#include "platform/qtcore/Utf8.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -24,8 +24,8 @@
 #include "platform/EditBackends.h"
 #include "platform/EditPositions.h"
 #include "platform/TestHooks.h"
-#include "platform/core/TextCodec.h"
-#include "platform/core/Utf8.h"
+#include "platform/qtcore/TextCodec.h"
+#include "platform/qtcore/Utf8.h"
 
 namespace {
 

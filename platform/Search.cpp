@@ -5,7 +5,7 @@
 
 #include "platform/Application.h"
 #include "platform/Controls.h"
-#include "platform/core/Utf8.h"
+#include "platform/qtcore/Utf8.h"
 #include "platform/Dialog.h"
 #include "platform/Window.h"
 

@@ -1,6 +1,6 @@
 #include "substitute/WordRules.h"
 
-#include "platform/core/TextCase.h"
+#include "platform/qtcore/TextCase.h"
 #include "state/ProgramState.h"
 
 void KeepCapitals(const char* replaced, const char* word, char* out, int outSize) {

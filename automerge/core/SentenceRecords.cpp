@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/core/TextCase.h"
-#include "platform/core/Utf8.h"
+#include "platform/core/WordCore.h"
+#include "base/Utf8Cut.h"
 
 namespace automerge {
 

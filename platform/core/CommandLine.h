@@ -1,9 +1,8 @@
 // The command line of Tessarin's programs, in the usual GNU form: --help and --version answer
 // on standard output with exit status 0; an unknown option or a wrong number of operands is a
-// usage error on standard error with exit status 2.
+// usage error on standard error with exit status 2. No Qt: the command-line tools use it too
+// (the editor's operands, as the Qt application leaves them, are platform/qtcore's).
 #pragma once
-
-#include <QStringList>
 
 #include <string>
 
@@ -17,16 +16,3 @@ int AnswerHelpAndVersion(int argc, char* const* argv, const char* program, const
 
 // Writes "program: message" and a hint to --help to standard error; returns 2.
 int UsageError(const char* program, const std::string& message);
-
-// The editor's operands among its arguments (the program's name first), as the Qt
-// application leaves them once it has taken Qt's own options (-platform, -style, -geometry
-// ...) out: at most one file name; one that begins with "-" comes after "--". Sets file (""
-// for none) and returns -1, or returns the status of a usage error after reporting it under
-// the program's own name.
-int ReadFileOperand(const QStringList& arguments, std::string& file);
-
-// The editor's arguments as Qt's own options leave them: argv with Qt's options (-platform
-// NAME, -style=NAME, -reverse ...; also written with "--") and their values taken out, up to a
-// "--". Lets the command line be judged before the Qt application is made, which needs a
-// display.
-QStringList WithoutQtOptions(int argc, char* const* argv);

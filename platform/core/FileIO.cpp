@@ -1,19 +1,35 @@
 #include "platform/core/FileIO.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
-
-#include <QDateTime>
-#include <QDir>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/core/AtomicWrite.h"
+#include "platform/core/Paths.h"
 
 namespace {
+
+// Makes the folder at path and every missing folder above it (new ones for the user only: they
+// hold copies of the user's text). True when it is a folder at the end.
+bool MakeFolders(const std::string& path) {
+  for (size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
+    const std::string part = path.substr(0, at);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (at == std::string::npos) break;
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  return true;
+}
 
 bool Fail(std::string& reason, int err) {
   reason = std::strerror(err);
@@ -132,15 +148,17 @@ bool SaveTextFile(const std::string& path, std::string_view bytes, std::string& 
     if (tooLarge) reason = "the file grew while it was being saved";
     return false;
   }
-  const QString cache =
-      QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/tessarin";
-  if (!QDir().mkpath(cache)) {
-    reason = "cannot make the folder " + cache.toStdString() + " for a copy of the old contents";
+  const std::string cache = XdgUserDirectory("XDG_CACHE_HOME", ".cache") + "/tessarin";
+  if (!MakeFolders(cache)) {
+    reason = "cannot make the folder " + cache +
+             " for a copy of the old contents: " + std::strerror(errno);
     return false;
   }
-  const std::string copy = cache.toStdString() + "/" + BaseOf(target) + "." +
-                           std::to_string(::getpid()) + "." +
-                           std::to_string(QDateTime::currentMSecsSinceEpoch()) + ".old";
+  timeval now{};
+  ::gettimeofday(&now, nullptr);
+  const long long ms = static_cast<long long>(now.tv_sec) * 1000 + now.tv_usec / 1000;
+  const std::string copy = cache + "/" + BaseOf(target) + "." + std::to_string(::getpid()) + "." +
+                           std::to_string(ms) + ".old";
   if (!WriteFileAtomically(copy, old, reason)) {
     reason = "cannot keep a copy of the old contents in " + copy + ": " + reason;
     return false;

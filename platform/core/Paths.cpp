@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include <QStandardPaths>
-
 #include <dirent.h>
+#include <pwd.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -110,10 +109,19 @@ const std::string& DataDirectory() {
   return dir;
 }
 
+std::string XdgUserDirectory(const char* variable, const char* underHome) {
+  if (const char* set = std::getenv(variable); set != nullptr && set[0] == '/') return set;
+  std::string home;
+  if (const char* env = std::getenv("HOME"); env != nullptr && *env != '\0') home = env;
+  else if (const passwd* account = ::getpwuid(::getuid()); account != nullptr)
+    home = account->pw_dir;
+  if (home.size() > 1 && home.back() == '/') home.pop_back();
+  return home + "/" + underHome;
+}
+
 std::string UserCategoriesDirectory() {
   // Not kept: the environment decides at each lookup, as it does for a newly started program.
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() +
-         "/tessarin/categories";
+  return XdgUserDirectory("XDG_DATA_HOME", ".local/share") + "/tessarin/categories";
 }
 
 namespace {

@@ -27,6 +27,11 @@ std::string MapCategoryDirectory(const char* directory);
 // ~/.local/share/tessarin/categories. A directory of the same name there shadows a shipped one.
 std::string UserCategoriesDirectory();
 
+// The user's folder of one kind by the XDG base directories: $variable when it holds an absolute
+// path (a relative one is ignored, as the XDG rules ask), else underHome in the home folder
+// ($HOME, else the account's). XdgUserDirectory("XDG_DATA_HOME", ".local/share") is the data home.
+std::string XdgUserDirectory(const char* variable, const char* underHome);
+
 // Whether dir is one of the shipped category directories or lies inside one: under the data
 // directory's categories/, the installed share/tessarin/categories beside the executable, or
 // the source tree's data/categories. These are never edited in place, whatever their file

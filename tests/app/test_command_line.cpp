@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/core/CommandLine.h"
+#include "platform/qtcore/EditorArguments.h"
 #include "state/ProgramState.h"
 #include "tests/app/ShellSupport.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Utf8.h"
+#include "platform/qtcore/Utf8.h"
 #include "tests/support/Fixtures.h"
 
 namespace {

@@ -96,6 +96,35 @@ TEST_F(Paths, RelativeDirectoryIsTheFirstCandidateAsAWhole) {
   else qputenv("XDG_DATA_HOME", oldXdg);
 }
 
+// The user's folders follow the XDG rules: an absolute $XDG_... wins; an unset, empty or
+// relative one falls back to the folder under the home folder.
+TEST(UserFolders, FollowTheXdgRules) {
+  struct Case {
+    const char* xdg;  // nullptr: unset
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/x/data", "/home/u", "/x/data"},
+      {nullptr, "/home/u", "/home/u/.local/share"},
+      {"", "/home/u", "/home/u/.local/share"},
+      {"rel/data", "/home/u", "/home/u/.local/share"},
+      {nullptr, "/home/u/", "/home/u/.local/share"},
+  };
+  const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
+  const QByteArray oldHome = qgetenv("HOME");
+  for (const Case& c : cases) {
+    if (c.xdg == nullptr) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", c.xdg);
+    qputenv("HOME", c.home);
+    EXPECT_EQ(XdgUserDirectory("XDG_DATA_HOME", ".local/share"), c.expected)
+        << (c.xdg ? c.xdg : "(unset)") << " " << c.home;
+  }
+  qputenv("HOME", oldHome);
+  if (oldXdg.isNull()) qunsetenv("XDG_DATA_HOME");
+  else qputenv("XDG_DATA_HOME", oldXdg);
+}
+
 // The shipped directories are told apart by where they really are, not by their permissions
 // or by how the path is written.
 TEST_F(Paths, ShippedCategoryDirectoriesAreKnownByWhereTheyAre) {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/core/TextCodec.h"
+#include "platform/qtcore/TextCodec.h"
 
 namespace {
 

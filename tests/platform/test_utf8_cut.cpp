@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/Utf8Cut.h"
-#include "platform/core/Utf8.h"
+#include "platform/qtcore/Utf8.h"
 #include "state/ProgramState.h"
 
 namespace {

@@ -95,7 +95,7 @@ class CheckLayers(unittest.TestCase):
                 self.assertIn(reported, err)
 
     def test_qt_headers_of_the_layers_own_modules_pass(self):
-        code, err = run({**CLEAN, "categories/Reader.cpp": "#include <QString>\n#include <vector>\n",
+        code, err = run({**CLEAN, "platform/qtcore/Codec.cpp": "#include <QString>\n#include <vector>\n",
                          "tests/T.cpp": "#include <QtWidgets/QWidget>\n#include <gtest/gtest.h>\n"})
         self.assertEqual((code, err), (0, ""))
 

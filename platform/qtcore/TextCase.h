@@ -1,4 +1,5 @@
-// Letter case of UTF-8 words, by Unicode's character properties.
+// Letter case of UTF-8 words, by Unicode's character properties (Qt's). Which part of a word is
+// its letters and which its punctuation is told in platform/core/WordCore.h, without Qt.
 #pragma once
 
 struct TextCaseInfo {
@@ -16,12 +17,3 @@ TextCaseInfo CaseOfText(const char* utf8);
 // with every letter in capitals; a result that does not fit is cut, never inside a character.
 void CapitaliseText(const char* utf8, char* out, int outSize);
 void UpperCaseText(const char* utf8, char* out, int outSize);
-
-// The part of a UTF-8 word (len bytes) from its first letter or digit to the end of its last,
-// as byte offsets [from, to); what lies before and after is the word's punctuation ("(boat),"
-// gives the offsets of "boat"). A word without a letter or digit is all core: [0, len).
-struct WordCore {
-  int from;
-  int to;
-};
-WordCore CoreOfWord(const char* utf8, int len);

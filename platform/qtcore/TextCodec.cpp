@@ -1,4 +1,4 @@
-#include "platform/core/TextCodec.h"
+#include "platform/qtcore/TextCodec.h"
 #include "platform/core/Windows1252.h"
 
 #include <QHash>

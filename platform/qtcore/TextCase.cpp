@@ -1,12 +1,9 @@
-#include "platform/core/TextCase.h"
+#include "platform/qtcore/TextCase.h"
 
 #include <QList>
 #include <QString>
 
-#include <algorithm>
-#include <cctype>
-
-#include "platform/core/Utf8.h"
+#include "platform/qtcore/Utf8.h"
 
 TextCaseInfo CaseOfText(const char* utf8) {
   TextCaseInfo info;
@@ -35,28 +32,4 @@ void CapitaliseText(const char* utf8, char* out, int outSize) {
 void UpperCaseText(const char* utf8, char* out, int outSize) {
   if (outSize < 1) return;
   CopyUtf8(QString::fromUtf8(utf8).toUpper().toUtf8(), out, outSize);
-}
-
-WordCore CoreOfWord(const char* utf8, int len) {
-  WordCore core{-1, -1};
-  for (int at = 0; at < len;) {
-    const unsigned char b = static_cast<unsigned char>(utf8[at]);
-    const int n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    const int end = std::min(at + n, len);
-    bool letterOrDigit = false;
-    if (b < 0x80) {
-      letterOrDigit = std::isalnum(b) != 0;
-    } else {
-      const QString ch = QString::fromUtf8(utf8 + at, end - at);
-      const QList<uint> code = ch.toUcs4();
-      letterOrDigit = code.size() == 1 && QChar::isLetterOrNumber(static_cast<char32_t>(code[0]));
-    }
-    if (letterOrDigit) {
-      if (core.from < 0) core.from = at;
-      core.to = end;
-    }
-    at = end;
-  }
-  if (core.from < 0) return {0, len};
-  return core;
 }
