@@ -1,9 +1,11 @@
 #include "categories/CategoryReader.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <string>
 
+#include "categories/CategoryFormats.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Windows1252.h"
 
@@ -212,23 +214,24 @@ void Source::ReadRest() {
 }
 
 bool KeysAreUtf8(const unsigned char* s, size_t n) {
-  std::string key;
-  size_t i = 0;
-  for (;;) {
-    key.clear();
-    bool nul = false;
-    for (;; ++i) {
-      if (i >= n || s[i] == 0x1A || s[i] == 0xFF) return true;  // the index ends
-      if (s[i] == '@') break;
-      if (s[i] == '\r') continue;
-      if (s[i] == 0) nul = true;
-      if (!nul) key += static_cast<char>(s[i]);
-    }
-    if (!IsValidUtf8(reinterpret_cast<const unsigned char*>(key.data()), key.size())) return false;
-    for (++i; i < n && s[i] != '|' && s[i] != 0xFF; ++i)
-      if (s[i] == 0x1A) return true;
-    ++i;
-  }
+  Source in;
+  in.View(s, n);
+  WordIndexParser entries(in, true);
+  // No key is longer than the index.
+  std::unique_ptr<char[]> key(new char[n + 1]);
+  const int room = static_cast<int>(std::min<size_t>(n + 1, INT_MAX));
+  int kept = 0;
+  while (entries.NextKey(key.get(), room, kept))
+    if (!IsValidUtf8(reinterpret_cast<const unsigned char*>(key.get()), static_cast<size_t>(kept)))
+      return false;
+  return true;
+}
+
+void Source::View(const unsigned char* bytes, size_t n) {
+  data_ = bytes;
+  len_ = static_cast<int>(std::min<size_t>(n, INT_MAX));
+  pos_ = 0;
+  ended_ = true;
 }
 
 bool Source::KeyInWindows1252(const char* key, int n) {

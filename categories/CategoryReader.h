@@ -1,7 +1,7 @@
 // The reading of the three files of a category directory, shared by the loaders, the word
-// marks, the category editor's store and tessarin-cats: one source of bytes per file and one
-// reader per field of each format, so that every program that reads a category directory sees
-// the same fields.
+// marks, the category editor's store and tessarin-cats: one source of bytes per file and the
+// reading of one field, on which the parser of each format stands (CategoryFormats.h), so that
+// every program that reads a category directory sees the same fields.
 //
 // Every file is read the way the program's text-mode reads have always seen it: a carriage
 // return is skipped wherever it stands, a byte 0x1A is the end of the file (for good), a byte
@@ -86,6 +86,10 @@ class Source {
     ended_ = true;
     pos_ = len_ = 0;
   }
+
+  // Reads n bytes in memory as they are, as a file of the category index or the word index is
+  // read (no decoding, no bound: the caller bounds them). The bytes must outlive the reads.
+  void View(const unsigned char* bytes, size_t n);
 
   // Reads the rest of the file, within the bounds of Open, into one buffer, so that a pass
   // can look at it whole (Peek then gives all of it). A read that fails ends the file where
@@ -233,27 +237,6 @@ inline bool Skip(Source& in, bool ffEnds) {
   }
 }
 
-// --- The fields of each format ---------------------------------------------------------------
-//
-// CATEGORY.NDX: entries up to '|' or 0xFF; the first empty one (or the end) ends the index.
-inline Field ReadIndexEntry(Source& in, char* out, int room, int& kept) {
-  return ReadTo<'|'>(in, out, room, kept);
-}
-
-// A category file: the display name as the category list reads it (up to '|', 0xFF or the
-// end); the word reader instead skips everything up to the first bar (SkipDisplayName).
-inline Field ReadDisplayName(Source& in, char* out, int room, int& kept) {
-  return ReadTo<'|'>(in, out, room, kept);
-}
-// False when the file has no bar after its display name (the category has no words).
-inline bool SkipDisplayName(Source& in) { return Skip(in, false); }
-// One word up to its bar. Only a complete word is offered: one ended by its bar, with no byte
-// 0x00 in it; anything else ends the list and is dropped.
-inline Field ReadWord(Source& in, char* out, int room, int& kept) {
-  return ReadTo<'|'>(in, out, room, kept);
-}
-inline bool WordComplete(const Field& f) { return f.stop == Stop::Separator && !f.sawNul; }
-
 // Whether every key of the word index bytes s is valid UTF-8, each as the readers read it: up
 // to its '@' (a 0xFF, a 0x1A or the end before it ends the index), carriage returns left out,
 // its bytes before a 0x00. File names (to '|', 0xFF or 0x1A) are not looked at.
@@ -263,22 +246,8 @@ bool KeysAreUtf8(const unsigned char* s, size_t n);
 constexpr int kKeyRoomMax = 256;
 
 // Decodes the n Windows-1252 bytes of a key in place to UTF-8, at most room bytes (never a cut
-// character); returns the bytes it holds then. key has room bytes, room <= kKeyRoomMax.
+// character); returns the bytes it holds then. key has room bytes. Only the first kKeyRoomMax
+// bytes are decoded: a reader that keeps more (the category editor's store) loses the rest.
 int DecodeKey(char* key, int n, int room);
-
-// WORD.NDX: a key up to '@' (the index ends when a 0xFF or the end comes first), then the file
-// name up to '|' (also ended by 0xFF or the end, and used in each case). The key is kept as
-// UTF-8: an old index's key is decoded (Source::KeyInWindows1252).
-inline Field ReadKey(Source& in, char* out, int room, int& kept) {
-  const Field f = ReadTo<'@'>(in, out, room, kept);
-  if (in.KeyInWindows1252(out, kept)) kept = DecodeKey(out, kept, room);
-  return f;
-}
-inline bool KeyEndsIndex(const Field& f) { return f.stop != Stop::Separator; }
-inline Field ReadFileName(Source& in, char* out, int room, int& kept) {
-  return ReadTo<'|'>(in, out, room, kept);
-}
-// Skips the file name of an entry whose key does not match.
-inline void SkipFileName(Source& in) { Skip(in, true); }
 
 }  // namespace catread

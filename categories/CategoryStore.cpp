@@ -11,7 +11,7 @@
 #include <set>
 #include <string_view>
 
-#include "categories/CategoryReader.h"
+#include "categories/CategoryFormats.h"
 #include "categories/Loaders.h"
 #include "platform/core/AtomicWrite.h"
 #include "platform/core/Paths.h"
@@ -50,32 +50,26 @@ std::string DecodeWindows1252(const std::string& bytes) {
 
 namespace {
 
-using catread::Field;
 using catread::Kind;
 using catread::Source;
-using catread::Stop;
 
-// The fields of one file, each read whole however long it is (the save's checks refuse what
-// is too long; nothing is cut silently). The file is in memory whole (Source::ReadRest, or a
-// category file as opened), so no field is longer than what is left of it.
-class WholeFields {
+// Room for the fields of one file, each read whole however long it is (the save's checks
+// refuse what is too long; nothing is cut silently). The file is in memory whole
+// (Source::ReadRest, or a category file as opened), so no field is longer than what is left of
+// it. A parser reads a field into Data(), Room(); Text(kept) holds it until the next read.
+class WholeField {
  public:
-  explicit WholeFields(Source& in) : in_(in) {
+  explicit WholeField(Source& in) {
     const unsigned char* bytes;
-    scratch_.resize(static_cast<size_t>(in_.Peek(bytes)));
+    scratch_.resize(static_cast<size_t>(in.Peek(bytes)));
   }
-
-  // Reads one field with a reader of CategoryReader.h; text holds it until the next read.
-  template <Field (*ReadField)(Source&, char*, int, int&)>
-  Field Read(std::string_view& text) {
-    int kept = 0;
-    const Field f = ReadField(in_, scratch_.data(), static_cast<int>(scratch_.size()), kept);
-    text = std::string_view(scratch_.data(), static_cast<size_t>(kept));
-    return f;
+  char* Data() { return scratch_.data(); }
+  int Room() const { return static_cast<int>(scratch_.size()); }
+  std::string_view Text(int kept) const {
+    return std::string_view(scratch_.data(), static_cast<size_t>(kept));
   }
 
  private:
-  Source& in_;
   std::string scratch_;
 };
 
@@ -90,14 +84,11 @@ std::string CutNote(const std::string& file, long long most) {
 // and whole.
 std::vector<std::string> IndexEntries(Source& index) {
   index.ReadRest();
-  WholeFields fields(index);
+  WholeField entry(index);
+  catread::IndexParser parser(index);
   std::vector<std::string> entries;
-  for (;;) {
-    std::string_view entry;
-    fields.Read<catread::ReadIndexEntry>(entry);
-    if (entry.empty()) break;
-    entries.emplace_back(entry);
-  }
+  int kept = 0;
+  while (parser.Next(entry.Data(), entry.Room(), kept)) entries.emplace_back(entry.Text(kept));
   return entries;
 }
 
@@ -118,16 +109,14 @@ bool EntryIsKept(const std::string& entry, std::vector<std::string>& notes) {
   return true;
 }
 
-// Reads the words behind the bar after the display name into cat.words: each ended by a
-// bar; a NUL, a 0xFF or the end ends the list, an empty word ends it too, and at most 23 are
-// kept. Returns how many more there were.
-int ReadWordsInto(Category& cat, WholeFields& fields) {
+// Reads the words of the file into cat.words, up to the end of the list or an empty word, at
+// most 23 kept. Returns how many more there were.
+int ReadWordsInto(Category& cat, catread::CategoryFileParser& parser, WholeField& word) {
   int lost = 0;
-  for (;;) {
-    std::string_view word;
-    if (!catread::WordComplete(fields.Read<catread::ReadWord>(word)) || word.empty()) break;
+  int kept = 0;
+  while (parser.NextWord(word.Data(), word.Room(), kept) && kept > 0) {
     if (static_cast<int>(cat.words.size()) >= kWordsMax) ++lost;
-    else cat.words.emplace_back(word);
+    else cat.words.emplace_back(word.Text(kept));
   }
   return lost;
 }
@@ -140,21 +129,17 @@ Category ReadCategory(Source& in, const std::string& file, const std::string& on
   Category cat;
   cat.file = onDisk;
   cat.legacy = in.Decoded();
-  WholeFields fields(in);
-  std::string_view name;
-  const Field nameField = fields.Read<catread::ReadDisplayName>(name);
-  cat.name = name;
+  WholeField field(in);
+  catread::CategoryFileParser parser(in);
+  int kept = 0;
+  parser.DisplayName(field.Data(), field.Room(), kept);
+  cat.name = field.Text(kept);
   cat.loadedName = cat.name;
-  // The words start behind the first bar, which a 0xFF in the name does not end.
-  const bool hasWords = nameField.stop == Stop::Separator ||
-                        (nameField.stop == Stop::Byte0xFF && catread::SkipDisplayName(in));
   cat.words.reserve(kWordsMax);
-  if (hasWords) {
-    const int lost = ReadWordsInto(cat, fields);
-    if (lost > 0)
-      notes.push_back(file + ": " + std::to_string(lost) +
-                      " word(s) after the 23rd are never offered; they are not kept.");
-  }
+  const int lost = ReadWordsInto(cat, parser, field);
+  if (lost > 0)
+    notes.push_back(file + ": " + std::to_string(lost) +
+                    " word(s) after the 23rd are never offered; they are not kept.");
   if (in.CutAtLimit()) notes.push_back(CutNote(file, catread::kCatFileReadMax));
   if (cat.legacy) notes.push_back(file + " was read as Windows-1252; it is saved as UTF-8.");
   return cat;
@@ -233,15 +218,16 @@ void ReadCarriedWordEntries(int dirfd, ReadResult& out) {
   struct stat st;
   if (!in.OpenAt(dirfd, "WORD.NDX", Kind::WordIndex, st)) return;
   in.ReadRest();
-  WholeFields fields(in);
-  for (;;) {
-    std::string_view key, file;
-    if (catread::KeyEndsIndex(fields.Read<catread::ReadKey>(key))) break;
-    const std::string k(key);
-    fields.Read<catread::ReadFileName>(file);
+  WholeField field(in);
+  catread::WordIndexParser entries(in);
+  int kept = 0;
+  while (entries.NextKey(field.Data(), field.Room(), kept)) {
+    const std::string key(field.Text(kept));
+    entries.FileName(field.Data(), field.Room(), kept);
+    const std::string file(field.Text(kept));
     for (Carried& c : out.carried)
-      if (SameNameIgnoringCase(std::string(file).c_str(), c.file.c_str()))
-        c.wordEntries += k + "@" + std::string(file) + "|";
+      if (SameNameIgnoringCase(file.c_str(), c.file.c_str()))
+        c.wordEntries += key + "@" + file + "|";
   }
 }
 

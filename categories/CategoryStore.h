@@ -52,7 +52,7 @@ struct ReadResult {
 // every category the index names, each with the words the editor offers (at most 23), names
 // and words not cut to their limits (the save checks refuse what is too long, nothing is cut
 // silently). The directory is opened once and every file is read in it, through
-// CategoryReader.h and within its bounds, so the read sees one state of it even while another
+// CategoryFormats.h and within its bounds, so the read sees one state of it even while another
 // program saves it. A category file that is missing is left out with a note; one that cannot
 // be read, is longer than the editor reads or leads out of the directory is carried. A link
 // out of the directory is never read (a note names it and where it points). A missing

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "categories/CategoryReader.h"
+#include "categories/CategoryFormats.h"
 #include "categories/WordCategories.h"
 #include "categories/WordIndexScan.h"
 #include "platform/core/MessageBox.h"
@@ -23,46 +23,14 @@ char MatchPath[200];
 char MatchMsg[200];
 char MatchFile[kMatchFileMax + 1];
 
-using catread::Field;
+using catread::CategoryFileParser;
 using catread::Kind;
 using catread::Source;
-using catread::Stop;
 
-// Reads one field, up to a bar, into a text of outSize bytes: a longer one is cut to
-// outSize - 1 bytes (never inside a UTF-8 character).
-template <Field (*Read)(Source&, char*, int, int&)>
-Field ReadField(Source& in, char* out, int outSize) {
-  // One byte more than fits, so that the cut can see whether it splits a character.
-  char scratch[kIndexEntryMax + 2];
-  int n = 0;
-  const Field f = Read(in, scratch, std::min(outSize, static_cast<int>(sizeof scratch)), n);
-  const int keep = Utf8Keep(scratch, n, outSize - 1);
-  std::memcpy(out, scratch, static_cast<size_t>(keep));
-  out[keep] = '\0';
-  return f;
-}
-
-// ReadField for a field whose text is no larger than the scratch: read straight into out,
-// which holds the one byte more that the cut looks at. A category file's 23 words take this
-// path at every load.
-template <Field (*Read)(Source&, char*, int, int&)>
-Field ReadFieldInPlace(Source& in, char* out, int outSize) {
-  static_assert(kWordSize <= kIndexEntryMax + 2, "a word reads as ReadField reads it");
-  int n = 0;
-  const Field f = Read(in, out, outSize, n);
-  out[Utf8Keep(out, n, outSize - 1)] = '\0';
-  return f;
-}
-
-// Reads a word index key up to its '@' and keeps what the match compares: its first four
-// characters, within kMatchBytesMax bytes (a cut there never splits one of the four). A key is
-// a field of 131 bytes, and a cut at 131 never reaches into them.
-bool ReadKey(Source& in, char (&key)[kMatchBytesMax + 1]) {
-  int n = 0;
-  const Field f = catread::ReadKey(in, key, kMatchBytesMax, n);
-  key[n] = '\0';
-  return !catread::KeyEndsIndex(f);
-}
+// Makes the n bytes a parser kept of a field in out (out holds outSize bytes, and the parser
+// was given them all as its room) a text: cut to outSize - 1 bytes, never inside a UTF-8
+// character. The one byte more than the text holds lets the cut see whether it splits one.
+void MakeText(char* out, int n, int outSize) { out[Utf8Keep(out, n, outSize - 1)] = '\0'; }
 
 // The program's directory as a string of at most 131 bytes.
 int DirLength(const char* dir) { return static_cast<int>(strnlen(dir, kDirectorySize - 1)); }
@@ -87,9 +55,12 @@ bool OpenIndexedFile(Source& file, const OpenDirectory& dir, const char* path, c
   return file.Open(dir, fileName, path, Kind::CategoryFile);
 }
 
-// Reads a category file's display name (up to '|', a byte 0xFF or the end) into name.
-void ReadDisplayName(Source& file, char* name) {
-  ReadField<catread::ReadDisplayName>(file, name, kCatNameSize);
+// Reads a category file's display name as the category list reads it into name (kCatNameSize
+// bytes).
+void ReadDisplayName(CategoryFileParser& file, char* name) {
+  int n = 0;
+  file.DisplayName(name, kCatNameSize, n);
+  MakeText(name, n, kCatNameSize);
 }
 
 // A message of the loaders for a file that cannot be opened: the text as it has always been
@@ -111,16 +82,15 @@ void CategoryPath(char* out, const char* directory, const char* name) {
   std::memcpy(out + dirLen + 1 + nameLen, ".CAT", 5);
 }
 
-// Whether the words of a category file, read as GetWordsFromCat reads them after the display
-// name (whose reading met name), include word itself.
-bool CategoryWordsHold(Source& cat, const Field& name, const char* word) {
-  // The words follow the first bar, which a byte 0xFF does not stand for here.
-  bool more = name.stop == Stop::Separator;
-  if (name.stop == Stop::Byte0xFF) more = catread::SkipDisplayName(cat);
-  for (int s = 0; more && s < kWordsPerCat; ++s) {
+// Whether the words of a category file, read as GetWordsFromCat reads them, include word
+// itself (the list ends at an empty word).
+bool CategoryWordsHold(CategoryFileParser& cat, const char* word) {
+  for (int s = 0; s < kWordsPerCat; ++s) {
     char w[kWordSize];
-    const Field f = ReadFieldInPlace<catread::ReadWord>(cat, w, kWordSize);
-    if (!catread::WordComplete(f) || w[0] == '\0') return false;
+    int n = 0;
+    if (!cat.NextWord(w, kWordSize, n)) return false;
+    MakeText(w, n, kWordSize);
+    if (w[0] == '\0') return false;
     if (wordcats::SameWord(w, word)) return true;
   }
   return false;
@@ -199,10 +169,12 @@ int ReadAllCats(const char* directory, char (*names)[kCatNameSize], bool tell,
     if (failure != nullptr) *failure = {0, false, msg, path};
     return 0;
   }
+  catread::IndexParser index(in);
   for (int k = 0; k < kCatCount; ++k) {
     char entry[kIndexEntryMax + 1];
-    ReadField<catread::ReadIndexEntry>(in, entry, sizeof entry);
-    if (entry[0] == '\0') return k;
+    int n = 0;
+    if (!index.Next(entry, sizeof entry, n)) return k;
+    MakeText(entry, n, sizeof entry);
 
     // The whole path is built (it may be longer than the limit) and then judged.
     char catPath[kDirectorySize + kIndexEntryMax + 8];
@@ -226,7 +198,8 @@ int ReadAllCats(const char* directory, char (*names)[kCatNameSize], bool tell,
       return k;
     }
     char scratch[kCatNameSize];
-    ReadDisplayName(cat, names != nullptr ? names[k] : scratch);
+    CategoryFileParser file(cat);
+    ReadDisplayName(file, names != nullptr ? names[k] : scratch);
   }
   return kCatCount;
 }
@@ -267,34 +240,29 @@ bool LoadMatchingCats(const char* selText, bool wholeWord) {
 
   // The index is read whole, and a fast pass goes over the entries that cannot match; the
   // exact reader reads the others (see WordIndexScan.h).
-  in.ReadRest();
+  catread::WordIndexParser entries(in);
   const catread::KeyProbe probe = catread::ProbeFor(word);
   int k = 0;
   while (k < kCatCount) {
     {
       const unsigned char* rest;
-      const int avail = in.Peek(rest);
+      const int avail = entries.Rest(rest);
       const int at = catread::NextEntryToRead(rest, avail, probe);
       if (at == avail) break;
-      in.Advance(at);
+      entries.PassOver(at);
     }
-    // With wholeWord the key is read whole (to its limit), else what the match rule compares.
+    // With wholeWord the key is read whole (to its limit), else what the match rule compares:
+    // its first four characters, within kMatchBytesMax bytes (a cut there never splits one of
+    // the four; a key is a field of 131 bytes, and a cut at 131 never reaches into them).
     char key[kWordKeyMax + 2];
-    if (wholeWord) {
-      int n = 0;
-      if (catread::KeyEndsIndex(catread::ReadKey(in, key, kWordKeyMax + 1, n))) break;
-      key[Utf8Keep(key, n, kWordKeyMax)] = '\0';
-    } else {
-      char four[kMatchBytesMax + 1];
-      if (!ReadKey(in, four)) break;
-      std::memcpy(key, four, sizeof four);
-    }
-    if (!KeyMatches(key, word) || (wholeWord && !wordcats::SameWord(key, word))) {
-      catread::SkipFileName(in);
-      continue;
-    }
+    int n = 0;
+    if (!entries.NextKey(key, wholeWord ? kWordKeyMax + 1 : kMatchBytesMax, n)) break;
+    key[wholeWord ? Utf8Keep(key, n, kWordKeyMax) : n] = '\0';
+    // The entry's file name is passed over unless it is asked for.
+    if (!KeyMatches(key, word) || (wholeWord && !wordcats::SameWord(key, word))) continue;
     // The file name ends at '|', a byte 0xFF or the end of the file; it is used in each case.
-    ReadField<catread::ReadFileName>(in, MatchFile, sizeof MatchFile);
+    entries.FileName(MatchFile, sizeof MatchFile, n);
+    MakeText(MatchFile, n, sizeof MatchFile);
     std::snprintf(MatchPath, sizeof MatchPath, "%.*s\\%s", dirLen, Directory, MatchFile);
     Source cat;
     if (!OpenIndexedFile(cat, dir, MatchPath, MatchPath + dirLen + 1, MatchFile)) {
@@ -303,8 +271,9 @@ bool LoadMatchingCats(const char* selText, bool wholeWord) {
       MessageBox(nullptr, MatchMsg, ShownPath(MatchPath).c_str(), kMessageStyle);
       break;
     }
-    const Field name = ReadField<catread::ReadDisplayName>(cat, CatArray[k], kCatNameSize);
-    if (wholeWord && !CategoryWordsHold(cat, name, word)) {
+    CategoryFileParser file(cat);
+    ReadDisplayName(file, CatArray[k]);
+    if (wholeWord && !CategoryWordsHold(file, word)) {
       CatArray[k][0] = '\0';
       continue;
     }
@@ -411,16 +380,16 @@ void LoadWords(char* name, WordList& words, const char* directory, const OpenDir
   const std::string shortName(name);
   LeftoverName(display, shortName.c_str(), name);
   if (!opened) return;
-  // The display name is skipped up to its bar; a byte 0xFF does not end it.
-  if (catread::SkipDisplayName(in)) {
-    for (int s = 0; s < kWordsPerCat; ++s) {
-      const Field f = ReadFieldInPlace<catread::ReadWord>(in, words[s], kWordSize);
-      if (!catread::WordComplete(f)) {
-        // A word that is not ended by its bar is dropped, and the list ends here.
-        words[s][0] = '\0';
-        break;
-      }
+  // Every complete word fills a slot, an empty one too (the list's users stop at it); the
+  // first word that is not complete is dropped, and the list ends there.
+  CategoryFileParser file(in);
+  for (int s = 0; s < kWordsPerCat; ++s) {
+    int n = 0;
+    if (!file.NextWord(words[s], kWordSize, n)) {
+      words[s][0] = '\0';
+      break;
     }
+    MakeText(words[s], n, kWordSize);
   }
 }
 

@@ -6,16 +6,14 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "categories/CategoryReader.h"
+#include "categories/CategoryFormats.h"
 #include "categories/Loaders.h"
 
 namespace wordcats {
 
 namespace {
 
-using catread::Field;
 using catread::Source;
-using catread::Stop;
 
 int DirLength(const char* dir) { return static_cast<int>(strnlen(dir, kDirectorySize - 1)); }
 
@@ -35,16 +33,13 @@ CategoryFile ReadCategory(const char* directory, const char* file) {
   Source in;
   if (!in.Open(path, catread::Kind::CategoryFile)) return out;
   out.read = true;
-  char buf[kIndexEntryMax + 2];
+  catread::CategoryFileParser parser(in);
+  char buf[kCatNameSize];
   int kept = 0;
-  const Field name = catread::ReadDisplayName(in, buf, kCatNameSize, kept);
+  parser.DisplayName(buf, kCatNameSize, kept);
   out.name.assign(buf, static_cast<size_t>(Utf8Keep(buf, kept, kDisplayNameMax)));
-  // The words follow the first bar, which a byte 0xFF does not stand for here.
-  bool words = name.stop == Stop::Separator;
-  if (name.stop == Stop::Byte0xFF) words = catread::SkipDisplayName(in);
-  for (int s = 0; words && s < kWordsPerCat; ++s) {
-    const Field f = catread::ReadWord(in, buf, kWordSize, kept);
-    if (!catread::WordComplete(f)) break;
+  for (int s = 0; s < kWordsPerCat; ++s) {
+    if (!parser.NextWord(buf, kWordSize, kept)) break;
     const int keep = Utf8Keep(buf, kept, kWordMax);
     if (keep == 0) break;  // an empty word ends the list
     out.words.emplace_back(buf, static_cast<size_t>(keep));
@@ -73,20 +68,18 @@ bool ReadEntries(const char* directory, Keep keep, std::vector<Entry>& out) {
   std::snprintf(path, sizeof path, "%.*s\\WORD.NDX", DirLength(directory), directory);
   Source in;
   if (!in.Open(path, catread::Kind::WordIndex)) return false;
-  in.ReadRest();
+  catread::WordIndexParser entries(in);
   for (;;) {
     char key[kWordKeyMax + 2];
     int keyLen = 0;
-    if (catread::KeyEndsIndex(catread::ReadKey(in, key, kWordKeyMax + 1, keyLen))) break;
+    if (!entries.NextKey(key, kWordKeyMax + 1, keyLen)) break;
     keyLen = Utf8Keep(key, keyLen, kWordKeyMax);
     const std::string folded = forms::Folded(std::string_view(key, static_cast<size_t>(keyLen)));
-    if (!keep(folded)) {
-      catread::SkipFileName(in);
-      continue;
-    }
+    // The file name of an entry that is not kept is passed over.
+    if (!keep(folded)) continue;
     char file[kMatchFileMax + 2];
     int fileLen = 0;
-    catread::ReadFileName(in, file, kMatchFileMax + 1, fileLen);
+    entries.FileName(file, kMatchFileMax + 1, fileLen);
     fileLen = Utf8Keep(file, fileLen, kMatchFileMax);
     out.push_back({folded, std::string(file, static_cast<size_t>(fileLen))});
   }

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "categories/CategoryReader.h"
+#include "categories/CategoryFormats.h"
 #include "categories/Loaders.h"
 #include "platform/core/Paths.h"
 #include "state/ProgramState.h"
@@ -11,6 +11,7 @@ namespace cats {
 
 namespace {
 
+using catread::CategoryFileParser;
 using catread::Field;
 using catread::Kind;
 using catread::Source;
@@ -22,32 +23,37 @@ constexpr int kRoom = kWordKeyMax + 2;
 
 bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t\n") == std::string::npos; }
 
-// A field read by one of the editor's field readers into a Text with the given limit.
-template <Field (*Read)(Source&, char*, int, int&)>
-Field ReadText(Source& in, int max, Text& text) {
-  char buf[kRoom];
-  int n = 0;
-  const Field f = Read(in, buf, kRoom, n);
-  text.stored.assign(buf, static_cast<size_t>(Utf8Keep(buf, n, max)));
-  text.head.assign(buf, static_cast<size_t>(Utf8Keep(buf, n, kShowMax)));
-  text.length = f.length;
-  return f;
-}
+// A field that one of the editor's parsers read, kept in kRoom bytes: its kept bytes and what
+// the reading met. AsText(max) gives it as a Text with the given limit.
+struct Read {
+  char bytes[kRoom];
+  int kept = 0;
+  Field field{Stop::End, false, 0};
+
+  Text AsText(int max) const {
+    Text text;
+    text.stored.assign(bytes, static_cast<size_t>(Utf8Keep(bytes, kept, max)));
+    text.head.assign(bytes, static_cast<size_t>(Utf8Keep(bytes, kept, kShowMax)));
+    text.length = field.length;
+    return text;
+  }
+};
 
 // A field that is only white space as far as it is kept, and no longer than that.
 bool BlankField(const Text& t) {
   return IsBlank(t.head) && t.length <= static_cast<long long>(t.head.size());
 }
 
-// Counts the words the word reader never reaches, from where in stands to the end of the
-// file; the first is kept for messages, and reason says why they are lost.
-void LoseRest(Source& in, CatScan& scan, const char* reason) {
+// Counts the words the word reader never reaches, from where the parser stands to the end of
+// the file; the first is kept for messages, and reason says why they are lost.
+void LoseRest(CategoryFileParser& in, CatScan& scan, const char* reason) {
   for (;;) {
-    Text t;
-    const Field f = ReadText<catread::ReadWord>(in, kWordMax, t);
-    const bool counts = f.stop == Stop::End ? !BlankField(t) : t.length > 0;
+    Read r;
+    const bool more = in.NextUnreached(r.bytes, kRoom, r.kept, r.field);
+    const Text t = r.AsText(kWordMax);
+    const bool counts = more ? t.length > 0 : !BlankField(t);
     if (counts && scan.lost++ == 0) scan.firstLost = t.head;
-    if (f.stop == Stop::End) break;
+    if (!more) break;
   }
   if (scan.lost > 0) scan.lostReason = reason;
 }
@@ -55,7 +61,7 @@ void LoseRest(Source& in, CatScan& scan, const char* reason) {
 // A word w that did not end with its bar. At the end of the file it is a last word without
 // its bar, which the reader drops; a byte 0x00 or 0xFF in it ends the list, and it and every
 // word behind it are lost.
-void EndAtUnfinishedWord(Source& in, const Field& f, const Text& w, CatScan& scan) {
+void EndAtUnfinishedWord(CategoryFileParser& in, const Field& f, const Text& w, CatScan& scan) {
   if (f.stop == Stop::End && !f.sawNul) {
     if (!BlankField(w)) scan.unbarred = w.head;
     return;
@@ -71,16 +77,17 @@ void EndAtUnfinishedWord(Source& in, const Field& f, const Text& w, CatScan& sca
 
 // The words as GetWordsFromCat reads them (at most 23, up to an empty word), then whatever
 // it never reaches.
-void ScanWords(Source& in, CatScan& scan) {
+void ScanWords(CategoryFileParser& in, CatScan& scan) {
   for (;;) {
     if (scan.words.size() == static_cast<size_t>(kWordsPerCat)) {
       LoseRest(in, scan, "past the 23rd word");
       return;
     }
-    Text w;
-    const Field f = ReadText<catread::ReadWord>(in, kWordMax, w);
-    if (!catread::WordComplete(f)) {
-      EndAtUnfinishedWord(in, f, w, scan);
+    Read r;
+    const bool complete = in.NextWord(r.bytes, kRoom, r.kept, &r.field);
+    Text w = r.AsText(kWordMax);
+    if (!complete) {
+      EndAtUnfinishedWord(in, r.field, w, scan);
       return;
     }
     if (w.length == 0) {
@@ -122,11 +129,12 @@ IndexScan ScanIndex(const std::string& programPath) {
     scan.err = errno;
     return scan;
   }
+  catread::IndexParser index(in);
   bool lastBlank = false;
   for (;;) {
-    Text entry;
-    ReadText<catread::ReadIndexEntry>(in, kIndexEntryMax, entry);
-    if (entry.length == 0) break;
+    Read r;
+    if (!index.Next(r.bytes, kRoom, r.kept, &r.field)) break;
+    Text entry = r.AsText(kIndexEntryMax);
     ++scan.count;
     lastBlank = BlankField(entry);
     if (scan.entries.size() < static_cast<size_t>(kCatCount))
@@ -135,10 +143,10 @@ IndexScan ScanIndex(const std::string& programPath) {
   scan.trailingBreak = lastBlank && scan.count <= kCatCount;
   // Behind the empty entry that ended the index: what the editor never reads.
   for (;;) {
-    Text entry;
-    const Field f = ReadText<catread::ReadIndexEntry>(in, kIndexEntryMax, entry);
-    if (entry.length > 0 && scan.unread++ == 0) scan.firstUnread = entry.head;
-    if (f.stop == Stop::End) break;
+    Read r;
+    const bool more = index.NextUnread(r.bytes, kRoom, r.kept, r.field);
+    if (r.field.length > 0 && scan.unread++ == 0) scan.firstUnread = r.AsText(kIndexEntryMax).head;
+    if (!more) break;
   }
   scan.cutAtLimit = in.CutAtLimit();
   return scan;
@@ -153,12 +161,14 @@ CatScan ScanCategory(const std::string& programPath) {
   }
   scan.decoded = in.Decoded();
   scan.cutAtLimit = in.CutAtLimit();
-  const Field name = ReadText<catread::ReadDisplayName>(in, kDisplayNameMax, scan.displayName);
-  scan.displayNameHasFF = name.stop == Stop::Byte0xFF;
-  // The word reader skips to the first bar, past a byte 0xFF that ended the listed name.
-  scan.hasBar =
-      name.stop == Stop::Separator || (name.stop == Stop::Byte0xFF && catread::SkipDisplayName(in));
-  if (scan.hasBar) ScanWords(in, scan);
+  CategoryFileParser file(in);
+  Read name;
+  name.field = file.DisplayName(name.bytes, kRoom, name.kept);
+  scan.displayName = name.AsText(kDisplayNameMax);
+  scan.displayNameHasFF = name.field.stop == Stop::Byte0xFF;
+  // The word reader goes on to the first bar, past a byte 0xFF that ended the listed name.
+  scan.hasBar = file.HasWords();
+  if (scan.hasBar) ScanWords(file, scan);
   return scan;
 }
 
@@ -167,14 +177,17 @@ int ScanWordIndex(const std::string& programPath, bool& endsAtFF,
   endsAtFF = false;
   Source in;
   if (!OpenFile(in, programPath, Kind::WordIndex)) return errno;
+  catread::WordIndexParser entries(in);
   for (;;) {
-    WordEntry e;
-    const Field key = ReadText<catread::ReadKey>(in, kWordKeyMax, e.key);
-    if (catread::KeyEndsIndex(key)) {
-      endsAtFF = key.stop == Stop::Byte0xFF;
+    Read r;
+    if (!entries.NextKey(r.bytes, kRoom, r.kept, &r.field)) {
+      endsAtFF = r.field.stop == Stop::Byte0xFF;
       break;
     }
-    ReadText<catread::ReadFileName>(in, kMatchFileMax, e.file);
+    WordEntry e;
+    e.key = r.AsText(kWordKeyMax);
+    r.field = entries.FileName(r.bytes, kRoom, r.kept);
+    e.file = r.AsText(kMatchFileMax);
     onEntry(e);
   }
   return 0;

@@ -1,5 +1,5 @@
-// A category directory as tessarin-cats reads it: through the editor's own readers
-// (categories/CategoryReader.h), field by field and within the same bounds, so that the tool
+// A category directory as tessarin-cats reads it: through the editor's own parsers
+// (categories/CategoryFormats.h), field by field and within the same bounds, so that the tool
 // sees what the editor sees. Beside the fields as the editor stores them, each scan reports
 // what it met on the way: how long a field really was, what ended a list early, what lies
 // where the editor never reads. Memory stays bounded: fields are kept to their limits (and to
