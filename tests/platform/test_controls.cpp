@@ -1,12 +1,19 @@
 // Dialog controls as the dialogs rely on them: list boxes, check boxes and static texts
 // changed by the program send no notification, a user's action does; copies out of a control
 // never overrun the caller's buffer; ExecDialog returns 1 or 2 and deletes the dialog.
+//
+// Most cases are steps run in order on one open dialog: a table row per step names what it
+// does and what it gives, and the row's name is shown when a check of it fails.
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
 #include <QWidget>
 
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Application.h"
@@ -19,9 +26,10 @@
 namespace {
 
 using Controls = AppFixture;
+using Note = std::pair<int, int>;  // a notification: the control's id, its code
 
 // A dialog on a template of the program that records its notifications and lets the test
-// reach its control objects.
+// reach its control objects and drive its real controls.
 class ProbeDialog : public TDialog {
  public:
   ProbeDialog(TWindow* parent, const char* name, bool* deleted = nullptr)
@@ -30,10 +38,11 @@ class ProbeDialog : public TDialog {
     if (deleted_ != nullptr) *deleted_ = true;
   }
   void ChildNotify(const TMessage& msg) override {
-    notes.push_back(msg);
+    notes.emplace_back(msg.Id, msg.NotifyCode);
     TDialog::ChildNotify(msg);
   }
-  std::vector<TMessage> notes;
+  std::vector<Note> notes;
+  DialogDriver drv{*this};
 
  private:
   bool* deleted_;
@@ -55,146 +64,296 @@ class ListDialog : public ProbeDialog {
   TStatic* text;
 };
 
+// The Auto Merge word dialog: the multiple-selection list ID_SENTLISTBOX.
+class MultiDialog : public ProbeDialog {
+ public:
+  explicit MultiDialog(TWindow* parent) : ProbeDialog(parent, DLG_AUTOMERGEWORDS) {
+    list = new TListBox(this, ID_SENTLISTBOX);
+  }
+  TListBox* list;
+};
+
+// The Find dialog with its edit of 7 (six characters and the terminator) and an edit whose
+// control the template does not have.
+class EditDialog : public ProbeDialog {
+ public:
+  explicit EditDialog(TWindow* parent) : ProbeDialog(parent, DLG_FIND) {
+    edit = new TEdit(this, ID_FINDEDIT, 7);
+    missing = new TEdit(this, 150, 7);
+  }
+  std::string Shown() const { return drv.Text(ID_FINDEDIT); }
+  TEdit* edit;
+  TEdit* missing;
+};
+
+// Runs the dialog modally with script, which runs once it is up; ExecDialog's result.
+template <typename Dialog>
+int ExecWith(TTestApp& app, Dialog* dialog, std::function<void(Dialog&)> script) {
+  testhooks::QueueDialogScript(dialog->TemplateName().c_str(),
+                               [script](TDialog& d) { script(static_cast<Dialog&>(d)); });
+  return app.ExecDialog(dialog);
+}
+
+// A caller's buffer for one copy out of a control. It starts as '#'s (kUntouched), so that
+// a copy that leaves it alone shows, and so does one that writes past the size it was given,
+// be it only a terminator.
+class Copy {
+ public:
+  static constexpr int kBytes = 32;
+  Copy() {
+    std::memset(bytes_, '#', kBytes - 1);
+    bytes_[kBytes - 1] = '\0';
+  }
+  // The buffer, of which the copy may use the first size bytes.
+  char* Take(int size) {
+    size_ = size;
+    return bytes_;
+  }
+  int Size() const { return size_; }
+  std::string Text() const { return std::string(bytes_, strnlen(bytes_, kBytes)); }
+  // The bytes from the size given on, which the copy must leave as they were.
+  std::string Beyond() const { return std::string(bytes_ + size_, bytes_ + kBytes); }
+
+ private:
+  char bytes_[kBytes];
+  int size_ = 0;
+};
+
+const std::string kUntouched(Copy::kBytes - 1, '#');
+
+void ExpectCopied(const Copy& c, const std::string& text) {
+  EXPECT_EQ(c.Text(), text);
+  Copy fresh;
+  fresh.Take(c.Size());
+  EXPECT_EQ(c.Beyond(), fresh.Beyond()) << "written past the " << c.Size() << " bytes given";
+}
+
+// Puts a control's text on screen into the buffer, so that a row checks it as it checks a copy.
+void PutIn(Copy& c, const std::string& text) {
+  const std::string cut = text.substr(0, Copy::kBytes - 1);
+  std::memcpy(c.Take(Copy::kBytes), cut.c_str(), cut.size() + 1);
+}
+
+// A check of a row that states it: nothing when the row leaves the field out.
+template <typename T, typename U>
+void ExpectIf(const char* field, const std::optional<T>& want, const U& got) {
+  if (want) {
+    EXPECT_EQ(got, *want) << field;
+  }
+}
+
+// One step on an open dialog: what it does, the value it gives (a call's result or the state
+// it leaves; none for a call without a result), the text it leaves in the copy's buffer, and
+// the notifications the dialog has had after it.
+template <typename Dialog, typename Value = int>
+struct Step {
+  const char* what;
+  std::function<std::optional<Value>(Dialog&, Copy&)> act;
+  std::optional<Value> gives;
+  const char* copied = nullptr;
+  std::optional<std::vector<Note>> notes = std::nullopt;
+};
+
+template <typename Dialog, typename Value>
+void RunSteps(Dialog& d, const std::vector<Step<Dialog, Value>>& steps) {
+  for (const Step<Dialog, Value>& s : steps) {
+    SCOPED_TRACE(s.what);
+    Copy buffer;
+    EXPECT_EQ(s.act(d, buffer), s.gives);
+    if (s.copied != nullptr) ExpectCopied(buffer, s.copied);
+    ExpectIf("notifications", s.notes, d.notes);
+  }
+}
+
+const std::vector<Note> kCatClicked = {{ID_CATLISTBOX, LBN_SELCHANGE}};
+
 TEST_F(Controls, ListBoxCopiesAndNotifications) {
-  int result = 0;
-  testhooks::QueueDialogScript(DLG_AUTOMERGECATEGORIES, [](TDialog& d) {
-    auto& dlg = static_cast<ListDialog&>(d);
-    DialogDriver drv(d);
-    EXPECT_EQ(dlg.cats->AddString("apple"), 0);
-    EXPECT_EQ(dlg.cats->AddString("caf\xC3\xA9s"), 1);  // 6 bytes
-    EXPECT_EQ(dlg.cats->AddString("pear"), 2);
-    EXPECT_EQ(dlg.cats->GetCount(), 3);
-    EXPECT_EQ(dlg.cats->GetSelIndex(), -1);
-
-    char buf[8] = "keep";
-    EXPECT_EQ(dlg.cats->GetSelString(buf, sizeof buf), -1);  // no selection: untouched
-    EXPECT_STREQ(buf, "keep");
-    EXPECT_EQ(dlg.cats->GetStringLen(1), 6);
-    EXPECT_EQ(dlg.cats->GetStringLen(3), -1);
-
-    dlg.cats->SetSelIndex(2);  // the program's own change: no notification
-    EXPECT_EQ(dlg.cats->GetSelIndex(), 2);
-    EXPECT_TRUE(dlg.notes.empty());
-
-    drv.SelectItem(ID_CATLISTBOX, 1);  // the user's click
-    ASSERT_EQ(dlg.notes.size(), 1u);
-    EXPECT_EQ(dlg.notes[0].Id, ID_CATLISTBOX);
-    EXPECT_EQ(dlg.notes[0].NotifyCode, LBN_SELCHANGE);
-    EXPECT_EQ(dlg.cats->GetSelIndex(), 1);
-    char small[5];  // room for 4 bytes: "caf" and not half of the two-byte character
-    EXPECT_EQ(dlg.cats->GetSelString(small, sizeof small), 3);
-    EXPECT_STREQ(small, "caf");
-    char whole[8];
-    EXPECT_EQ(dlg.cats->GetSelString(whole, sizeof whole), 6);
-    EXPECT_STREQ(whole, "caf\xC3\xA9s");
-
-    dlg.cats->ClearList();
-    EXPECT_EQ(dlg.cats->GetCount(), 0);
-    EXPECT_EQ(dlg.cats->GetSelIndex(), -1);
-    EXPECT_EQ(dlg.notes.size(), 1u);
-
-    // A list without notifications tells nothing of a click.
-    dlg.words->AddString("one");
-    drv.SelectItem(ID_WORDLISTBOX, 0);
-    EXPECT_EQ(dlg.words->GetSelIndex(), 0);
-    EXPECT_EQ(dlg.notes.size(), 1u);
-
-    drv.PressKey(Qt::Key_Escape);
-  });
-  result = App().ExecDialog(new ListDialog(&Window()));
-  EXPECT_EQ(result, IDCANCEL);
+  using L = ListDialog;
+  using C = Copy;
+  const std::vector<Step<L>> steps = {
+      {"AddString gives the index of the first item",
+       [](L& d, C&) { return d.cats->AddString("apple"); }, 0},
+      {"AddString gives the index of the second item",
+       [](L& d, C&) { return d.cats->AddString("caf\xC3\xA9s"); }, 1},
+      {"AddString gives the index of the third item",
+       [](L& d, C&) { return d.cats->AddString("pear"); }, 2},
+      {"GetCount", [](L& d, C&) { return d.cats->GetCount(); }, 3},
+      {"nothing is selected at first", [](L& d, C&) { return d.cats->GetSelIndex(); }, -1},
+      {"GetSelString without a selection leaves the buffer alone",
+       [](L& d, C& c) { return d.cats->GetSelString(c.Take(8), 8); }, -1, kUntouched.c_str()},
+      {"GetStringLen counts bytes", [](L& d, C&) { return d.cats->GetStringLen(1); }, 6},
+      {"GetStringLen past the last item", [](L& d, C&) { return d.cats->GetStringLen(3); }, -1},
+      {"the program's SetSelIndex selects and tells nothing",
+       [](L& d, C&) {
+         d.cats->SetSelIndex(2);
+         return d.cats->GetSelIndex();
+       },
+       2, nullptr, std::vector<Note>{}},
+      {"the user's click selects and tells",
+       [](L& d, C&) {
+         d.drv.SelectItem(ID_CATLISTBOX, 1);
+         return d.cats->GetSelIndex();
+       },
+       1, nullptr, kCatClicked},
+      // Room for 4 bytes: "caf" and not half of the two-byte character.
+      {"GetSelString into 5 bytes stops before a character it would split",
+       [](L& d, C& c) { return d.cats->GetSelString(c.Take(5), 5); }, 3, "caf"},
+      {"GetSelString with room for it all",
+       [](L& d, C& c) { return d.cats->GetSelString(c.Take(8), 8); }, 6, "caf\xC3\xA9s"},
+      {"ClearList empties the list",
+       [](L& d, C&) {
+         d.cats->ClearList();
+         return d.cats->GetCount();
+       },
+       0},
+      {"after ClearList nothing is selected, and nothing was told",
+       [](L& d, C&) { return d.cats->GetSelIndex(); }, -1, nullptr, kCatClicked},
+      {"a click in a list without notifications selects and tells nothing",
+       [](L& d, C&) {
+         d.words->AddString("one");
+         d.drv.SelectItem(ID_WORDLISTBOX, 0);
+         return d.words->GetSelIndex();
+       },
+       0, nullptr, kCatClicked},
+  };
+  EXPECT_EQ(ExecWith<L>(App(), new L(&Window()),
+                        [&steps](L& d) {
+                          RunSteps(d, steps);
+                          d.drv.PressKey(Qt::Key_Escape);
+                        }),
+            IDCANCEL);
 }
 
 // The old list boxes' keys: with nothing selected the first arrow key selects the first item
-// (and the list reports it); in a multiple-selection list the arrows only move and Space
-// toggles the item at the cursor.
-TEST_F(Controls, ListBoxKeys) {
-  testhooks::QueueDialogScript(DLG_AUTOMERGECATEGORIES, [](TDialog& d) {
-    auto& dlg = static_cast<ListDialog&>(d);
-    DialogDriver drv(d);
-    for (const char* w : {"one", "two", "three"}) dlg.cats->AddString(w);
-    // Taking the focus makes Qt put its cursor on the first item without selecting it.
-    QApplication::setActiveWindow(d.Dialog());
-    drv.Control(ID_CATLISTBOX)->setFocus();
-    drv.PressKey(Qt::Key_Down, ID_CATLISTBOX);
-    EXPECT_EQ(dlg.cats->GetSelIndex(), 0);
-    ASSERT_EQ(dlg.notes.size(), 1u);
-    EXPECT_EQ(dlg.notes[0].NotifyCode, LBN_SELCHANGE);
-    drv.PressKey(Qt::Key_Down, ID_CATLISTBOX);
-    EXPECT_EQ(dlg.cats->GetSelIndex(), 1);
-    drv.PressKey(Qt::Key_Escape);
-  });
-  App().ExecDialog(new ListDialog(&Window()));
+// (and the list reports it). Taking the focus makes Qt put its cursor on the first item
+// without selecting it.
+TEST_F(Controls, AnArrowKeySelectsInASingleSelectionList) {
+  using L = ListDialog;
+  const auto down = [](L& d, Copy&) {
+    d.drv.PressKey(Qt::Key_Down, ID_CATLISTBOX);
+    return d.cats->GetSelIndex();
+  };
+  const std::vector<Step<L>> steps = {
+      {"the first Down selects the first item and tells", down, 0, nullptr, kCatClicked},
+      {"the next Down selects the next item", down, 1},
+  };
+  EXPECT_EQ(ExecWith<L>(App(), new L(&Window()),
+                        [&steps](L& d) {
+                          for (const char* w : {"one", "two", "three"}) d.cats->AddString(w);
+                          QApplication::setActiveWindow(d.Dialog());
+                          d.drv.Control(ID_CATLISTBOX)->setFocus();
+                          RunSteps(d, steps);
+                          d.drv.PressKey(Qt::Key_Escape);
+                        }),
+            IDCANCEL);
+}
 
-  testhooks::QueueDialogScript(DLG_AUTOMERGEWORDS, [](TDialog& d) {
-    TListBox words(&d, ID_SENTLISTBOX);
-    words.Bind(d.ControlWidget(ID_SENTLISTBOX));
-    DialogDriver drv(d);
-    for (const char* w : {"big", "dog", "runs"}) words.AddString(w);
-    drv.SelectItem(ID_SENTLISTBOX, 0);  // the cursor on "big", and "big" chosen
-    drv.PressKey(Qt::Key_Down, ID_SENTLISTBOX);
-    drv.PressKey(Qt::Key_Down, ID_SENTLISTBOX);
-    EXPECT_EQ(drv.SelectedRows(ID_SENTLISTBOX), std::vector<int>{0});
-    drv.PressKey(Qt::Key_Space, ID_SENTLISTBOX);
-    EXPECT_EQ(drv.SelectedRows(ID_SENTLISTBOX), (std::vector<int>{0, 2}));
-    drv.PressKey(Qt::Key_Space, ID_SENTLISTBOX);
-    EXPECT_EQ(drv.SelectedRows(ID_SENTLISTBOX), std::vector<int>{0});
-    drv.PressKey(Qt::Key_Escape);
-  });
-  App().ExecDialog(new ProbeDialog(&Window(), DLG_AUTOMERGEWORDS));
+// In a multiple-selection list the arrows only move the cursor and Space toggles the item at
+// it.
+TEST_F(Controls, ArrowsMoveAndSpaceTogglesInAMultipleSelectionList) {
+  using M = MultiDialog;
+  using Rows = std::vector<int>;
+  const auto key = [](Qt::Key k) {
+    return [k](M& d, Copy&) -> std::optional<Rows> {
+      d.drv.PressKey(k, ID_SENTLISTBOX);
+      return d.drv.SelectedRows(ID_SENTLISTBOX);
+    };
+  };
+  const std::vector<Step<M, Rows>> steps = {
+      {"Down moves from the chosen \"big\" and chooses nothing", key(Qt::Key_Down), Rows{0}},
+      {"a second Down chooses nothing either", key(Qt::Key_Down), Rows{0}},
+      {"Space chooses \"runs\" beside \"big\"", key(Qt::Key_Space), Rows{0, 2}},
+      {"Space again takes \"runs\" out", key(Qt::Key_Space), Rows{0}},
+  };
+  EXPECT_EQ(ExecWith<M>(App(), new M(&Window()),
+                        [&steps](M& d) {
+                          for (const char* w : {"big", "dog", "runs"}) d.list->AddString(w);
+                          d.drv.SelectItem(ID_SENTLISTBOX, 0);  // the cursor on "big", chosen
+                          RunSteps(d, steps);
+                          d.drv.PressKey(Qt::Key_Escape);
+                        }),
+            IDCANCEL);
 }
 
 TEST_F(Controls, CheckBoxAndStaticText) {
-  testhooks::QueueDialogScript(DLG_AUTOMERGECATEGORIES, [](TDialog& d) {
-    auto& dlg = static_cast<ListDialog&>(d);
-    DialogDriver drv(d);
-    EXPECT_EQ(dlg.box->GetCheck(), 0);
-    dlg.box->Check();
-    EXPECT_EQ(dlg.box->GetCheck(), 1);
-    EXPECT_TRUE(drv.IsChecked(ID_DOUBLESPACEBOX));
-    dlg.box->Uncheck();
-    EXPECT_EQ(dlg.box->GetCheck(), 0);
-    EXPECT_TRUE(dlg.notes.empty());
-    drv.Click(ID_DOUBLESPACEBOX);
-    EXPECT_EQ(dlg.box->GetCheck(), 1);
-    ASSERT_EQ(dlg.notes.size(), 1u);
-    EXPECT_EQ(dlg.notes[0].Id, ID_DOUBLESPACEBOX);
-    EXPECT_EQ(dlg.notes[0].NotifyCode, BN_CLICKED);
-
-    dlg.text->SetText("horse");
-    EXPECT_EQ(drv.Text(ID_WORDTEXT), "horse");
-    char buf[4];
-    EXPECT_EQ(dlg.text->GetText(buf, sizeof buf), 3);
-    EXPECT_STREQ(buf, "hor");
-    drv.Click(1);
-  });
-  EXPECT_EQ(App().ExecDialog(new ListDialog(&Window())), IDOK);
+  using L = ListDialog;
+  using C = Copy;
+  const std::vector<Step<L>> steps = {
+      {"a box starts clear", [](L& d, C&) { return d.box->GetCheck(); }, 0},
+      {"Check marks it",
+       [](L& d, C&) {
+         d.box->Check();
+         return d.box->GetCheck();
+       },
+       1},
+      {"the box on screen shows what Check marked",
+       [](L& d, C&) { return int{d.drv.IsChecked(ID_DOUBLESPACEBOX)}; }, 1},
+      {"Uncheck clears it, and the program's changes tell nothing",
+       [](L& d, C&) {
+         d.box->Uncheck();
+         return d.box->GetCheck();
+       },
+       0, nullptr, std::vector<Note>{}},
+      {"the user's click marks it and tells",
+       [](L& d, C&) {
+         d.drv.Click(ID_DOUBLESPACEBOX);
+         return d.box->GetCheck();
+       },
+       1, nullptr, std::vector<Note>{{ID_DOUBLESPACEBOX, BN_CLICKED}}},
+      {"SetText shows the text",
+       [](L& d, C& c) -> std::optional<int> {
+         d.text->SetText("horse");
+         PutIn(c, d.drv.Text(ID_WORDTEXT));
+         return std::nullopt;
+       },
+       std::nullopt, "horse"},
+      {"GetText into 4 bytes", [](L& d, C& c) { return d.text->GetText(c.Take(4), 4); }, 3, "hor"},
+  };
+  EXPECT_EQ(ExecWith<L>(App(), new L(&Window()),
+                        [&steps](L& d) {
+                          RunSteps(d, steps);
+                          d.drv.Click(IDOK);
+                        }),
+            IDOK);
 }
 
+// GetSelIndexes copies the selected items' indexes, ascending, into the caller's array.
 TEST_F(Controls, MultipleSelectionListGivesIndexesAscending) {
-  struct MultiDialog : ProbeDialog {
-    explicit MultiDialog(TWindow* parent) : ProbeDialog(parent, DLG_AUTOMERGEWORDS) {
-      list = new TListBox(this, ID_SENTLISTBOX);
-    }
-    TListBox* list;
+  struct Case {
+    const char* what;
+    std::vector<int> clicks;  // items clicked, in this order
+    int max;
+    int gives;
+    std::vector<int> indexes;  // the caller's six slots afterwards, -1 where untouched
   };
-  testhooks::QueueDialogScript(DLG_AUTOMERGEWORDS, [](TDialog& d) {
-    auto& dlg = static_cast<MultiDialog&>(d);
-    DialogDriver drv(d);
-    for (const char* w : {"a", "b", "c", "d", "e"}) dlg.list->AddString(w);
-    for (const int row : {4, 1, 3}) drv.SelectItem(ID_SENTLISTBOX, row);
-    int got[6] = {-1, -1, -1, -1, -1, -1};
-    EXPECT_EQ(dlg.list->GetSelIndexes(got, 6), 3);
-    EXPECT_EQ(std::vector<int>(got, got + 6), (std::vector<int>{1, 3, 4, -1, -1, -1}));
-    int two[4] = {-1, -1, -1, -1};
-    EXPECT_EQ(dlg.list->GetSelIndexes(two, 2), 2);  // at most max; the rest untouched
-    EXPECT_EQ(std::vector<int>(two, two + 4), (std::vector<int>{1, 3, -1, -1}));
-    drv.SelectItem(ID_SENTLISTBOX, 3);  // a second click takes the item out again
-    EXPECT_EQ(dlg.list->GetSelIndexes(got, 6), 2);
-    EXPECT_EQ(got[1], 4);
-    drv.Click(2);
-  });
-  EXPECT_EQ(App().ExecDialog(new MultiDialog(&Window())), IDCANCEL);
+  const Case cases[] = {
+      {"three chosen in any order come ascending", {4, 1, 3}, 6, 3, {1, 3, 4, -1, -1, -1}},
+      {"at most max, and the rest untouched", {4, 1, 3}, 2, 2, {1, 3, -1, -1, -1, -1}},
+      {"a second click takes the item out again", {4, 1, 3, 3}, 6, 2, {1, 4, -1, -1, -1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> got(6, -1);
+    int gives = -1;
+    EXPECT_EQ(ExecWith<MultiDialog>(App(), new MultiDialog(&Window()),
+                                    [&](MultiDialog& d) {
+                                      for (const char* w : {"a", "b", "c", "d", "e"})
+                                        d.list->AddString(w);
+                                      for (const int row : c.clicks)
+                                        d.drv.SelectItem(ID_SENTLISTBOX, row);
+                                      gives = d.list->GetSelIndexes(got.data(), c.max);
+                                      d.drv.Click(IDCANCEL);
+                                    }),
+              IDCANCEL);
+    EXPECT_EQ(gives, c.gives);
+    EXPECT_EQ(got, c.indexes);
+  }
+}
+
+// How a script ends a dialog in a case: Destroy() without a result, or Destroy(result).
+void DestroyWith(TDialog& d, int result) {
+  if (result == 0) d.Destroy();
+  else d.Destroy(result);
 }
 
 TEST_F(Controls, ExecDialogDeletesTheDialogAndReturnsItsResult) {
@@ -212,12 +371,10 @@ TEST_F(Controls, ExecDialogDeletesTheDialogAndReturnsItsResult) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     bool deleted = false;
-    if (std::strcmp(c.templateName, DLG_AUTOMERGECATEGORIES) == 0) {
-      testhooks::QueueDialogScript(DLG_AUTOMERGECATEGORIES, [&c](TDialog& d) {
-        if (c.destroyWith == 0) d.Destroy();
-        else d.Destroy(c.destroyWith);
-      });
-    }
+    // A template that does not exist never opens, so its script would wait for the next one.
+    if (std::strcmp(c.templateName, DLG_AUTOMERGECATEGORIES) == 0)
+      testhooks::QueueDialogScript(DLG_AUTOMERGECATEGORIES,
+                                   [&c](TDialog& d) { DestroyWith(d, c.destroyWith); });
     EXPECT_EQ(App().ExecDialog(new ProbeDialog(&Window(), c.templateName, &deleted)), c.expected);
     EXPECT_TRUE(deleted);
   }
@@ -225,101 +382,196 @@ TEST_F(Controls, ExecDialogDeletesTheDialogAndReturnsItsResult) {
 }
 
 // A dialog's edit is one line of at most textLen - 1 characters: the editor's operations on it.
-TEST_F(Controls, ADialogsEditIsOneLine) {
-  struct EditDialog : ProbeDialog {
-    explicit EditDialog(TWindow* parent) : ProbeDialog(parent, DLG_FIND) {
-      edit = new TEdit(this, ID_FINDEDIT, 7);
-      missing = new TEdit(this, 150, 7);  // the template has no control 150
-    }
-    TEdit* edit;
-    TEdit* missing;
+// A step of an edit: what it does, what the call gives, the text it leaves in the copy's
+// buffer, the edit's text on screen, its selection and its modified flag after it.
+struct EditStep {
+  const char* what;
+  std::function<std::optional<int>(EditDialog&, Copy&)> act;
+  std::optional<int> gives = std::nullopt;
+  const char* copied = nullptr;
+  std::optional<std::string> shows = std::nullopt;
+  std::optional<Note> selection = std::nullopt;  // start, end
+  std::optional<bool> modified = std::nullopt;
+};
+
+void RunEditSteps(EditDialog& d, const std::vector<EditStep>& steps) {
+  const TEdit& e = *d.edit;
+  for (const EditStep& s : steps) {
+    SCOPED_TRACE(s.what);
+    Copy buffer;
+    ExpectIf("result", s.gives, s.act(d, buffer));
+    if (s.copied != nullptr) ExpectCopied(buffer, s.copied);
+    ExpectIf("on screen", s.shows, d.Shown());
+    Note selection;
+    e.GetSelection(selection.first, selection.second);
+    ExpectIf("selection", s.selection, selection);
+    ExpectIf("modified", s.modified, e.IsModified());
+  }
+}
+
+// The call a step makes without a result to check.
+template <typename F>
+std::function<std::optional<int>(EditDialog&, Copy&)> Do(F f) {
+  return [f](EditDialog& d, Copy& c) -> std::optional<int> {
+    f(*d.edit, c);
+    return std::nullopt;
   };
-  testhooks::QueueDialogScript(DLG_FIND, [](TDialog& d) {
-    TEdit& e = *static_cast<EditDialog&>(d).edit;
-    DialogDriver drv(d);
-    drv.TypeText(ID_FINDEDIT, "cafe au lait");
-    EXPECT_EQ(drv.Text(ID_FINDEDIT), "cafe a");  // six characters
-    EXPECT_TRUE(e.IsModified());
-    e.ClearModify();
-    EXPECT_FALSE(e.IsModified());
-    e.SetModify();
-    EXPECT_TRUE(e.IsModified());
+}
 
-    e.SetText("na\xC3\xAFve");
-    EXPECT_EQ(drv.Text(ID_FINDEDIT), "na\xC3\xAFve");
-    EXPECT_FALSE(e.IsModified());
-    EXPECT_EQ(e.GetNumLines(), 1);
-    EXPECT_EQ(e.GetTextLen(), 5);
-    EXPECT_EQ(e.GetLineLength(0), 5);
-    EXPECT_EQ(e.GetLineLength(1), 0);
-    EXPECT_EQ(e.GetLineIndex(0), 0);
-    EXPECT_EQ(e.GetLineIndex(1), -1);
-    EXPECT_EQ(e.GetLineFromPos(4), 0);
-    char buf[16] = "keep";
-    EXPECT_FALSE(e.GetLine(buf, 0, 0));
-    EXPECT_STREQ(buf, "keep");
-    EXPECT_FALSE(e.GetLine(buf, 4, 0));
-    EXPECT_STREQ(buf, "na");
-    EXPECT_TRUE(e.GetLine(buf, sizeof buf, 0));
-    EXPECT_STREQ(buf, "na\xC3\xAFve");
-    EXPECT_FALSE(e.GetLine(buf, sizeof buf, 1));
-    EXPECT_STREQ(buf, "");
-    e.GetText(buf, 4);
-    EXPECT_STREQ(buf, "na");
+TEST_F(Controls, ADialogsEditIsOneLine) {
+  using D = EditDialog;
+  using C = Copy;
+  const std::string naive = "na\xC3\xAFve";
+  const std::vector<EditStep> steps = {
+      {"typing stops at six characters",
+       [](D& d, C&) {
+         d.drv.TypeText(ID_FINDEDIT, "cafe au lait");
+         return std::nullopt;
+       },
+       {},
+       nullptr,
+       "cafe a",
+       {},
+       true},
+      {"ClearModify", Do([](TEdit& e, C&) { e.ClearModify(); }), {}, nullptr, {}, {}, false},
+      {"SetModify", Do([](TEdit& e, C&) { e.SetModify(); }), {}, nullptr, {}, {}, true},
+      {"SetText is no change of the user's",
+       Do([](TEdit& e, C&) { e.SetText("na\xC3\xAFve"); }),
+       {},
+       nullptr,
+       naive,
+       {},
+       false},
+      {"GetNumLines", [](D& d, C&) { return d.edit->GetNumLines(); }, 1},
+      {"GetTextLen counts characters", [](D& d, C&) { return d.edit->GetTextLen(); }, 5},
+      {"GetLineLength of the line", [](D& d, C&) { return d.edit->GetLineLength(0); }, 5},
+      {"GetLineLength of no line", [](D& d, C&) { return d.edit->GetLineLength(1); }, 0},
+      {"GetLineIndex of the line", [](D& d, C&) { return d.edit->GetLineIndex(0); }, 0},
+      {"GetLineIndex of no line", [](D& d, C&) { return d.edit->GetLineIndex(1); }, -1},
+      {"GetLineFromPos", [](D& d, C&) { return d.edit->GetLineFromPos(4); }, 0},
+      {"GetLine into no room leaves the buffer alone",
+       [](D& d, C& c) { return d.edit->GetLine(c.Take(0), 0, 0); }, false, kUntouched.c_str()},
+      {"GetLine into 4 bytes is cut before a character it would split",
+       [](D& d, C& c) { return d.edit->GetLine(c.Take(4), 4, 0); }, false, "na"},
+      {"GetLine with room for the line",
+       [](D& d, C& c) { return d.edit->GetLine(c.Take(16), 16, 0); }, true, "na\xC3\xAFve"},
+      {"GetLine of no line", [](D& d, C& c) { return d.edit->GetLine(c.Take(16), 16, 1); }, false,
+       ""},
+      {"GetText into 4 bytes", Do([](TEdit& e, C& c) { e.GetText(c.Take(4), 4); }), {}, "na"},
+      {"SetSelection", Do([](TEdit& e, C&) { e.SetSelection(1, 3); }), {}, nullptr, {}, Note{1, 3}},
+      {"GetSubText of characters 1 to 4",
+       Do([](TEdit& e, C& c) { e.GetSubText(c.Take(16), 1, 4, 16); }),
+       {},
+       "a\xC3\xAFv"},
+      {"GetSubText of a backward range",
+       Do([](TEdit& e, C& c) { e.GetSubText(c.Take(16), 4, 1, 16); }),
+       {},
+       ""},
+      // No searching nor replacing in a dialog's edit.
+      {"Search finds nothing",
+       [](D& d, C&) { return d.edit->Search(-1, "v", true); },
+       -1,
+       nullptr,
+       {},
+       Note{1, 3}},
+      {"ReplaceAll replaces nothing",
+       [](D& d, C&) { return d.edit->ReplaceAll("v", "w", true); },
+       0,
+       nullptr,
+       {},
+       Note{1, 3}},
+      {"DeleteSelection", [](D& d, C&) { return d.edit->DeleteSelection(); }, true, nullptr, "nve"},
+      {"DeleteSelection with nothing selected", [](D& d, C&) { return d.edit->DeleteSelection(); },
+       false},
+      {"Insert at the caret",
+       Do([](TEdit& e, C&) { e.Insert("ai"); }),
+       {},
+       nullptr,
+       "naive",
+       Note{3, 3}},
+      // The line edit's undo takes back the deletion with the insertion.
+      {"Undo", Do([](TEdit& e, C&) { e.Undo(); }), {}, nullptr, naive},
+      {"Copy and Paste",
+       Do([](TEdit& e, C&) {
+         e.SetSelection(0, 1);
+         e.Copy();
+         e.SetSelection(5, 5);
+         e.Paste();
+       }),
+       {},
+       nullptr,
+       "na\xC3\xAFven"},
+      {"Cut",
+       Do([](TEdit& e, C&) {
+         e.SetSelection(0, 2);
+         e.Cut();
+       }),
+       {},
+       nullptr,
+       "\xC3\xAFven"},
+      {"Clear",
+       [](D& d, C&) {
+         d.edit->Clear();
+         return d.edit->GetTextLen();
+       },
+       0},
+      {"Undo after Clear", Do([](TEdit& e, C&) { e.Undo(); }), {}, nullptr, "\xC3\xAFven"},
+      {"SetText cuts a long text",
+       Do([](TEdit& e, C&) { e.SetText("far too long"); }),
+       {},
+       nullptr,
+       "far to"},
+  };
+  EXPECT_EQ(ExecWith<D>(App(), new D(&Window()),
+                        [&steps](D& d) {
+                          RunEditSteps(d, steps);
+                          d.drv.Click(IDCANCEL);
+                        }),
+            IDCANCEL);
+}
 
-    e.SetSelection(1, 3);
-    int start = -1, end = -1;
-    e.GetSelection(start, end);
-    EXPECT_EQ(start, 1);
-    EXPECT_EQ(end, 3);
-    e.GetSubText(buf, 1, 4, sizeof buf);
-    EXPECT_STREQ(buf, "a\xC3\xAFv");
-    e.GetSubText(buf, 4, 1, sizeof buf);
-    EXPECT_STREQ(buf, "");
-    EXPECT_EQ(e.Search(-1, "v", true), -1);  // no search nor replacing in a dialog's edit
-    EXPECT_EQ(e.ReplaceAll("v", "w", true), 0);
-    e.GetSelection(start, end);
-    EXPECT_EQ(start, 1);
-    EXPECT_EQ(end, 3);
-    EXPECT_TRUE(e.DeleteSelection());
-    EXPECT_EQ(drv.Text(ID_FINDEDIT), "nve");
-    EXPECT_FALSE(e.DeleteSelection());
-    e.Insert("ai");
-    EXPECT_EQ(drv.Text(ID_FINDEDIT), "naive");
-    e.GetSelection(start, end);
-    EXPECT_EQ(start, 3);
-    EXPECT_EQ(end, 3);
-    e.Undo();  // the line edit's undo takes back the deletion with the insertion
-    EXPECT_EQ(drv.Text(ID_FINDEDIT), "na\xC3\xAFve");
+// An edit without its control is one empty line that keeps nothing.
+TEST_F(Controls, AnEditWithoutItsControlIsOneEmptyLine) {
+  using D = EditDialog;
+  using C = Copy;
+  const std::vector<Step<D>> steps = {
+      {"SetText and Insert keep nothing",
+       [](D& d, C&) {
+         d.missing->SetText("lost");
+         d.missing->Insert("lost");
+         return d.missing->GetTextLen();
+       },
+       0},
+      {"GetNumLines", [](D& d, C&) { return d.missing->GetNumLines(); }, 1},
+      {"GetLine gives the empty line",
+       [](D& d, C& c) { return int{d.missing->GetLine(c.Take(16), 16, 0)}; }, 1, ""},
+      {"GetText gives the empty text",
+       [](D& d, C& c) -> std::optional<int> {
+         d.missing->GetText(c.Take(16), 16);
+         return std::nullopt;
+       },
+       std::nullopt, ""},
+  };
+  EXPECT_EQ(ExecWith<D>(App(), new D(&Window()),
+                        [&steps](D& d) {
+                          RunSteps(d, steps);
+                          d.drv.Click(IDCANCEL);
+                        }),
+            IDCANCEL);
+}
 
-    e.SetSelection(0, 1);
-    e.Copy();
-    e.SetSelection(5, 5);
-    e.Paste();
-    EXPECT_EQ(drv.Text(ID_FINDEDIT), "na\xC3\xAFven");
-    e.SetSelection(0, 2);
-    e.Cut();
-    EXPECT_EQ(drv.Text(ID_FINDEDIT), "\xC3\xAFven");
-    e.Clear();
-    EXPECT_EQ(e.GetTextLen(), 0);
-    e.Undo();
-    EXPECT_EQ(drv.Text(ID_FINDEDIT), "\xC3\xAFven");
-    e.SetText("far too long");
-    EXPECT_EQ(drv.Text(ID_FINDEDIT), "far to");
-
-    // An edit without its control is one empty line that keeps nothing.
-    TEdit& m = *static_cast<EditDialog&>(d).missing;
-    m.SetText("lost");
-    m.Insert("lost");
-    EXPECT_EQ(m.GetTextLen(), 0);
-    EXPECT_EQ(m.GetNumLines(), 1);
-    EXPECT_TRUE(m.GetLine(buf, sizeof buf, 0));
-    EXPECT_STREQ(buf, "");
-    m.GetText(buf, sizeof buf);
-    EXPECT_STREQ(buf, "");
-    drv.Click(2);
-  });
-  EXPECT_EQ(App().ExecDialog(new EditDialog(&Window())), IDCANCEL);
+// Presses Enter in the message box that is up, once it is up.
+void PressEnterInTheBoxOnceUp() {
+  QMetaObject::invokeMethod(
+      qApp,
+      [] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr) return;
+        QWidget* focus = box->focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : box, Qt::Key_Return);
+        if (box->isVisible()) box->close();  // Enter did nothing: fail, never hang
+      },
+      Qt::QueuedConnection);
 }
 
 // The real box: Enter presses its default button, the second one when the style says so.
@@ -337,17 +589,7 @@ TEST_F(Controls, EnterInAMessageBoxPressesItsDefaultButton) {
   testhooks::SetTestMode(false);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
-    // Runs inside the box's own loop, once the box is up.
-    QMetaObject::invokeMethod(
-        qApp,
-        [] {
-          QWidget* box = QApplication::activeModalWidget();
-          if (box == nullptr) return;
-          QWidget* focus = box->focusWidget();
-          QTest::keyClick(focus != nullptr ? focus : box, Qt::Key_Return);
-          if (box->isVisible()) box->close();  // Enter did nothing: fail, never hang
-        },
-        Qt::QueuedConnection);
+    PressEnterInTheBoxOnceUp();  // runs inside the box's own loop
     EXPECT_EQ(MessageBox(&Window(), "Replace it?", "", c.style), c.expected);
   }
   testhooks::SetTestMode(true);
