@@ -13,13 +13,18 @@
 
 #include <cctype>
 #include <cstring>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Application.h"
 #include "platform/Dialog.h"
 #include "platform/ResourceTypes.h"
 #include "resources/Ids.h"
 #include "state/ProgramState.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/Fixtures.h"
 
@@ -87,34 +92,87 @@ TEST_F(DialogKeys, EnterPressesTheFocusedOkAndTheDefaultButtonElsewhere) {
   }
 }
 
-// Merge with a category chosen, then Tab to Cancel and Enter: nothing is merged.
-TEST_F(DialogKeys, EnterOnCancelInTheCategoriesDialogMergesNothing) {
-  SetText("The cat sat.");
-  Select(4, 7);
-  testhooks::QueueDialogScript(DLG_CATEGORIES, [](TDialog& dlg) {
-    DialogDriver d(dlg);
-    d.SelectItem(ID_CATLISTBOX, 0);
-    ASSERT_TRUE(TabTo(d, IDCANCEL));
-    d.Key(Qt::Key_Return);
-  });
-  Window().Command(CM_MERGE);
-  EXPECT_EQ(Text(), "The cat sat.");
-  EXPECT_TRUE(Boxes().empty());
+// One key of a script and what it leaves: the control with the focus, the rows selected in a
+// list, whether the dialog is still open (each left out of a row that does not check it).
+struct KeyStep {
+  const char* what;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+  int focus = 0;  // the id of the control with the focus afterwards
+  int list = 0;   // the list whose selected rows are checked
+  std::vector<int> rows = {};
+  std::optional<bool> open = std::nullopt;
+};
+
+void ExpectAfterKey(DialogDriver& d, const KeyStep& s) {
+  if (s.focus != 0) {
+    EXPECT_EQ(d.FocusedId(), s.focus);
+  }
+  if (s.list != 0) {
+    EXPECT_EQ(d.SelectedRows(s.list), s.rows);
+  }
+  if (s.open) {
+    EXPECT_EQ(d.IsOpen(), *s.open);
+  }
 }
 
-// The same with the focus on OK: Enter merges.
-TEST_F(DialogKeys, EnterOnOkInTheCategoriesDialogMerges) {
+void PressKeys(DialogDriver& d, const std::vector<KeyStep>& steps) {
+  for (const KeyStep& s : steps) {
+    SCOPED_TRACE(s.what);
+    d.Key(s.key, s.modifiers);
+    ExpectAfterKey(d, s);
+  }
+}
+
+// The Categories dialog from the keyboard after a click on a category: Tab to a control and
+// Enter there, with "cat" of "The cat sat." chosen.
+struct CategoriesByKeysCase {
+  const char* what;
+  int command;  // CM_MERGE or CM_SUBHIWD
+  int category;
+  int tabTo;
+  std::string text;            // the editor's text afterwards
+  std::optional<int> replace;  // Replace afterwards
+};
+
+void PrintTo(const CategoriesByKeysCase& c, std::ostream* os) { *os << c.what; }
+
+class CategoriesByKeys : public DialogKeys,
+                         public testing::WithParamInterface<CategoriesByKeysCase> {};
+
+// Clicks the case's category, tabs to its control and presses Enter: the dialog closes.
+void ClickTabAndEnter(TDialog& dlg, const CategoriesByKeysCase& c) {
+  DialogDriver d(dlg);
+  d.SelectItem(ID_CATLISTBOX, c.category);
+  ASSERT_TRUE(TabTo(d, c.tabTo));
+  d.Key(Qt::Key_Return);
+  EXPECT_FALSE(d.IsOpen());
+}
+
+TEST_P(CategoriesByKeys, EnterActsOnTheControlTabReached) {
+  const CategoriesByKeysCase& c = GetParam();
   SetText("The cat sat.");
   Select(4, 7);
-  testhooks::QueueDialogScript(DLG_CATEGORIES, [](TDialog& dlg) {
-    DialogDriver d(dlg);
-    d.SelectItem(ID_CATLISTBOX, 1);
-    ASSERT_TRUE(TabTo(d, ID_CATSOK));
-    d.Key(Qt::Key_Return);
-  });
-  Window().Command(CM_MERGE);
-  EXPECT_EQ(Text(), "The cat sat.\r\nThe red sat.\r\nThe green sat.");
+  testhooks::QueueDialogScript(DLG_CATEGORIES, [&c](TDialog& dlg) { ClickTabAndEnter(dlg, c); });
+  Window().Command(c.command);
+  EXPECT_EQ(Text(), c.text);
+  EXPECT_TRUE(Boxes().empty());
+  if (c.replace) {
+    EXPECT_EQ(Replace, *c.replace);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CategoriesByKeys,
+    testing::Values(
+        CategoriesByKeysCase{"Enter on Cancel after a pick merges nothing", CM_MERGE, 0, IDCANCEL,
+                             "The cat sat.", std::nullopt},
+        CategoriesByKeysCase{"Enter on OK merges", CM_MERGE, 1, ID_CATSOK,
+                             "The cat sat.\r\nThe red sat.\r\nThe green sat.", std::nullopt},
+        // Enter on the word list with no word selected is OK (the default button), not a pick.
+        CategoriesByKeysCase{"Enter on the word list without a word presses OK", CM_SUBHIWD, 0,
+                             ID_WORDLISTBOX, "The cat sat.", 0}),
+    ByDescription());
 
 // Substitute Highlighted Word without a mouse: Down picks the first category, Tab goes to the
 // word list, Down Down picks the second word, Enter substitutes it. Enter there is OK, so the
@@ -123,21 +181,20 @@ TEST_F(DialogKeys, TheWordListIsATabStopAfterTheCategoriesAndEnterPicksAWord) {
   SetText("The cat sat.");
   Select(4, 7);
   DoubleSpace = 0;
-  testhooks::QueueDialogScript(DLG_CATEGORIES, [](TDialog& dlg) {
+  const std::vector<KeyStep> steps = {
+      {"Down picks the first category", Qt::Key_Down, {}, 0, ID_CATLISTBOX, {0}},
+      {"Tab goes to the word list", Qt::Key_Tab, {}, ID_WORDLISTBOX},
+      {"Down puts the cursor on the first word", Qt::Key_Down},
+      {"a second Down picks the second word", Qt::Key_Down, {}, 0, ID_WORDLISTBOX, {1}},
+      {"Enter is OK", Qt::Key_Return, {}, 0, 0, {}, false},
+  };
+  testhooks::QueueDialogScript(DLG_CATEGORIES, [&steps](TDialog& dlg) {
     DialogDriver d(dlg);
     d.SetCheck(ID_DOUBLESPACEBOX, true);
     d.Control(ID_CATLISTBOX)->setFocus();
     d.Activate();
     ASSERT_EQ(d.FocusedId(), ID_CATLISTBOX);
-    d.Key(Qt::Key_Down);
-    EXPECT_EQ(d.SelectedRows(ID_CATLISTBOX), std::vector<int>{0});
-    d.Key(Qt::Key_Tab);
-    ASSERT_EQ(d.FocusedId(), ID_WORDLISTBOX);
-    d.Key(Qt::Key_Down);
-    d.Key(Qt::Key_Down);
-    EXPECT_EQ(d.SelectedRows(ID_WORDLISTBOX), std::vector<int>{1});
-    d.Key(Qt::Key_Return);
-    EXPECT_FALSE(d.IsOpen());
+    PressKeys(d, steps);
   });
   Window().Command(CM_SUBHIWD);
   EXPECT_EQ(Text(), "The dog sat.");
@@ -164,20 +221,13 @@ TEST_F(DialogKeys, TheCategoriesDialogTabOrderFollowsTheTemplate) {
   Window().Command(CM_SUBHIWD);
 }
 
-// Enter on the word list with no word selected is OK (the default button), not a pick.
-TEST_F(DialogKeys, EnterOnTheWordListWithoutAWordPressesOk) {
-  SetText("The cat sat.");
-  Select(4, 7);
-  testhooks::QueueDialogScript(DLG_CATEGORIES, [](TDialog& dlg) {
-    DialogDriver d(dlg);
-    d.SelectItem(ID_CATLISTBOX, 0);
-    ASSERT_TRUE(TabTo(d, ID_WORDLISTBOX));
-    d.Key(Qt::Key_Return);
-    EXPECT_FALSE(d.IsOpen());
-  });
-  Window().Command(CM_SUBHIWD);
-  EXPECT_EQ(Text(), "The cat sat.");
-  EXPECT_EQ(Replace, 0);
+// The list shows the first item's text whole: not elided, the item as wide as the text, and
+// the list scrolls to its end.
+void ExpectFirstItemShownWhole(const QListWidget& list, int textWidth) {
+  EXPECT_GE(list.visualItemRect(list.item(0)).width(), textWidth);
+  EXPECT_EQ(list.textElideMode(), Qt::ElideNone);
+  EXPECT_TRUE(list.horizontalScrollBar()->isVisible());
+  EXPECT_GE(list.viewport()->width() + list.horizontalScrollBar()->maximum(), textWidth);
 }
 
 // A category name of 39 characters is neither cut nor shortened: the list scrolls to it.
@@ -195,10 +245,7 @@ TEST_F(DialogKeys, LongCategoryNamesAreShownWhole) {
     ASSERT_EQ(list->item(0)->text().toStdString(), name);
     const int textWidth = list->fontMetrics().horizontalAdvance(list->item(0)->text());
     EXPECT_GT(textWidth, list->viewport()->width()) << "the case needs a name wider than the list";
-    EXPECT_GE(list->visualItemRect(list->item(0)).width(), textWidth);
-    EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
-    EXPECT_TRUE(list->horizontalScrollBar()->isVisible());
-    EXPECT_GE(list->viewport()->width() + list->horizontalScrollBar()->maximum(), textWidth);
+    ExpectFirstItemShownWhole(*list, textWidth);
     d.Click(IDCANCEL);
   });
   Window().Command(CM_SUBHIWD);
@@ -210,43 +257,62 @@ QLabel* LabelWithText(DialogDriver& d, const char* text) {
   return nullptr;
 }
 
-TEST_F(DialogKeys, FindsStaticTextNamesItsEditAndAltNMovesThere) {
-  testhooks::QueueDialogScript(DLG_FIND, [](TDialog& dlg) {
-    DialogDriver d(dlg);
-    QLabel* label = LabelWithText(d, "Fi&nd what:");
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->buddy(), d.Control(ID_FINDEDIT));  // the mnemonic shows underlined, not as '&'
-    ASSERT_TRUE(TabTo(d, ID_CASEBOX));
-    d.Key(Qt::Key_N, Qt::AltModifier);
-    EXPECT_EQ(d.FocusedId(), ID_FINDEDIT);
-    d.Click(IDCANCEL);
-  });
-  Window().Command(CM_EDITFIND);
+// The static text is the buddy of its edit (its mnemonic shows underlined, not as '&'), fits
+// its text and ends before the edits begin.
+void ExpectNamesItsEdit(DialogDriver& d, const char* text, int editId) {
+  SCOPED_TRACE(text);
+  QLabel* label = LabelWithText(d, text);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->buddy(), d.Control(editId));
+  const QSize need = label->fontMetrics().size(Qt::TextShowMnemonic, label->text());
+  EXPECT_LE(need.width(), label->contentsRect().width());
+  EXPECT_LE(label->geometry().right(), d.Control(ID_FINDEDIT)->geometry().left());
 }
 
-TEST_F(DialogKeys, ReplacesStaticTextsNameTheirEditsAndFit) {
-  testhooks::QueueDialogScript(DLG_REPLACE, [](TDialog& dlg) {
+// Find's and Replace's static texts name their edits, and Alt with the underlined letter moves
+// the focus there from elsewhere in the dialog.
+struct MnemonicCase {
+  const char* what;
+  int command;
+  const char* dialog;
+  std::vector<std::pair<const char*, int>> labels;  // a static text and the edit it names
+  int start;                                        // the control Tab reaches first
+  std::vector<KeyStep> keys;
+};
+
+void PrintTo(const MnemonicCase& c, std::ostream* os) { *os << c.what; }
+
+class StaticTextMnemonics : public DialogKeys, public testing::WithParamInterface<MnemonicCase> {};
+
+TEST_P(StaticTextMnemonics, NameTheirEditsAndMoveThere) {
+  const MnemonicCase& c = GetParam();
+  testhooks::QueueDialogScript(c.dialog, [&c](TDialog& dlg) {
     DialogDriver d(dlg);
-    QLabel* find = LabelWithText(d, "Fi&nd what:");
-    QLabel* with = LabelWithText(d, "Re&place with:");
-    ASSERT_NE(find, nullptr);
-    ASSERT_NE(with, nullptr);
-    EXPECT_EQ(find->buddy(), d.Control(ID_FINDEDIT));
-    EXPECT_EQ(with->buddy(), d.Control(ID_REPLACEEDIT));
-    for (QLabel* l : {find, with}) {
-      const QSize need = l->fontMetrics().size(Qt::TextShowMnemonic, l->text());
-      EXPECT_LE(need.width(), l->contentsRect().width()) << l->text().toStdString();
-      EXPECT_LE(l->geometry().right(), d.Control(ID_FINDEDIT)->geometry().left());
-    }
-    ASSERT_TRUE(TabTo(d, ID_PROMPTBOX));
-    d.Key(Qt::Key_P, Qt::AltModifier);
-    EXPECT_EQ(d.FocusedId(), ID_REPLACEEDIT);
-    d.Key(Qt::Key_N, Qt::AltModifier);
-    EXPECT_EQ(d.FocusedId(), ID_FINDEDIT);
+    for (const auto& [text, edit] : c.labels) ExpectNamesItsEdit(d, text, edit);
+    ASSERT_TRUE(TabTo(d, c.start));
+    PressKeys(d, c.keys);
     d.Click(IDCANCEL);
   });
-  Window().Command(CM_EDITREPLACE);
+  Window().Command(c.command);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, StaticTextMnemonics,
+    testing::Values(
+        MnemonicCase{"Find",
+                     CM_EDITFIND,
+                     DLG_FIND,
+                     {{"Fi&nd what:", ID_FINDEDIT}},
+                     ID_CASEBOX,
+                     {{"Alt+N moves to Find what", Qt::Key_N, Qt::AltModifier, ID_FINDEDIT}}},
+        MnemonicCase{"Replace",
+                     CM_EDITREPLACE,
+                     DLG_REPLACE,
+                     {{"Fi&nd what:", ID_FINDEDIT}, {"Re&place with:", ID_REPLACEEDIT}},
+                     ID_PROMPTBOX,
+                     {{"Alt+P moves to Replace with", Qt::Key_P, Qt::AltModifier, ID_REPLACEEDIT},
+                      {"Alt+N moves to Find what", Qt::Key_N, Qt::AltModifier, ID_FINDEDIT}}}),
+    ByDescription());
 
 // Find again: the last text is in the edit, selected, so that typing replaces it.
 TEST_F(DialogKeys, TheFindTextIsSelectedWhenTheDialogOpens) {
