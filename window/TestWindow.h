@@ -1,8 +1,12 @@
 // The main window: a text-file editing window that receives every menu command. The class is
 // declared here, in a layer of its own below the subsystems, so that each subsystem defines its
 // command handlers in its own folder (substitute/, merge/, automerge/) without depending on
-// app/. The constructor, the command table, the Category Type command and the shell's own
-// commands are in app/ (app/TestWindow.cpp, app/CategoryCommands.cpp, app/ShellCommands.cpp).
+// app/. This layer defines the window's operations on the category store, which the subsystems
+// call (GetMatchingCats, the Category Type command and the status line's category part:
+// window/CategoryCommands.cpp, window/StatusLine.cpp). app/ assembles the class: its
+// constructor, its destructor (and with it the virtual table, which names operations of the
+// subsystems above this layer), the command table and the shell's own commands
+// (app/TestWindow.cpp, app/ShellCommands.cpp).
 #pragma once
 
 #include <cstdio>
@@ -71,7 +75,7 @@ class TTestWindow : public TFileWindow {
   void FillWordMenu(int pos, bool atCaret, TContextMenu& menu);
   // After a command: the category directory or its files may have changed.
   void RefreshCategoryWordMarks();
-  // The status line's category part, taken again from the directory (app/StatusLine.cpp).
+  // The status line's category part, taken again from the directory (window/StatusLine.cpp).
   void RefreshStatusLine();
   void Activated() override;
 };

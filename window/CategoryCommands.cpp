@@ -1,5 +1,5 @@
-// The main window's operations of the category store: the word index lookup and the Category
-// Type command.
+// The main window's operations of the category store: the word index lookup, which Find Word,
+// Substitute Highlighted Word and Merge call, and the Category Type command.
 #include "categories/dialogs/CategoryDialogs.h"
 #include "categories/Loaders.h"
 #include "platform/Application.h"
