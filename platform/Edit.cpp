@@ -1,8 +1,8 @@
 // The edit control, and the editor of a window it works on. Qt's document counts one
-// character per line break; the program counts two (carriage return, line feed). Every
-// conversion between the two is here: a program position p on line n is Qt position p - n; a
-// program position inside a line break (between its carriage return and line feed) or past
-// the end of its line is taken as the end of that line.
+// character per line break; the program counts two (carriage return, line feed). The editor
+// reads its text, lines and positions from a copy of the document's text (DocumentCopy, which
+// maps the two kinds of position), kept while the text does not change and made to follow
+// the changes the editor makes itself.
 #include <QApplication>
 #include <QDropEvent>
 #include <QInputMethodEvent>
@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "platform/Controls.h"
+#include "platform/DocumentCopy.h"
 #include "platform/EditBackends.h"
 #include "platform/EditPositions.h"
 #include "platform/TestHooks.h"
@@ -29,70 +30,10 @@
 
 namespace {
 
-int LineStart(const QTextDocument* doc, int line) {
-  return doc->findBlockByNumber(line).position() + line;
-}
-
-// The line that holds a program position, with its block: the last line whose start is at or
-// before pos. The line's Qt position is pos - n, so n is at most hi, the line of Qt position
-// pos, and at least the line of Qt position pos - hi - 1; between the two lie about hi / L
-// lines for lines of L characters, so a step or two forward from the lower bound finds it
-// (a binary search when many short lines lie between). Each step is a lookup in the
-// document's block tree: the cost does not grow with the length of the text.
-struct Place {
-  QTextBlock block;
-  int line;
-  int start() const { return block.position() + line; }  // the line's program position
-};
-
-Place Locate(const QTextDocument* doc, int pos) {
-  if (pos <= 0) return {doc->begin(), 0};
-  const int end = doc->characterCount() - 1;
-  const int hi = doc->findBlock(std::min(pos, end)).blockNumber();
-  QTextBlock block = doc->findBlock(std::clamp(pos - hi - 1, 0, end));
-  int line = block.blockNumber();
-  for (int step = 0; step < 8; ++step) {
-    const QTextBlock next = block.next();
-    if (!next.isValid() || next.position() + line + 1 > pos) return {block, line};
-    block = next;
-    ++line;
-  }
-  int lo = line;
-  int top = hi;
-  while (lo < top) {
-    const int mid = (lo + top + 1) / 2;
-    if (LineStart(doc, mid) <= pos) lo = mid;
-    else top = mid - 1;
-  }
-  return {doc->findBlockByNumber(lo), lo};
-}
-
-// The Qt position of program position pos on the line of place.
-int QtOn(const Place& place, int pos) {
-  return place.block.position() + std::clamp(pos - place.start(), 0, place.block.length() - 1);
-}
-
-// Program position to Qt position.
-int ToQt(const QTextDocument* doc, int pos) {
-  if (pos <= 0) return 0;
-  return QtOn(Locate(doc, pos), pos);
-}
-
-// Qt position to program position.
+// Qt position to program position, from the document itself.
 int FromQt(const QTextDocument* doc, int qpos) { return qpos + doc->findBlock(qpos).blockNumber(); }
 
-// The whole text with "\n" between lines, exactly as typed (QTextDocument::toPlainText would
-// turn non-breaking spaces into blanks).
-QString RawText(const QTextDocument* doc) {
-  QString text;
-  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-    if (b != doc->begin()) text += '\n';
-    text += b.text();
-  }
-  return text;
-}
-
-// The text of Qt positions [a, b), the same characters as RawText(doc).mid(a, b - a), read at
+// The text of Qt positions [a, b), "\n" between lines, every character as typed, read at
 // a cost in proportion to its length: a line is read whole only when the part of it wanted is
 // a fair share of it; of a longer line, only the characters wanted are read.
 // first is the block that holds a.
@@ -214,67 +155,77 @@ class TextEditBackend : public EditBackend {
     if (auto* widget = dynamic_cast<EditorWidget*>(editor)) {
       widget->gate = [this](const QString& text, bool typed) { return AdmitUsers(text, typed); };
     }
+    // Any change not made by the calls below (typing, Undo, a drop) lets the copy go. Inside
+    // an edit block the document tells of its changes only at the block's end; the calls
+    // below are the only ones that change the text while the group's block is open, and the
+    // copy follows each of them.
+    changed_ = QObject::connect(doc_, &QTextDocument::contentsChange, doc_, [this](int, int, int) {
+      if (!own_) copy_.Forget();
+    });
   }
 
   ~TextEditBackend() override {
+    QObject::disconnect(changed_);
     if (auto* widget = dynamic_cast<EditorWidget*>(p_.data())) widget->gate = nullptr;
   }
 
   int NumLines() const override { return doc_->blockCount(); }
 
   int LineLength(int line) const override {
-    const QTextBlock b = doc_->findBlockByNumber(line);
-    return b.isValid() ? b.length() - 1 : 0;
+    const DocumentCopy& copy = Current();
+    return line >= 0 && line < copy.Lines() ? copy.Length(line) : 0;
   }
 
   int LineIndex(int line) const override {
-    if (line < 0 || line >= doc_->blockCount()) return -1;
-    return LineStart(doc_, line);
+    const DocumentCopy& copy = Current();
+    if (line < 0 || line >= copy.Lines()) return -1;
+    return copy.Start(line) + line;
   }
 
-  int LineFromPos(int pos) const override { return Locate(doc_, pos).line; }
+  int LineFromPos(int pos) const override { return Current().LineOfPos(pos); }
 
   bool Line(int line, int size, QByteArray& text, bool& whole) const override {
-    const QTextBlock b = doc_->findBlockByNumber(line);
-    if (!b.isValid()) return false;
+    const DocumentCopy& copy = Current();
+    if (line < 0 || line >= copy.Lines()) return false;
     // Every character takes a byte or more: a line longer than size characters cannot fit,
     // and its first size + 1 (the last one may complete a surrogate pair) give all that the
-    // buffer can hold. Only those are read.
-    const int len = b.length() - 1;
+    // buffer can hold. Only those are converted.
+    const int len = copy.Length(line);
     const int take = len <= size ? len : size + 1;
     whole = take == len;
-    text = whole ? b.text().toUtf8() : Slice(doc_, b, b.position(), b.position() + take).toUtf8();
+    text = QStringView(copy.Text()).mid(copy.Start(line), take).toUtf8();
     return true;
   }
 
   void GetSelection(int& start, int& end) const override {
     const QTextCursor c = Cursor();
-    start = FromQt(doc_, c.selectionStart());
-    end = FromQt(doc_, c.selectionEnd());
+    const DocumentCopy& copy = Current();
+    start = copy.FromQt(c.selectionStart());
+    end = copy.FromQt(c.selectionEnd());
   }
 
   void SetSelection(int start, int end) override {
+    const DocumentCopy& copy = Current();
     QTextCursor c(doc_);
-    c.setPosition(ToQt(doc_, start));
-    c.setPosition(ToQt(doc_, end), QTextCursor::KeepAnchor);
+    c.setPosition(copy.ToQt(start));
+    c.setPosition(copy.ToQt(end), QTextCursor::KeepAnchor);
     SetCursor(c);
   }
 
   QString SubText(int start, int end, int bufSize) const override {
-    const Place from = Locate(doc_, start);
-    const int a = QtOn(from, start);
-    // The end is most often on the same line (inside its line break: the line's end too).
-    int b = end - from.start() <= from.block.length() ? QtOn(from, end) : ToQt(doc_, end);
+    const DocumentCopy& copy = Current();
+    const int a = copy.ToQt(start);
+    int b = copy.ToQt(end);
     // A character takes at least a byte, so bufSize + 1 characters (the last one may complete
     // a surrogate pair) fill the buffer: no more are read.
     if (b - a > bufSize) b = a + bufSize + 1;
-    return Slice(doc_, from.block, a, b);
+    return copy.Text().mid(a, b - a);
   }
 
   bool DeleteSelection() override {
     QTextCursor c = Cursor();
     if (!c.hasSelection()) return false;
-    c.removeSelectedText();
+    Change(c, [](QTextCursor& at) { at.removeSelectedText(); });
     SetCursor(c);
     return true;
   }
@@ -285,76 +236,44 @@ class TextEditBackend : public EditBackend {
       Refuse();
       return false;
     }
-    c.insertText(text);
+    Change(c, [&text](QTextCursor& at) { at.insertText(text); });
     SetCursor(c);
     return true;
   }
 
   int Search(int start, const QString& needle, Qt::CaseSensitivity cs) override {
-    const int from = start == -1 ? Cursor().selectionEnd() : ToQt(doc_, start);
-    const int n = static_cast<int>(needle.size());
-    // Line by line from the line of `from`, each line in pieces that double in size, the next
-    // piece starting n - 1 characters before the end of the last (a match that ran past its
-    // end lies wholly in the next): a search reads about as much text as lies between its
-    // start and its match, however long the lines are, so that Search after Search passes over
-    // the text once. The pieces keep every character as typed (QTextDocument::find would match
-    // a non-breaking space as a blank).
-    int piece = std::max(256, 4 * n);
-    for (QTextBlock b = doc_->findBlock(from); b.isValid(); b = b.next()) {
-      const int lineLen = b.length() - 1;
-      for (int at = std::max(0, from - b.position()); at + n <= lineLen;) {
-        int end = at + std::min(piece, lineLen - at);
-        if (end < lineLen && doc_->characterAt(b.position() + end - 1).isHighSurrogate()) ++end;
-        const QString part = Slice(doc_, b, b.position() + at, b.position() + end);
-        const int hit = part.indexOf(needle, 0, cs);
-        if (hit >= 0) {
-          const int pos = b.position() + at + hit;
-          QTextCursor c(doc_);
-          c.setPosition(pos);
-          c.setPosition(pos + n, QTextCursor::KeepAnchor);
-          SetCursor(c);
-          return pos + b.blockNumber();
-        }
-        if (end == lineLen) break;
-        at = end - (n - 1);
-        if (piece < (1 << 24)) piece *= 2;
-      }
-    }
-    return -1;
+    const DocumentCopy& copy = Current();
+    const int from = start == -1 ? Cursor().selectionEnd() : copy.ToQt(start);
+    // The needle has no line break, so a match in the copy lies within a line; the search
+    // reads the text from its start to its match, every character as typed
+    // (QTextDocument::find would match a non-breaking space as a blank).
+    const int pos = static_cast<int>(copy.Text().indexOf(needle, from, cs));
+    if (pos < 0) return -1;
+    QTextCursor c(doc_);
+    c.setPosition(pos);
+    c.setPosition(pos + static_cast<int>(needle.size()), QTextCursor::KeepAnchor);
+    SetCursor(c);
+    return copy.FromQt(pos);
   }
 
   int ReplaceAll(const QString& needle, const QString& replacement,
                  Qt::CaseSensitivity cs) override {
     const int from = Cursor().selectionEnd();
-    // One pass, line by line, finds the matches as Search after Search would (each search goes
-    // on behind the previous match, so a replacement is never searched); the text from the
-    // first match to the end of the last is then put in place with one change.
+    // One pass finds the matches as Search after Search would (each search goes on behind the
+    // previous match, so a replacement is never searched); the text from the first match to
+    // the end of the last is then put in place with one change.
+    const QString& text = Current().Text();
     QString segment;  // the new text of [first, end)
-    QString pending;  // text after the last match so far, in the segment if a match follows
     int first = -1;
     int end = -1;
     int count = 0;
-    for (QTextBlock b = doc_->findBlock(from); b.isValid(); b = b.next()) {
-      const QString line = b.text();
-      int copied = std::max(0, from - b.position());
-      for (int at = line.indexOf(needle, copied, cs); at >= 0;
-           at = line.indexOf(needle, copied, cs)) {
-        if (first < 0) {
-          first = b.position() + at;
-        } else {
-          segment += pending;
-          segment += QStringView(line).mid(copied, at - copied);
-          pending.clear();
-        }
-        segment += replacement;
-        copied = at + static_cast<int>(needle.size());
-        end = b.position() + copied;
-        ++count;
-      }
-      if (first >= 0) {
-        pending += QStringView(line).mid(copied);
-        pending += '\n';
-      }
+    for (int at = static_cast<int>(text.indexOf(needle, from, cs)); at >= 0;
+         at = static_cast<int>(text.indexOf(needle, end, cs))) {
+      if (first < 0) first = at;
+      else segment += QStringView(text).mid(end, at - end);
+      segment += replacement;
+      end = at + static_cast<int>(needle.size());
+      ++count;
     }
     if (count == 0) return 0;
     if (refused_ || !Fits(first, end, segment)) {
@@ -364,20 +283,23 @@ class TextEditBackend : public EditBackend {
     QTextCursor c(doc_);
     c.setPosition(first);
     c.setPosition(end, QTextCursor::KeepAnchor);
-    c.insertText(segment);
+    Change(c, [&segment](QTextCursor& at) { at.insertText(segment); });
     SetCursor(c);  // the caret after the last replacement
     return count;
   }
 
-  QByteArray Text() const override { return WithCrLf(RawText(doc_)); }
+  QByteArray Text() const override { return WithCrLf(Current().Text()); }
   int TextLen() const override { return doc_->characterCount() - 1 + doc_->blockCount() - 1; }
-  void SetText(const char* utf8) override { p_->setPlainText(WithLf(Utf8Text(utf8))); }
+  void SetText(const char* utf8) override {
+    copy_.Forget();
+    p_->setPlainText(WithLf(Utf8Text(utf8)));
+  }
 
   void Clear() override {
     // Through a cursor, so that Undo brings the text back.
     QTextCursor c(doc_);
     c.select(QTextCursor::Document);
-    c.removeSelectedText();
+    Change(c, [](QTextCursor& at) { at.removeSelectedText(); });
     SetCursor(c);
   }
 
@@ -395,12 +317,27 @@ class TextEditBackend : public EditBackend {
     word.moveTopLeft(p_->viewport()->mapToGlobal(word.topLeft()));
     return word;
   }
-  void Undo() override { p_->undo(); }
-  void Redo() override { p_->redo(); }
+
+  // The editor's own changes are told by the document's signal (outside a group at once);
+  // the copy is let go of here as well, whatever the group.
+  void Undo() override {
+    copy_.Forget();
+    p_->undo();
+  }
+  void Redo() override {
+    copy_.Forget();
+    p_->redo();
+  }
   void SelectAll() override { p_->selectAll(); }
-  void Cut() override { p_->cut(); }
+  void Cut() override {
+    copy_.Forget();
+    p_->cut();
+  }
   void Copy() override { p_->copy(); }
-  void Paste() override { p_->paste(); }
+  void Paste() override {
+    copy_.Forget();
+    p_->paste();
+  }
 
   // While a group is open the changes are made on a cursor of the group's own, and the
   // editor's cursor is set once at its end: the editor lays out new lines only then.
@@ -424,6 +361,7 @@ class TextEditBackend : public EditBackend {
     // The group could not be carried out whole: what it changed is taken back, and the step
     // it made leaves no Redo behind (that would bring back a text past the limit).
     refused_ = false;
+    copy_.Forget();
     for (int steps = doc_->availableUndoSteps(); steps > undoSteps_;) {
       doc_->undo();
       const int left = doc_->availableUndoSteps();
@@ -479,7 +417,7 @@ class TextEditBackend : public EditBackend {
   bool Fits(int a, int b, const QString& text) const {
     if (limit_ <= 0 || file_ == nullptr) return true;
     if (4 + 4 * (static_cast<qint64>(doc_->characterCount()) + text.size()) <= limit_) return true;
-    QString after = RawText(doc_);
+    QString after = Current().Text();
     after.replace(a, std::max(0, b - a), text);
     return SavedSize(after.split('\n'), *file_) <= limit_;
   }
@@ -507,6 +445,31 @@ class TextEditBackend : public EditBackend {
     return false;
   }
 
+  // The copy of the text, read again when it no longer holds the document's.
+  const DocumentCopy& Current() const {
+    if (!copy_.Holds(doc_)) copy_.Read(doc_);
+    return copy_;
+  }
+
+  // Replaces the selection of c by change(c) (which leaves c at the end of what went in), and
+  // has the copy follow: what went in is read back from the document, which makes line
+  // breaks of characters other than "\n" too.
+  template <typename F>
+  void Change(QTextCursor& c, F&& change) {
+    const int a = c.selectionStart();
+    const int b = c.selectionEnd();
+    const bool held = copy_.Holds(doc_);
+    own_ = true;
+    change(c);
+    own_ = false;
+    if (!held) {
+      copy_.Forget();
+      return;
+    }
+    const int e = c.position();
+    copy_.Replace(a, b, Slice(doc_, doc_->findBlock(a), a, e));
+  }
+
   // The cursor the operations work on: the group's while one is open, else the editor's.
   QTextCursor Cursor() const { return depth_ > 0 ? group_ : p_->textCursor(); }
 
@@ -529,9 +492,12 @@ class TextEditBackend : public EditBackend {
   int limit_ = 0;                        // the most bytes the text takes when saved; 0: no limit
   const TextFile* file_ = nullptr;       // how it is saved
   std::function<void()> refusedReport_;  // tells the user of a refusal
-  bool open_ = false;       // the group's edit block is open (the editor's layout waits for it)
-  int undoSteps_ = 0;       // the document's undo steps before the group's first change
-  EditorExtrasPtr extras_;  // last: it goes first, while the editor's state is still there
+  bool open_ = false;          // the group's edit block is open (the editor's layout waits for it)
+  int undoSteps_ = 0;          // the document's undo steps before the group's first change
+  mutable DocumentCopy copy_;  // the text, read once per change of it
+  bool own_ = false;           // a change of the calls above is under way
+  QMetaObject::Connection changed_;  // the document's changes to copy_
+  EditorExtrasPtr extras_;           // last: it goes first, while the editor's state is still there
 };
 
 }  // namespace

@@ -1,7 +1,13 @@
 // The editor's positions: a line break counts two, whatever Qt counts.
+#include <QPlainTextEdit>
 #include <QStringList>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -219,6 +225,155 @@ TEST_F(EditReads, SearchAgreesWithTheWholeText) {
         }
       }
     }
+  }
+}
+
+// The editor reads from a copy of its text, kept between changes. Whatever changes the text
+// (the editor's own calls, inside an edit group too, where the document tells of its changes
+// only at the group's end; typing, Undo, Paste), what is read next is the document's text.
+class EditCopy : public EditReads {
+ public:
+  // Open to the table of changes below.
+  using AppFixture::Editor;
+  using AppFixture::Select;
+
+  QPlainTextEdit* Plain() { return qobject_cast<QPlainTextEdit*>(Editor().Widget()); }
+
+  // Every read of the editor against the document's own blocks.
+  void ExpectReadsAgree() {
+    QStringList lines;
+    for (QTextBlock b = Plain()->document()->begin(); b.isValid(); b = b.next()) lines << b.text();
+    whole_ = lines.join(QStringLiteral("\r\n"));
+    // Compared as UTF-8, as the editor hands them out: an edit may have split a surrogate pair.
+    ASSERT_EQ(Text(), whole_.toUtf8().toStdString());
+    ASSERT_EQ(Editor().GetNumLines(), lines.size());
+    int start = 0;
+    for (int n = 0; n < lines.size(); ++n) {
+      ASSERT_EQ(Editor().GetLineIndex(n), start) << n;
+      ASSERT_EQ(Editor().GetLineLength(n), lines[n].size()) << n;
+      std::string line(static_cast<size_t>(lines[n].size()) * 3 + 1, '?');
+      Editor().GetLine(line.data(), static_cast<int>(line.size()), n);
+      ASSERT_EQ(QByteArray(line.c_str()), lines[n].toUtf8()) << n;
+      for (int pos = start; pos < start + lines[n].size() + 2; ++pos) {
+        ASSERT_EQ(Editor().GetLineFromPos(pos), n) << pos;
+        char sub[16];
+        Editor().GetSubText(sub, pos, pos + 3, sizeof sub);
+        ASSERT_EQ(QByteArray(sub), whole_.mid(Adjust(pos), Adjust(pos + 3) - Adjust(pos)).toUtf8())
+            << pos;
+      }
+      start += static_cast<int>(lines[n].size()) + 2;
+    }
+    const QString last = lines.back().right(2);
+    if (!last.isEmpty() && !last.contains(QChar::LineSeparator)) {
+      Select(0, 0);
+      EXPECT_EQ(Editor().Search(-1, last.toUtf8().constData(), true),
+                whole_.indexOf(last, 0, Qt::CaseSensitive));
+    }
+  }
+};
+
+TEST_F(EditCopy, ReadsFollowEveryKindOfChange) {
+  struct Case {
+    const char* name;
+    std::function<void(EditCopy&)> change;  // may check the reads in between
+  };
+  const Case cases[] = {
+      {"Insert with line breaks",
+       [](EditCopy& t) {
+         t.Select(2, 2);
+         t.Editor().Insert("x\r\ny\rz");
+       }},
+      {"Insert of a paragraph separator (a line break to the document)",
+       [](EditCopy& t) {
+         t.Select(3, 9);
+         t.Editor().Insert("p\xE2\x80\xA9q\xE2\x80\xA8r");
+       }},
+      {"Delete across lines",
+       [](EditCopy& t) {
+         t.Select(1, 12);
+         t.Editor().DeleteSelection();
+       }},
+      {"Replace All", [](EditCopy& t) { t.Editor().ReplaceAll("o", "O\r\n", true); }},
+      {"Clear", [](EditCopy& t) { t.Editor().Clear(); }},
+      {"SetText", [](EditCopy& t) { t.Editor().SetText("new\r\ntext"); }},
+      {"Undo and Redo",
+       [](EditCopy& t) {
+         t.Select(0, 0);
+         t.Editor().Insert("ab");
+         t.Editor().Undo();
+         t.ExpectReadsAgree();
+         t.Editor().Redo();
+       }},
+      {"typing in the widget (the line count stays)",
+       [](EditCopy& t) {
+         t.Select(4, 4);
+         QTest::keyClicks(t.Plain(), "zz");
+       }},
+      {"a change of the document's own (the line count stays)",
+       [](EditCopy& t) {
+         QTextCursor c(t.Plain()->document());
+         c.insertText(QStringLiteral("q"));
+       }},
+      {"Cut and Paste",
+       [](EditCopy& t) {
+         t.Select(0, 5);
+         t.Editor().Cut();
+         t.ExpectReadsAgree();
+         t.Select(3, 3);
+         t.Editor().Paste();
+       }},
+      {"changes in a group, read inside it",
+       [](EditCopy& t) {
+         TEdit::EditGroup group(&t.Editor());
+         t.Select(9, 9);
+         t.Editor().Insert("in\r\ngroup");
+         t.ExpectReadsAgree();
+         t.Select(0, 3);
+         t.Editor().DeleteSelection();
+         t.ExpectReadsAgree();
+         t.Select(5, 5);
+         t.Editor().Insert("s");
+         t.ExpectReadsAgree();
+         group.Show();
+         group.Resume();
+         t.Editor().ReplaceAll("s", "", true);
+         t.ExpectReadsAgree();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetText("one two\r\n\r\nthree four\r\nfive");
+    ExpectReadsAgree();  // the copy is read
+    c.change(*this);
+    ExpectReadsAgree();
+  }
+}
+
+// Runs of edits at random places, in groups of three and alone, each read against the document
+// at once.
+TEST_F(EditCopy, ReadsFollowARunOfEdits) {
+  const char* const pieces[] = {"a", "bc d", "\r\n", "e\r\n\r\nf", "\xC3\xA9\xF0\x9F\x98\x80", ""};
+  std::mt19937 rng(5);
+  const auto edit = [&](int step) {
+    std::uniform_int_distribution<int> at(0, Editor().GetTextLen()), span(0, 6);
+    const int from = at(rng);
+    Select(from, from + (step % 3 == 0 ? span(rng) : 0));
+    if (step % 5 == 4) Editor().DeleteSelection();
+    else Editor().Insert(pieces[std::uniform_int_distribution<size_t>(0, 5)(rng)]);
+  };
+  SetText("start\r\nof\r\nthe text");
+  for (int step = 0; step < 120; step += 4) {
+    SCOPED_TRACE(step);
+    {
+      TEdit::EditGroup group(&Editor());
+      for (int i = step; i < step + 3; ++i) {
+        edit(i);
+        ASSERT_NO_FATAL_FAILURE(ExpectReadsAgree());
+      }
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectReadsAgree());
+    edit(step + 3);
+    ASSERT_NO_FATAL_FAILURE(ExpectReadsAgree());
   }
 }
 
