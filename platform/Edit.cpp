@@ -293,6 +293,9 @@ class TextEditBackend : public EditBackend {
   void SetText(const char* utf8) override {
     copy_.Forget();
     p_->setPlainText(WithLf(Utf8Text(utf8)));
+    // The new text is unmodified, but Qt clears the state after its last modificationChanged
+    // (which said "modified"), so whoever shows the state is told here.
+    emit doc_->modificationChanged(doc_->isModified());
   }
 
   void Clear() override {

@@ -250,4 +250,23 @@ TEST_F(StatusLine, CaretOnHardLinesAndModified) {
   EXPECT_EQ(Part("status.modified"), "");
 }
 
+// A text replaced by another (File New, a file read) starts unmodified, and so does the part.
+TEST_F(StatusLine, ModifiedClearsWithANewOrReadText) {
+  TempFiles files;
+  const std::string path = files.Write("story.txt", "a story\n");
+  FocusEditor(Window());
+  QTest::keyClicks(Editor().Widget(), "ab");
+  ASSERT_EQ(Part("status.modified"), "Modified");
+  testhooks::QueueMessageBoxAnswer(IDNO);
+  FindAction(Window(), "&File", "&New")->trigger();
+  ASSERT_FALSE(Editor().IsModified());
+  EXPECT_EQ(Part("status.modified"), "");
+
+  QTest::keyClicks(Editor().Widget(), "cd");
+  ASSERT_EQ(Part("status.modified"), "Modified");
+  ASSERT_TRUE(Window().ReplaceWith(path.c_str()));
+  ASSERT_FALSE(Editor().IsModified());
+  EXPECT_EQ(Part("status.modified"), "");
+}
+
 }  // namespace
