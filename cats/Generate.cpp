@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "automerge/core/SentenceRecords.h"
+#include "cats/BigCount.h"
 #include "categories/Loaders.h"
 #include "platform/core/AtomicWrite.h"
 #include "platform/core/CommandLine.h"
@@ -53,7 +54,8 @@ const char kGenerateHelp[] =
     "  -d, --directory DIR  the category directory, looked up as the editor looks it up\n"
     "  --double-space    an empty line after each record (records format)\n"
     "  --input FILE      read the sentences from FILE, one a line ('-': standard input)\n"
-    "  --count           print the number of sentences the run would write; write nothing\n"
+    "  --count           print the exact number of sentences the run would write (its shard's\n"
+    "                    or sample's with those); write nothing\n"
     "  --format F        records (the editor's output file, the default), lines, csv, jsonl\n"
     "  -o, --output FILE write to FILE, which is replaced only once all is written\n"
     "  --sample N        N distinct sentences drawn uniformly, written in their order\n"
@@ -74,59 +76,13 @@ namespace {
 
 constexpr const char* kProgram = "tessarin-cats";
 
-__extension__ typedef unsigned __int128 Index;
-
-std::string Decimal(Index n) {
-  if (n == 0) return "0";
-  std::string s;
-  while (n > 0) {
-    s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(n % 10)));
-    n /= 10;
-  }
-  return s;
-}
-
-bool ParseIndex(const std::string& text, Index& out) {
-  if (text.empty() || text.size() > 38) return false;
-  out = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    out = out * 10 + static_cast<unsigned>(c - '0');
-  }
+// A number of at most 20 digits up to MAX: the size of a sample, a shard, a seed.
+bool ParseNumber(const std::string& text, std::uint64_t max, std::uint64_t& out) {
+  BigCount n;
+  if (text.size() > 20 || !BigCount::Parse(text, n) || n > BigCount(max)) return false;
+  out = n.Low64();
   return true;
 }
-
-// The generator of --sample: SplitMix64, so that a seed gives the same draws on every machine
-// and with every standard library. A draw below m takes two outputs (the high half first) as
-// one 128-bit number, drawn again while it lies in the incomplete last block of m.
-class SampleRandom {
- public:
-  explicit SampleRandom(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
-  Index Below(Index m) {
-    const Index limit = (~Index{0} / m) * m;
-    for (;;) {
-      const Index hi = Next();
-      const Index x = (hi << 64) | Next();
-      if (x < limit) return x % m;
-    }
-  }
-
- private:
-  std::uint64_t state_;
-};
-
-struct IndexHash {
-  size_t operator()(Index i) const {
-    return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(i) ^
-                                      static_cast<std::uint64_t>(i >> 64) * 0x9E3779B97F4A7C15ULL);
-  }
-};
 
 enum class Mode { Simple, Complex, All };
 enum class Format { Records, Lines, Csv, Jsonl };
@@ -148,11 +104,11 @@ struct Options {
   Format format = Format::Records;
   std::string output;
   bool sample = false;
-  Index sampleSize = 0;
+  std::uint64_t sampleSize = 0;
   bool haveSeed = false;
   std::uint64_t seed = 0;
   bool shard = false;
-  Index shardK = 0, shardN = 0;
+  std::uint64_t shardK = 0, shardN = 0;
   bool unique = false;
   std::string input;
   bool haveInput = false;
@@ -219,58 +175,37 @@ class Run {
     state_.assign(chosen_.size(), -1);
   }
 
-  Index Size() const {
+  // The number of sentences: a product over the chosen words for --all, which grows past any
+  // machine word; a sum (Simple) or a sum of products of two (Complex), which stay small.
+  BigCount Size() const {
     if (mode_ == Mode::All) {
-      Index n = 1;
+      BigCount n = 1;
       for (const Chosen& c : chosen_) n *= 1 + c.options.size();
       return n;
     }
     if (mode_ == Mode::Simple) {
-      Index n = 1;
+      std::uint64_t n = 1;
       for (const Chosen& c : chosen_) n += c.options.size();
       return n;
     }
-    const Index a = chosen_.empty() ? 0 : chosen_[0].options.size();
-    const Index b = chosen_.size() < 2 ? 0 : chosen_[1].options.size();
+    const std::uint64_t a = chosen_.empty() ? 0 : chosen_[0].options.size();
+    const std::uint64_t b = chosen_.size() < 2 ? 0 : chosen_[1].options.size();
     return chosen_.size() < 2 ? 1 + a : 1 + a * (1 + b) + b;
   }
 
   // The choice of sentence index: for each chosen word -1 (kept) or its option.
-  void Decode(Index index, std::vector<long>& choice) const {
+  void Decode(const BigCount& index, std::vector<long>& choice) const {
+    if (mode_ != Mode::All) return DecodeSmall(index.Low64(), choice);
     choice.assign(chosen_.size(), -1);
-    if (mode_ == Mode::All) {
-      for (size_t w = chosen_.size(); w-- > 0;) {
-        const Index radix = 1 + chosen_[w].options.size();
-        choice[w] = static_cast<long>(index % radix) - 1;
-        index /= radix;
-      }
-      return;
-    }
-    if (index == 0) return;
-    Index j = index - 1;
-    if (mode_ == Mode::Complex && chosen_.size() == 2) {
-      const Index b = chosen_[1].options.size();
-      const Index block = chosen_[0].options.size() * (1 + b);
-      if (j < block) {
-        choice[0] = static_cast<long>(j / (1 + b));
-        choice[1] = static_cast<long>(j % (1 + b)) - 1;
-      } else {
-        choice[1] = static_cast<long>(j - block);
-      }
-      return;
-    }
-    for (size_t w = 0; w < chosen_.size(); ++w) {
-      if (j < chosen_[w].options.size()) {
-        choice[w] = static_cast<long>(j);
-        return;
-      }
-      j -= chosen_[w].options.size();
-    }
+    BigCount rest = index;
+    for (size_t w = chosen_.size(); w-- > 0;)
+      choice[w] = static_cast<long>(rest.DivideBy(1 + chosen_[w].options.size())) - 1;
   }
 
-  // The next choice in --all's order (an odometer); the others decode their index.
-  void Advance(Index next, std::vector<long>& choice) const {
-    if (mode_ != Mode::All) return Decode(next, choice);
+  // The next choice: --all's order is an odometer; the others decode their index NEXT (their
+  // sets are small, so that the index fits).
+  void Advance(std::uint64_t next, std::vector<long>& choice) const {
+    if (mode_ != Mode::All) return DecodeSmall(next, choice);
     for (size_t w = chosen_.size(); w-- > 0;) {
       if (++choice[w] < static_cast<long>(chosen_[w].options.size())) return;
       choice[w] = -1;
@@ -295,6 +230,31 @@ class Run {
   const SentenceCopy& Base() const { return base_; }
 
  private:
+  // Decode for Simple and Complex.
+  void DecodeSmall(std::uint64_t index, std::vector<long>& choice) const {
+    choice.assign(chosen_.size(), -1);
+    if (index == 0) return;
+    std::uint64_t j = index - 1;
+    if (mode_ == Mode::Complex && chosen_.size() == 2) {
+      const std::uint64_t b = chosen_[1].options.size();
+      const std::uint64_t block = chosen_[0].options.size() * (1 + b);
+      if (j < block) {
+        choice[0] = static_cast<long>(j / (1 + b));
+        choice[1] = static_cast<long>(j % (1 + b)) - 1;
+      } else {
+        choice[1] = static_cast<long>(j - block);
+      }
+      return;
+    }
+    for (size_t w = 0; w < chosen_.size(); ++w) {
+      if (j < chosen_[w].options.size()) {
+        choice[w] = static_cast<long>(j);
+        return;
+      }
+      j -= chosen_[w].options.size();
+    }
+  }
+
   Mode mode_;
   std::vector<Chosen> chosen_;
   SentenceCopy base_{}, work_{};
@@ -434,20 +394,23 @@ std::string Grouped(const std::string& digits) {
 // second: the count done, the rate and the time left, rewritten in place.
 class Progress {
  public:
-  explicit Progress(Index total) : total_(total), shown_(::isatty(STDERR_FILENO) != 0) {
+  explicit Progress(const BigCount& total)
+      : total_(total.ToDouble()),
+        totalText_(total.Decimal()),
+        shown_(::isatty(STDERR_FILENO) != 0) {
     start_ = Now();
   }
   ~Progress() {
     if (drawn_) std::fputs("\r\033[K", stderr);
   }
-  void Show(Index done) {
+  void Show(std::uint64_t done) {
     if (!shown_) return;
     const double elapsed = Now() - start_;
     if (elapsed < 1.0 || done == 0) return;
     const double rate = static_cast<double>(done) / elapsed;
-    const double left = static_cast<double>(total_ - done) / rate;
-    std::fprintf(stderr, "\r\033[K%s of %s, %.0f a second, %.0f s left", Decimal(done).c_str(),
-                 Decimal(total_).c_str(), rate, left);
+    const double left = (total_ - static_cast<double>(done)) / rate;
+    std::fprintf(stderr, "\r\033[K%llu of %s, %.0f a second, %.0f s left",
+                 static_cast<unsigned long long>(done), totalText_.c_str(), rate, left);
     drawn_ = true;
   }
 
@@ -457,18 +420,40 @@ class Progress {
     ::clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
   }
-  Index total_;
+  double total_;
+  std::string totalText_;
   bool shown_;
   bool drawn_ = false;
   double start_ = 0;
 };
 
-// --all's lines from [from, to): the text of every kept or replaced word is made once (within
-// its punctuation, as PutWord makes it), and the current line is kept and rewritten like an
-// odometer, only from the word that changed on; the lines are gathered in a buffer of 64 KB
+// The length of a range of sentences, taken one by one in stretches that fit a machine word,
+// so that the loops that write a range count in a machine word whatever its length.
+class Remaining {
+ public:
+  explicit Remaining(BigCount length) : rest_(std::move(length)) { Refill(); }
+  bool None() const { return now_ == 0; }
+  // Takes one; false when it was the last.
+  bool Take() { return --now_ != 0 || Refill(); }
+
+ private:
+  bool Refill() {
+    if (rest_.IsZero()) return false;
+    constexpr std::uint64_t kStretch = std::uint64_t{1} << 62;
+    now_ = rest_ < BigCount(kStretch) ? rest_.Low64() : kStretch;
+    rest_ -= now_;
+    return true;
+  }
+  BigCount rest_;
+  std::uint64_t now_ = 0;
+};
+
+// --all's lines of LENGTH sentences from FROM on: the text of every kept or replaced word is made
+// once (within its punctuation, as PutWord makes it), and the current line is kept and rewritten
+// like an odometer, only from the word that changed on; the lines are gathered in a buffer of 64 KB
 // that goes to the stream in one write. The bytes are those that Emit writes for each
 // sentence. False when interrupted.
-bool WriteAllLines(const Run& run, FILE* out, Index from, Index to) {
+bool WriteAllLines(const Run& run, FILE* out, const BigCount& from, const BigCount& length) {
   const SentenceCopy& base = run.Base();
   const std::vector<Chosen>& chosen = run.ChosenWords();
   const size_t m = chosen.size();
@@ -528,10 +513,11 @@ bool WriteAllLines(const Run& run, FILE* out, Index from, Index to) {
     if (used > 0) fwrite_unlocked(buffer, 1, used, out);
     used = 0;
   };
-  Progress progress(to - from);
-  for (Index i = from;;) {
+  Progress progress(length);
+  Remaining left(length);
+  for (std::uint64_t i = 0;; ++i) {
     if ((i & 0x3FF) == 0 && interrupted) return flush(), false;
-    if ((i & 0xFFFF) == 0) progress.Show(i - from);
+    if ((i & 0xFFFF) == 0) progress.Show(i);
     if (line.size() > sizeof buffer - used) flush();
     if (line.size() > sizeof buffer) {
       fwrite_unlocked(line.data(), 1, line.size(), out);
@@ -539,7 +525,7 @@ bool WriteAllLines(const Run& run, FILE* out, Index from, Index to) {
       std::memcpy(buffer + used, line.data(), line.size());
       used += line.size();
     }
-    if (++i == to) break;
+    if (!left.Take()) break;
     size_t w = m;
     while (w-- > 0) {
       if (++choice[w] < static_cast<long>(chosen[w].options.size())) break;
@@ -551,35 +537,37 @@ bool WriteAllLines(const Run& run, FILE* out, Index from, Index to) {
   return true;
 }
 
-// Writes the run's sentences from [from, to) or, with a sample, at the sample's indexes.
+// Writes the run's LENGTH sentences from FROM on or, with a sample, at the sample's indexes.
 // False when interrupted.
-bool WriteRange(Run& run, const Options& o, FILE* out, const std::vector<Index>* indexes,
-                Index from, Index to, std::unordered_set<std::string>* seen) {
+bool WriteRange(Run& run, const Options& o, FILE* out, const std::vector<BigCount>* indexes,
+                const BigCount& from, const BigCount& length,
+                std::unordered_set<std::string>* seen) {
   std::vector<long> choice;
-  auto put = [&](Index) {
+  auto put = [&] {
     const SentenceCopy& s = run.Sentence(choice);
     if (seen != nullptr && !seen->insert(Joined(s)).second) return;
     Emit(out, o.format, o.doubleSpace, run, s, choice);
   };
   if (indexes != nullptr) {
-    for (Index i : *indexes) {
+    for (const BigCount& i : *indexes) {
       if (interrupted) return false;
       run.Decode(i, choice);
-      put(i);
+      put();
     }
     return true;
   }
-  if (from >= to) return true;
+  if (length.IsZero()) return true;
   if (run.RunMode() == Mode::All && o.format == Format::Lines && seen == nullptr)
-    return WriteAllLines(run, out, from, to);
+    return WriteAllLines(run, out, from, length);
   run.Decode(from, choice);
-  Progress progress(to - from);
-  for (Index i = from;;) {
+  Progress progress(length);
+  Remaining left(length);
+  for (std::uint64_t i = 0;; ++i) {
     if ((i & 0x3FF) == 0 && interrupted) return false;
-    if ((i & 0xFFFF) == 0) progress.Show(i - from);
-    put(i);
-    if (++i == to) break;
-    run.Advance(i, choice);
+    if ((i & 0xFFFF) == 0) progress.Show(i);
+    put();
+    if (!left.Take()) break;
+    run.Advance(from.Low64() + i + 1, choice);
   }
   return true;
 }
@@ -652,21 +640,18 @@ int ParseOptions(int argc, char** args, Options& o) {
       if (!value(o.input)) return UsageFail("--input needs a file");
       o.haveInput = true;
     } else if (a == "--sample") {
-      if (!value(v) || !ParseIndex(v, o.sampleSize) || o.sampleSize == 0 ||
-          o.sampleSize > 100000000)
+      if (!value(v) || !ParseNumber(v, 100000000, o.sampleSize) || o.sampleSize == 0)
         return UsageFail("--sample " + Quoted(v) + " is not a number from 1 to 100000000");
       o.sample = true;
     } else if (a == "--seed") {
-      Index s = 0;
-      if (!value(v) || !ParseIndex(v, s) || s > ~std::uint64_t{0})
+      if (!value(v) || !ParseNumber(v, ~std::uint64_t{0}, o.seed))
         return UsageFail("--seed " + Quoted(v) + " is not a number from 0 to 18446744073709551615");
-      o.seed = static_cast<std::uint64_t>(s);
       o.haveSeed = true;
     } else if (a == "--shard") {
       const size_t slash = value(v) ? v.find('/') : std::string::npos;
-      if (slash == std::string::npos || !ParseIndex(v.substr(0, slash), o.shardK) ||
-          !ParseIndex(v.substr(slash + 1), o.shardN) || o.shardK < 1 || o.shardK > o.shardN ||
-          o.shardN > 1000000000)
+      if (slash == std::string::npos || !ParseNumber(v.substr(0, slash), 1000000000, o.shardK) ||
+          !ParseNumber(v.substr(slash + 1), 1000000000, o.shardN) || o.shardK < 1 ||
+          o.shardK > o.shardN)
         return UsageFail("--shard " + Quoted(v) + " is not K/N with 1 <= K <= N");
       o.shard = true;
     } else if (a == "--") {
@@ -716,7 +701,7 @@ int RunGenerate(int argc, char** args) {
                    (MessageBoxesShown() != shownBefore ? "" : " or holds no category"));
   CategoryWords words(Directory);
 
-  if (o.sample && !o.haveSeed) {
+  if (o.sample && !o.haveSeed && !o.count) {
     o.seed = (static_cast<std::uint64_t>(std::time(nullptr)) << 20) ^
              static_cast<std::uint64_t>(::getpid()) ^ 0x5DEECE66DULL;
     std::fprintf(stderr, "%s: seed %llu\n", kProgram, static_cast<unsigned long long>(o.seed));
@@ -782,32 +767,41 @@ int RunGenerate(int argc, char** args) {
     if (const std::string problem = ChooseWords(o, words, chosen); !problem.empty())
       return fail(where + problem);
     Run run(o.mode, std::move(chosen));
-    const Index size = run.Size();
+    const BigCount size = run.Size();
+    BigCount from = 0, length = size;
+    if (o.shard) {
+      // Shard k of n is [(k-1)q + min(k-1, r), kq + min(k, r)) for size = nq + r: the first r
+      // shards have one sentence more than the others.
+      BigCount q = size;
+      const std::uint64_t r = q.DivideBy(o.shardN);
+      from = q * (o.shardK - 1) + std::min(o.shardK - 1, r);
+      length = q + (o.shardK <= r ? 1 : 0);
+    }
+    const bool drawSample = o.sample && BigCount(o.sampleSize) < size;
     if (o.count) {
-      std::printf("%s%s\n", Decimal(size).c_str(),
+      // What the run would write: its shard, or its sample.
+      const BigCount written = drawSample ? BigCount(o.sampleSize) : length;
+      std::printf("%s%s\n", written.Decimal().c_str(),
                   o.unique ? " (before duplicates are left out)" : "");
       continue;
     }
-    Index from = 0, to = size;
-    std::vector<Index> sample;
-    std::string told = Grouped(Decimal(size)) + " sentences";
+    std::vector<BigCount> sample;
+    std::string told = Grouped(size.Decimal()) + " sentences";
     if (o.shard) {
-      const Index q = size / o.shardN, r = size % o.shardN;
-      from = (o.shardK - 1) * q + std::min(o.shardK - 1, r);
-      to = o.shardK * q + std::min(o.shardK, r);
-      told = Grouped(Decimal(to - from)) + " of " + told + " (shard " + Decimal(o.shardK) + "/" +
-             Decimal(o.shardN) + ")";
-    } else if (o.sample && o.sampleSize < size) {
+      told = Grouped(length.Decimal()) + " of " + told + " (shard " + std::to_string(o.shardK) +
+             "/" + std::to_string(o.shardN) + ")";
+    } else if (drawSample) {
       // Floyd's draw: n distinct indexes, every set of n equally likely, in n draws.
       SampleRandom random(o.seed);
-      std::unordered_set<Index, IndexHash> drawn;
-      for (Index j = size - o.sampleSize; j < size; ++j) {
-        const Index t = random.Below(j + 1);
-        drawn.insert(drawn.count(t) != 0 ? j : t);
+      std::unordered_set<BigCount, BigCountHash> drawn;
+      BigCount j = size - o.sampleSize;
+      for (std::uint64_t n = 0; n < o.sampleSize; ++n, ++j) {
+        BigCount t = random.Below(j + 1);
+        drawn.insert(drawn.count(t) != 0 ? j : std::move(t));
       }
       sample.assign(drawn.begin(), drawn.end());
       std::sort(sample.begin(), sample.end());
-      told = Grouped(Decimal(o.sampleSize)) + " of " + told + " (sample)";
+      told = Grouped(std::to_string(o.sampleSize)) + " of " + told + " (sample)";
     }
     if (o.unique) told += ", duplicates left out";
     std::fprintf(stderr, "%s: %s%s\n", kProgram, where.c_str(), told.c_str());
@@ -818,7 +812,7 @@ int RunGenerate(int argc, char** args) {
       std::fwrite(header.data(), 1, header.size(), out);
     }
     if (o.unique) seen.clear();
-    if (!WriteRange(run, o, out, sample.empty() ? nullptr : &sample, from, to,
+    if (!WriteRange(run, o, out, sample.empty() ? nullptr : &sample, from, length,
                     o.unique ? &seen : nullptr))
       return fail("interrupted; nothing was written" +
                   (o.output.empty() ? std::string() : " to " + Quoted(o.output)));

@@ -195,6 +195,58 @@ TEST_F(Generate, EachInputLineIsARunAndABadLineStopsIt) {
       << bad.err;
 }
 
+// Ten words of five categories of 23 words: 116^10 sentences, more than 2^64.
+class GenerateBeyond64Bits : public Generate {
+ protected:
+  void SetUp() override {
+    std::vector<std::pair<std::string, std::vector<std::string>>> categories;
+    for (int c = 1; c <= 5; ++c) {
+      categories.push_back({"C" + std::to_string(c), {}});
+      for (int w = 1; w <= 23; ++w)
+        categories.back().second.push_back("c" + std::to_string(c) + "w" + std::to_string(w));
+    }
+    cats_.Categories(categories);
+    for (const char* word : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"})
+      words_.insert(words_.end(), {"--word", std::string(word) + "=C1,C2,C3,C4,C5"});
+    words_.push_back("a b c d e f g h i j");
+  }
+  std::vector<std::string> words_ = {"--all"};
+};
+
+// The counts of the whole, of shards and of a sample, exact past 64 bits.
+TEST_F(GenerateBeyond64Bits, CountsAreExact) {
+  const struct {
+    std::vector<std::string> args;
+    const char* count;
+  } cases[] = {
+      {{}, "441143507864991563776"},
+      {{"--shard", "1/7"}, "63020501123570223397"},
+      {{"--shard", "7/7"}, "63020501123570223396"},
+      {{"--shard", "1/1000000000"}, "441143507865"},
+      {{"--shard", "1000000000/1000000000"}, "441143507864"},
+      {{"--sample", "5"}, "5"},
+  };
+  for (const auto& c : cases) {
+    const ToolResult r = Run(With(With({"--count"}, c.args), words_));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, std::string(c.count) + "\n") << (c.args.empty() ? "" : c.args[1]);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// A sample of a set past 64 bits is the documented draw of its seed, turned into sentences.
+TEST_F(GenerateBeyond64Bits, ASampleIsTheDrawOfItsSeed) {
+  const ToolResult r = Run(With({"--sample", "3", "--seed", "42", "--format", "lines"}, words_));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{
+                              "c2w2 c2w22 c2w5 c2w17 c2w23 c5w2 c5w9 c3w11 c1w5 c5w22",
+                              "c3w11 c5w19 c3w8 c1w5 c4w13 c3w16 c1w15 c4w12 c5w3 c2w6",
+                              "c5w3 c5w6 c1w20 c5w11 c1w3 c4w20 c4w18 c1w9 c3w19 c2w20",
+                          }));
+  EXPECT_NE(r.err.find("3 of 441,143,507,864,991,563,776 sentences (sample)"), std::string::npos)
+      << r.err;
+}
+
 struct ErrorCase {
   const char* what;
   std::vector<std::string> args;
