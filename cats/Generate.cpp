@@ -70,7 +70,8 @@ const char kGenerateHelp[] =
     "the order given. Every run but --count first writes its count to standard error.\n"
     "\n"
     "Exit status: 0 when all was written; 1 for a failure (an unknown category, a word not in\n"
-    "the sentence, a directory or file that cannot be read or written); 2 for a usage error.\n";
+    "the sentence, a directory or file that cannot be read or written, a category file that the\n"
+    "loader told of, which stops the run before it writes); 2 for a usage error.\n";
 
 namespace {
 
@@ -373,7 +374,12 @@ std::string ChooseWords(const Options& o, CategoryWords& words, std::vector<Chos
           break;
         }
       if (row < 0) return "the category " + Quoted(name) + " is not in the directory";
-      for (const auto& w : words.Of(row))
+      // The loader has told why; a run without the category's words is no run of it.
+      const int shown = MessageBoxesShown();
+      const auto& list = words.Of(row);
+      if (MessageBoxesShown() != shown)
+        return "the words of the category " + Quoted(name) + " cannot be read";
+      for (const auto& w : list)
         c.options.push_back(reinterpret_cast<const char(*)[kWordSize]>(w.data()));
     }
     chosen.push_back(std::move(c));
@@ -699,6 +705,10 @@ int RunGenerate(int argc, char** args) {
   if (CatArray[0][0] == '\0')
     return Failure("the category directory " + Quoted(o.directory) + " cannot be read" +
                    (MessageBoxesShown() != shownBefore ? "" : " or holds no category"));
+  // A file of the index that cannot be read ends the list there (the loader has told which):
+  // the categories after it would be missing, so the run fails before it writes anything.
+  if (MessageBoxesShown() != shownBefore)
+    return Failure("the category directory " + Quoted(o.directory) + " cannot be read whole");
   CategoryWords words(Directory);
 
   if (o.sample && !o.haveSeed && !o.count) {

@@ -251,7 +251,8 @@ struct ErrorCase {
   const char* what;
   std::vector<std::string> args;
   int status;
-  const char* names;  // a part of the message
+  const char* names;                             // a part of the message
+  void (*damage)(const CategoryDir&) = nullptr;  // done to the directory first
 };
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.what; }
 
@@ -260,6 +261,7 @@ class GenerateErrors : public Generate, public testing::WithParamInterface<Error
 // Nothing is written to -o, the message names the value, the status tells usage from failure.
 TEST_P(GenerateErrors, NameTheValueAndWriteNothing) {
   const ErrorCase& c = GetParam();
+  if (c.damage != nullptr) c.damage(cats_);
   QTemporaryDir work;
   const std::string out = work.filePath("out.txt").toStdString();
   const ToolResult r = Run(With({"-o", out}, c.args));
@@ -295,7 +297,23 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"a bad line of many",
                   {"--word", "dog=Size", "--input", "/no/such/file"},
                   1,
-                  "'/no/such/file'"}),
+                  "'/no/such/file'"},
+        // The loader's message is a failure even where the named category is read.
+        ErrorCase{"a listed category file missing",
+                  {"--all", "--word", "dog=Size", "a dog"},
+                  1,
+                  "Colour.CAT",
+                  [](const CategoryDir& d) {
+                    QFile::remove(QString::fromStdString(d.Path() + "/Colour.CAT"));
+                  }},
+        ErrorCase{"a named category's words missing",
+                  {"--all", "--word", "dog=Sound", "a dog"},
+                  1,
+                  "'Sound'",
+                  [](const CategoryDir& d) {
+                    d.File("ODD.CAT", "Sound|bang|");
+                    d.File("CATEGORY.NDX", "Size|ODD|");
+                  }}),
     ByDescription());
 
 TEST_F(Generate, AnUnreadableDirectoryFails) {
