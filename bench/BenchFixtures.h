@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "categories/CategoryFormats.h"
 #include "categories/Loaders.h"
 #include "state/ProgramState.h"
 
@@ -41,17 +42,19 @@ inline std::string ReadAll(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The entries of a plain word index ("key@FILE|" pairs).
+// The entries of a word index ("key@FILE|" pairs), keys and file names as they stand.
 inline std::vector<std::pair<std::string, std::string>> IndexEntries(const std::string& bytes) {
   std::vector<std::pair<std::string, std::string>> entries;
-  size_t at = 0;
-  for (;;) {
-    const size_t sep = bytes.find('@', at);
-    if (sep == std::string::npos) break;
-    const size_t bar = bytes.find('|', sep);
-    if (bar == std::string::npos) break;
-    entries.emplace_back(bytes.substr(at, sep - at), bytes.substr(sep + 1, bar - sep - 1));
-    at = bar + 1;
+  catread::Source in;
+  in.View(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  catread::WordIndexParser parser(in, true);
+  std::string key(bytes.size(), '\0'), file(bytes.size(), '\0');
+  const int room = static_cast<int>(bytes.size());
+  int keyLen = 0, fileLen = 0;
+  while (parser.NextKey(key.data(), room, keyLen)) {
+    parser.FileName(file.data(), room, fileLen);
+    entries.emplace_back(key.substr(0, static_cast<size_t>(keyLen)),
+                         file.substr(0, static_cast<size_t>(fileLen)));
   }
   return entries;
 }

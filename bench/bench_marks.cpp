@@ -5,6 +5,7 @@
 //   bench_marks --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true
 // so that the ratios compare the fastest of several interleaved runs.
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -17,12 +18,12 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/TestApp.h"
 #include "bench/RatioReporter.h"
+#include "categories/CategoryFormats.h"
 #include "platform/Controls.h"
 #include "platform/core/Paths.h"
 #include "platform/TestHooks.h"
@@ -38,13 +39,17 @@ QPlainTextEdit* Plain() { return qobject_cast<QPlainTextEdit*>(window->Editor->W
 
 // About 32 KB of lines of ten words: every other word is a word of the directory's index.
 std::string Text() {
-  std::ifstream in(DataDirectory() + "/categories/ALL/WORD.NDX", std::ios::binary);
-  const std::string index((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<std::string> words;
-  std::istringstream entries(index);
-  for (std::string entry; std::getline(entries, entry, '|');)
-    if (const auto at = entry.find('@'); at != std::string::npos && at > 0)
-      words.push_back(entry.substr(0, at));
+  catread::Source in;
+  struct stat st;
+  if (in.OpenAsWritten((DataDirectory() + "/categories/ALL/WORD.NDX").c_str(),
+                       catread::Kind::WordIndex, st)) {
+    catread::WordIndexParser entries(in);
+    char key[catread::kKeyRoomMax];
+    int n = 0;
+    while (entries.NextKey(key, sizeof key, n))
+      if (n > 0) words.emplace_back(key, static_cast<size_t>(n));
+  }
   if (words.empty()) words.push_back("word");
   const char* filler[] = {"the", "and", "of", "a", "to", "with"};
   std::string text;

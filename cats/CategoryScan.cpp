@@ -109,6 +109,13 @@ bool OpenFile(Source& in, const std::string& programPath, Kind kind) {
   return in.Open(*held, name.c_str(), programPath.c_str(), kind);
 }
 
+// OpenFile for a scan: false, with err set to the errno value, when the file cannot be opened.
+bool OpenForScan(Source& in, const std::string& programPath, Kind kind, int& err) {
+  if (OpenFile(in, programPath, kind)) return true;
+  err = errno;
+  return false;
+}
+
 }  // namespace
 
 void HoldDirectory(const OpenDirectory* dir) { held = dir; }
@@ -125,10 +132,7 @@ std::string Cut(const std::string& field, int max) {
 IndexScan ScanIndex(const std::string& programPath) {
   IndexScan scan;
   Source in;
-  if (!OpenFile(in, programPath, Kind::CategoryIndex)) {
-    scan.err = errno;
-    return scan;
-  }
+  if (!OpenForScan(in, programPath, Kind::CategoryIndex, scan.err)) return scan;
   catread::IndexParser index(in);
   bool lastBlank = false;
   for (;;) {
@@ -155,10 +159,7 @@ IndexScan ScanIndex(const std::string& programPath) {
 CatScan ScanCategory(const std::string& programPath) {
   CatScan scan;
   Source in;
-  if (!OpenFile(in, programPath, Kind::CategoryFile)) {
-    scan.err = errno;
-    return scan;
-  }
+  if (!OpenForScan(in, programPath, Kind::CategoryFile, scan.err)) return scan;
   scan.decoded = in.Decoded();
   scan.cutAtLimit = in.CutAtLimit();
   CategoryFileParser file(in);

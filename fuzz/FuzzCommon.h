@@ -3,6 +3,7 @@
 // that no loader output runs past its field.
 #pragma once
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "categories/CategoryReader.h"
 #include "platform/TestHooks.h"
 #include "state/ProgramState.h"
 
@@ -73,6 +75,12 @@ inline void WriteFile(const char* name, const unsigned char* data, size_t size) 
 
 inline void WriteFile(const char* name, const std::string& bytes) {
   WriteFile(name, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+// Opens a file of the directory for one of the parsers (categories/CategoryFormats.h).
+inline bool Open(catread::Source& in, const char* name, catread::Kind kind) {
+  struct stat st;
+  return in.OpenAsWritten((Dir() + "/" + name).c_str(), kind, st);
 }
 
 inline void Require(bool ok, const char* what) {

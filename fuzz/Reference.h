@@ -158,20 +158,31 @@ inline std::string DisplayName(const std::string& seen) {
   return CutUtf8(BeforeNul(seen.substr(0, end)), 39);
 }
 
-// The word slots GetWordsFromCat fills: after the first bar, up to 23 fields each ended by a
-// bar; a field ended otherwise, or holding a 0x00, ends the slots (and is not kept).
-inline std::vector<std::string> WordSlots(const std::string& seen) {
-  std::vector<std::string> slots;
+// The complete words of a category file, whole and however many: after the first bar, the
+// fields each ended by a bar; a field ended otherwise, or holding a 0x00, ends them (and is not
+// one).
+inline std::vector<std::string> Words(const std::string& seen) {
+  std::vector<std::string> words;
   size_t pos = seen.find('|');
-  if (pos == std::string::npos) return slots;
+  if (pos == std::string::npos) return words;
   ++pos;
-  while (slots.size() < 23) {
+  for (;;) {
     const size_t end = seen.find_first_of(std::string("|\xFF", 2), pos);
     if (end == std::string::npos || seen[end] != '|') break;
     const std::string field = seen.substr(pos, end - pos);
     if (field.find('\0') != std::string::npos) break;
-    slots.push_back(CutUtf8(field, 32));
+    words.push_back(field);
     pos = end + 1;
+  }
+  return words;
+}
+
+// The word slots GetWordsFromCat fills: the first 23 words, each cut to 32 bytes.
+inline std::vector<std::string> WordSlots(const std::string& seen) {
+  std::vector<std::string> slots;
+  for (const std::string& w : Words(seen)) {
+    if (slots.size() == 23) break;
+    slots.push_back(CutUtf8(w, 32));
   }
   return slots;
 }

@@ -6,9 +6,36 @@
 #include <cstring>
 #include <string>
 
+#include "categories/CategoryFormats.h"
 #include "categories/Loaders.h"
 #include "fuzz/FuzzCommon.h"
 #include "fuzz/Reference.h"
+
+namespace {
+
+// The parser itself: the display name and every complete word (past the 23 a list holds), each
+// as the reference splits it, and the end of the words where the reference's is.
+void CheckParser(const std::string& seen) {
+  catread::Source in;
+  fuzzcats::Require(fuzzcats::Open(in, "F.CAT", catread::Kind::CategoryFile), "the file opens");
+  catread::CategoryFileParser parser(in);
+  char field[64];
+  int n = 0;
+  parser.DisplayName(field, sizeof field, n);
+  const std::string name =
+      ref::BeforeNul(seen.substr(0, seen.find_first_of(std::string("|\xFF", 2))));
+  fuzzcats::Require(std::string(field, static_cast<size_t>(n)) == name.substr(0, sizeof field),
+                    "display name as parsed");
+  for (const std::string& w : ref::Words(seen)) {
+    fuzzcats::Require(parser.NextWord(field, sizeof field, n), "a word the reference finds");
+    fuzzcats::Require(std::string(field, static_cast<size_t>(n)) == w.substr(0, sizeof field),
+                      "word as parsed");
+  }
+  fuzzcats::Require(!parser.NextWord(field, sizeof field, n),
+                    "the words end where the reference's do");
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzcats::StartRun();
@@ -16,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzcats::WriteFile("CATEGORY.NDX", std::string("F|"));
   fuzzcats::WriteFile("F.CAT", input);
   const std::string seen = ref::Seen(input, ref::kCatFileMost, true);
+  CheckParser(seen);
 
   LoadAllCats();
   fuzzcats::CheckCatArray();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "categories/CategoryFormats.h"
 #include "categories/Loaders.h"
 #include "fuzz/FuzzCommon.h"
 #include "fuzz/Reference.h"
@@ -30,12 +31,31 @@ void Expect(const std::string& input, std::vector<std::string>& names, std::stri
   }
 }
 
+// The parser itself, over the whole index (past the 500 entries the list holds): each entry as
+// the reference splits it, and the end where the reference's is.
+void CheckParser(const std::string& input) {
+  catread::Source in;
+  fuzzcats::Require(fuzzcats::Open(in, "CATEGORY.NDX", catread::Kind::CategoryIndex),
+                    "the index opens");
+  catread::IndexParser parser(in);
+  char entry[kIndexEntryMax + 1];
+  int n = 0;
+  for (const std::string& e : ref::IndexEntries(ref::Seen(input, ref::kIndexMost, false))) {
+    fuzzcats::Require(parser.Next(entry, sizeof entry, n), "an entry the reference finds");
+    fuzzcats::Require(std::string(entry, static_cast<size_t>(n)) == e.substr(0, sizeof entry),
+                      "entry");
+  }
+  fuzzcats::Require(!parser.Next(entry, sizeof entry, n),
+                    "the index ends where the reference's does");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzcats::StartRun();
   const std::string input(reinterpret_cast<const char*>(data), size);
   fuzzcats::WriteFile("CATEGORY.NDX", input);
+  CheckParser(input);
   LoadAllCats();
   fuzzcats::CheckCatArray();
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "categories/CategoryFormats.h"
 #include "categories/Loaders.h"
 #include "fuzz/FuzzCommon.h"
 #include "fuzz/Reference.h"
@@ -38,12 +39,37 @@ void Expect(const std::string& input, const std::string& word, std::vector<std::
   }
 }
 
+// The parser itself, over the whole index: each entry's key (decoded in an old index) and file
+// name as the reference splits them, and its end where the reference's is.
+void CheckParser(const std::string& input) {
+  catread::Source in;
+  if (!fuzzcats::Open(in, "WORD.NDX", catread::Kind::WordIndex)) return;  // too large
+  const std::vector<ref::WordEntry> entries = ref::WordEntries(ref::Seen(input, 1 << 22, false));
+  const bool utf8 = ref::KeysUtf8(entries);
+  catread::WordIndexParser parser(in);
+  constexpr int kRoom = catread::kKeyRoomMax;
+  char key[kRoom];
+  char file[kRoom];
+  int n = 0;
+  for (const ref::WordEntry& e : entries) {
+    fuzzcats::Require(parser.NextKey(key, kRoom, n), "an entry the reference finds");
+    const std::string raw = e.key.substr(0, kRoom);
+    const std::string want = utf8 ? raw : ref::CutUtf8(ref::FromWindows1252(raw), kRoom);
+    fuzzcats::Require(std::string(key, static_cast<size_t>(n)) == want, "key");
+    parser.FileName(file, kRoom, n);
+    fuzzcats::Require(std::string(file, static_cast<size_t>(n)) == e.file.substr(0, kRoom),
+                      "file name");
+  }
+  fuzzcats::Require(!parser.NextKey(key, kRoom, n), "the index ends where the reference's does");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzcats::StartRun();
   fuzzcats::WriteFile("WORD.NDX", data, size);
   const std::string input(reinterpret_cast<const char*>(data), size);
+  CheckParser(input);
   char own[kSwapSize];
   CopyText(own, sizeof own, input.substr(0, input.find('@')).c_str());
   for (const char* word : {static_cast<const char*>(own), "", "pear", "A"}) {
