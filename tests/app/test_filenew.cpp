@@ -1,6 +1,9 @@
 // File New: the save question decides about the text, but the program state is reset in any
 // case, and the category type, double spacing and Replace by Category stay.
 #include <cstring>
+#include <ostream>
+#include <type_traits>
+#include <utility>
 
 #include "platform/Windows.h"
 #include "resources/Ids.h"
@@ -13,14 +16,21 @@ struct NewCase {
   const char* name;
   bool modified;
   int answer;  // to the save question, when the text is modified
-  bool textStays;
+  // The window afterwards: its text, whether it still holds the file, the text modified, and
+  // its title (nullptr: not checked).
+  const char* text;
+  bool keepsFile;
+  bool modifiedAfter;
+  const char* title;
 };
 
 const NewCase kCases[] = {
-    {"Unmodified", false, 0, false},
-    {"AnsweredNo", true, IDNO, false},
-    {"AnsweredCancel", true, IDCANCEL, true},
+    {"Unmodified", false, 0, "", false, false, "Tessarin - (Untitled)"},
+    {"AnsweredNo", true, IDNO, "", false, false, "Tessarin - (Untitled)"},
+    {"AnsweredCancel", true, IDCANCEL, "my a story\r\n", true, true, nullptr},
 };
+
+void PrintTo(const NewCase& c, std::ostream* os) { *os << c.name; }
 
 class FileNew : public AppFixture, public testing::WithParamInterface<NewCase> {
  protected:
@@ -46,11 +56,42 @@ class FileNew : public AppFixture, public testing::WithParamInterface<NewCase> {
   }
 };
 
-template <size_t N>
-bool AllBytes(const char (&text)[N], char value) {
-  for (char ch : text)
-    if (ch != value) return false;
-  return true;
+// Every element of a table (of any rank) is value.
+template <typename T, typename V>
+bool AllOf(const T& table, V value) {
+  if constexpr (std::is_array_v<T>) {
+    for (const auto& e : table)
+      if (!AllOf(e, value)) return false;
+    return true;
+  } else {
+    return table == value;
+  }
+}
+
+// Reset, every byte of every row.
+void ExpectReset(TTestWindow& w) {
+  EXPECT_EQ(w.MergeDone, 0);
+  EXPECT_EQ(Replace, 0);
+  const std::pair<const char*, bool> tables[] = {
+      {"SwapWord all zero", AllOf(SwapWord, '\0')},
+      {"SwapCat all zero", AllOf(SwapCat, '\0')},
+      {"CatArray all zero", AllOf(CatArray, '\0')},
+      {"SentArray all zero", AllOf(SentArray, '\0')},
+      {"WordsSelectedInd all -1", AllOf(WordsSelectedInd, int16{-1})},
+      {"CatsSelectedPerWord all -1", AllOf(CatsSelectedPerWord, int16{-1})},
+  };
+  for (const auto& [what, holds] : tables) EXPECT_TRUE(holds) << what;
+}
+
+// Left as FillState set them.
+void ExpectKept(TTestWindow& w) {
+  EXPECT_STREQ(Directory, "BIZ");
+  EXPECT_EQ(DoubleSpace, 1);
+  EXPECT_EQ(w.ReplaceByCat, 1);
+  EXPECT_EQ(GetMenuState(GetMenu(&w), CM_REPBYCAT, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+  EXPECT_STREQ(w.SelText, "marked");
+  EXPECT_EQ(w.CopyLines[0], 5);
+  EXPECT_EQ(w.MergeEnd, 42);
 }
 
 TEST_P(FileNew, ResetsTheProgramStateWhateverTheAnswer) {
@@ -70,36 +111,15 @@ TEST_P(FileNew, ResetsTheProgramStateWhateverTheAnswer) {
   item->trigger();
 
   EXPECT_EQ(Boxes().size(), c.modified ? 1u : 0u);
-  if (c.textStays) {
-    EXPECT_EQ(Text(), "my a story\r\n");
-    EXPECT_STREQ(Window().GetFileName(), path.c_str());
-    EXPECT_TRUE(Editor().IsModified());
-  } else {
-    EXPECT_EQ(Text(), "");
-    EXPECT_STREQ(Window().GetFileName(), "");
-    EXPECT_EQ(Window().Widget()->windowTitle().toStdString(), "Tessarin - (Untitled)");
+  EXPECT_EQ(Text(), c.text);
+  EXPECT_STREQ(Window().GetFileName(), c.keepsFile ? path.c_str() : "");
+  EXPECT_EQ(Editor().IsModified(), c.modifiedAfter);
+  if (c.title != nullptr) {
+    EXPECT_EQ(Window().Widget()->windowTitle().toStdString(), c.title);
   }
   EXPECT_EQ(TempFiles::Read(path), "a story\n");
-
-  // Reset, every byte of every row.
-  EXPECT_EQ(Window().MergeDone, 0);
-  EXPECT_TRUE(AllBytes(SwapWord, 0));
-  EXPECT_TRUE(AllBytes(SwapCat, 0));
-  EXPECT_EQ(Replace, 0);
-  for (const auto& row : CatArray) ASSERT_TRUE(AllBytes(row, 0));
-  for (const auto& row : SentArray) ASSERT_TRUE(AllBytes(row, 0));
-  for (int16 e : WordsSelectedInd) EXPECT_EQ(e, -1);
-  for (const auto& row : CatsSelectedPerWord)
-    for (int16 e : row) ASSERT_EQ(e, -1);
-
-  // Left as they were.
-  EXPECT_STREQ(Directory, "BIZ");
-  EXPECT_EQ(DoubleSpace, 1);
-  EXPECT_EQ(Window().ReplaceByCat, 1);
-  EXPECT_EQ(GetMenuState(GetMenu(&Window()), CM_REPBYCAT, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
-  EXPECT_STREQ(Window().SelText, "marked");
-  EXPECT_EQ(Window().CopyLines[0], 5);
-  EXPECT_EQ(Window().MergeEnd, 42);
+  ExpectReset(Window());
+  ExpectKept(Window());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FileNew, testing::ValuesIn(kCases),
