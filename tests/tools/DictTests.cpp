@@ -273,17 +273,35 @@ TEST_F(Dict, EveryEditIsOneStepOfUndo) {
   }
 }
 
+struct RefusalCase {
+  bool name;  // typed into the name field, else into the word field
+  QString text;
+  const char* reason;
+};
+
+// Enter on the text: the reason is said beside the field, which keeps the focus and the text,
+// nothing changes, and typing on clears the reason.
+void ExpectRefusedWhereTyped(DictWindow& w, const RefusalCase& c) {
+  SCOPED_TRACE(c.text.toStdString());
+  QLineEdit* field = c.name ? w.nameEdit : w.wordEdit;
+  field->setFocus();
+  field->setText(c.text);
+  QTest::keyClick(field, Qt::Key_Return);
+  const QLabel* label = c.name ? w.nameReason : w.wordReason;
+  EXPECT_TRUE(label->text().contains(c.reason)) << label->text().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), field);
+  EXPECT_EQ(field->text(), c.text) << "the typed text stays to be mended";
+  EXPECT_EQ(w.Undo().count(), 0);
+  QTest::keyClicks(field, "x");
+  EXPECT_TRUE(label->text().isEmpty()) << "typing clears the reason";
+}
+
 // What a rule refuses is said beside the field, which keeps the focus, and nothing changes.
 TEST_F(Dict, RefusalsAreShownWhereTheTextWasTyped) {
   Write(kThreeCategories);
   Open();
   w_->catList->setCurrentRow(0);
-  struct Case {
-    bool name;
-    QString text;
-    const char* reason;
-  };
-  const Case cases[] = {
+  const RefusalCase cases[] = {
       {true, "   ", "A category needs a name."},
       {true, QString(40, 'N'), "A name holds at most 39 bytes; this one has 40."},
       {true, QString(20, QChar(0xE9)), "A name holds at most 39 bytes; this one has 40."},
@@ -306,22 +324,14 @@ TEST_F(Dict, RefusalsAreShownWhereTheTextWasTyped) {
       {false, QString("a") + QChar(0), "A word cannot hold a control character."},
       {false, "pear", "is already a word of this category"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text.toStdString());
-    QLineEdit* field = c.name ? w_->nameEdit : w_->wordEdit;
-    field->setFocus();
-    field->setText(c.text);
-    QTest::keyClick(field, Qt::Key_Return);
-    const QLabel* label = c.name ? w_->nameReason : w_->wordReason;
-    EXPECT_TRUE(label->text().contains(c.reason)) << label->text().toStdString();
-    EXPECT_EQ(QApplication::focusWidget(), field);
-    EXPECT_EQ(field->text(), c.text) << "the typed text stays to be mended";
-    EXPECT_EQ(w_->Undo().count(), 0);
-    QTest::keyClicks(field, "x");
-    EXPECT_TRUE(label->text().isEmpty()) << "typing clears the reason";
-  }
-  // A rename is checked against the other categories only: a new case of its own name is no
-  // clash, another category's file is.
+  for (const RefusalCase& c : cases) ExpectRefusedWhereTyped(*w_, c);
+}
+
+// A rename is checked against the other categories only: a new case of its own name is no
+// clash, another category's file is.
+TEST_F(Dict, ARenameClashesWithTheOtherCategoriesFilesOnly) {
+  Write(kThreeCategories);
+  Open();
   w_->catList->setCurrentRow(1);
   w_->nameEdit->setText("fruit-");
   EXPECT_FALSE(w_->RenameCategory());
@@ -331,10 +341,14 @@ TEST_F(Dict, RefusalsAreShownWhereTheTextWasTyped) {
   w_->nameEdit->setText("Fruit");
   EXPECT_TRUE(w_->RenameCategory());
   EXPECT_EQ(w_->Cats()[0].name, "Fruit");
-  w_->Undo().undo();
-  w_->catList->setCurrentRow(0);
+}
 
-  // The limits of counts: 23 words, and a paste that would pass it adds nothing.
+// The limits of counts: 23 words, and a paste that would pass it, or holds a word a rule
+// refuses, adds nothing.
+TEST_F(Dict, ACategoryHoldsAtMost23WordsAndAPasteAddsAllOrNothing) {
+  Write(kThreeCategories);
+  Open();
+  w_->catList->setCurrentRow(0);
   w_->PasteWords("a1,a2,a3,a4,a5,a6,a7,a8,a9,a10,a11,a12,a13,a14,a15,a16,a17,a18,a19,a20");
   EXPECT_EQ(w_->Cats()[0].words.size(), 23u);
   EXPECT_EQ(Type(w_->wordEdit, "b"), "A category holds at most 23 words.");
@@ -347,7 +361,14 @@ TEST_F(Dict, RefusalsAreShownWhereTheTextWasTyped) {
   EXPECT_TRUE(w_->wordReason->text().contains("\u201Cba@d\u201D"))
       << w_->wordReason->text().toStdString();
   EXPECT_EQ(w_->Cats()[1].words.size(), 3u);
-  // An in-place edit that breaks a rule keeps its editor open with the reason.
+}
+
+// An in-place edit that breaks a rule keeps its editor open with the reason; Escape leaves the
+// word as it was.
+TEST_F(Dict, AnInPlaceEditThatBreaksARuleKeepsItsEditorOpen) {
+  Write(kThreeCategories);
+  Open();
+  w_->catList->setCurrentRow(1);
   w_->wordList->setCurrentRow(0);
   w_->wordList->editItem(w_->wordList->currentItem());
   auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -358,7 +379,11 @@ TEST_F(Dict, RefusalsAreShownWhereTheTextWasTyped) {
   EXPECT_TRUE(w_->wordReason->text().contains("cannot hold \"|\""));
   QTest::keyClick(editor, Qt::Key_Escape);
   EXPECT_EQ(w_->Cats()[1].words[0], "oak");
-  // 500 categories at most.
+}
+
+TEST_F(Dict, ADirectoryHoldsAtMost500Categories) {
+  Write(kThreeCategories);
+  Open();
   std::vector<Category> many;
   for (int i = 0; i < 500; ++i) many.push_back({"C" + std::to_string(i), {"w"}, {}, {}, false});
   w_->SetState(many, 0, -1);
