@@ -90,6 +90,19 @@ inline void Require(bool ok, const char* what) {
   }
 }
 
+// A parser hands on the reference's fields in order, each as far as room bytes keep it, and
+// ends behind the last: next(out, room, kept) is one of its calls (Next, NextWord).
+template <int Room, typename Next>
+void RequireParsed(const std::vector<std::string>& fields, Next next, const char* what) {
+  char out[Room];
+  int n = 0;
+  for (const std::string& f : fields) {
+    Require(next(out, Room, n), what);
+    Require(std::string(out, static_cast<size_t>(n)) == f.substr(0, Room), what);
+  }
+  Require(!next(out, Room, n), what);
+}
+
 // A text of size bytes has its terminator inside it.
 inline size_t TextLength(const char* text, size_t size, const char* what) {
   const void* nul = std::memchr(text, '\0', size);

@@ -26,13 +26,10 @@ void CheckParser(const std::string& seen) {
       ref::BeforeNul(seen.substr(0, seen.find_first_of(std::string("|\xFF", 2))));
   fuzzcats::Require(std::string(field, static_cast<size_t>(n)) == name.substr(0, sizeof field),
                     "display name as parsed");
-  for (const std::string& w : ref::Words(seen)) {
-    fuzzcats::Require(parser.NextWord(field, sizeof field, n), "a word the reference finds");
-    fuzzcats::Require(std::string(field, static_cast<size_t>(n)) == w.substr(0, sizeof field),
-                      "word as parsed");
-  }
-  fuzzcats::Require(!parser.NextWord(field, sizeof field, n),
-                    "the words end where the reference's do");
+  fuzzcats::RequireParsed<64>(
+      ref::Words(seen),
+      [&](char* out, int room, int& kept) { return parser.NextWord(out, room, kept); },
+      "the words as parsed");
 }
 
 }  // namespace

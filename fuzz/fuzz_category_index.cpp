@@ -38,15 +38,10 @@ void CheckParser(const std::string& input) {
   fuzzcats::Require(fuzzcats::Open(in, "CATEGORY.NDX", catread::Kind::CategoryIndex),
                     "the index opens");
   catread::IndexParser parser(in);
-  char entry[kIndexEntryMax + 1];
-  int n = 0;
-  for (const std::string& e : ref::IndexEntries(ref::Seen(input, ref::kIndexMost, false))) {
-    fuzzcats::Require(parser.Next(entry, sizeof entry, n), "an entry the reference finds");
-    fuzzcats::Require(std::string(entry, static_cast<size_t>(n)) == e.substr(0, sizeof entry),
-                      "entry");
-  }
-  fuzzcats::Require(!parser.Next(entry, sizeof entry, n),
-                    "the index ends where the reference's does");
+  fuzzcats::RequireParsed<kIndexEntryMax + 1>(
+      ref::IndexEntries(ref::Seen(input, ref::kIndexMost, false)),
+      [&](char* out, int room, int& kept) { return parser.Next(out, room, kept); },
+      "the index entries as parsed");
 }
 
 }  // namespace
