@@ -453,110 +453,167 @@ TEST_F(DirectorySave, LinksOutOfTheDirectoryAreRefusedAndNamed) {
   }
 }
 
-// Categories that cannot be shown are carried into the saved directory as they are on disk,
-// in their place in the index and with their words in the word index; a huge word index is
-// reported at open and never read.
-TEST_F(DirectorySave, WhatCannotBeShownIsCarriedAsItIsOnDisk) {
-  WriteOld();
-  Write("CATEGORY.NDX", "FRUIT|BIG|PIPE|TREES|SEA_BIRD|");
-  Write("WORD.NDX", "apple@FRUIT.CAT|huge@BIG.CAT|oak@TREES.CAT|gull@SEA_BIRD.CAT|");
-  // What an interrupted write of one file at a time left: not carried.
-  Write(".WORD.NDX.a1b2c3", "half");
-  Write(".FRUIT.CAT.Zz9yX8", "half");
-  const std::string bigPath = dir_ + "/BIG.CAT";
-  Write("BIG.CAT", "BIG|huge|");
-  ASSERT_EQ(::truncate(bigPath.c_str(), 3LL << 30), 0);  // 3 GB, sparse
-  ASSERT_EQ(::mkfifo((dir_ + "/PIPE.CAT").c_str(), 0644), 0);
-  struct stat bigBefore;
-  ASSERT_EQ(::stat(bigPath.c_str(), &bigBefore), 0);
-
-  catstore::ReadResult read;
-  std::string error;
-  ASSERT_TRUE(catstore::ReadCategoryDirectory(dir_, read, error));
-  ASSERT_EQ(read.carried.size(), 2u);
-  EXPECT_EQ(read.carried[0].file, "BIG.CAT");
-  EXPECT_EQ(read.carried[0].before, 1u);
-  EXPECT_EQ(read.carried[0].wordEntries, "huge@BIG.CAT|");
-  EXPECT_EQ(read.carried[1].file, "PIPE.CAT");
+// The notes an open gave, one a line.
+std::string NotesOf(const catstore::ReadResult& read) {
   std::string notes;
   for (const std::string& n : read.notes) notes += n + "\n";
-  EXPECT_NE(notes.find("BIG.CAT is longer than the 65536 bytes the editor reads"),
-            std::string::npos)
-      << notes;
-  EXPECT_NE(notes.find("PIPE.CAT cannot be read (not a regular file)"), std::string::npos) << notes;
+  return notes;
+}
 
-  auto save = [&](testfs::FaultFileSystem& fs,
-                  std::function<bool(const std::string&, const std::string&)> leaveOut) {
-    std::vector<Category> cats = read.cats;
+// The bytes of a file.
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool Exists(const std::string& path) { return QFile::exists(QString::fromStdString(path)); }
+
+// The old directory with two categories that cannot be shown, BIG (a file of 3 GB, sparse)
+// and PIPE (a FIFO), in the index between FRUIT and TREES, and what an interrupted write of one
+// file at a time left.
+class CarriedCategories : public DirectorySave {
+ protected:
+  void SetUp() override {
+    DirectorySave::SetUp();
+    WriteOld();
+    Write("CATEGORY.NDX", "FRUIT|BIG|PIPE|TREES|SEA_BIRD|");
+    Write("WORD.NDX", "apple@FRUIT.CAT|huge@BIG.CAT|oak@TREES.CAT|gull@SEA_BIRD.CAT|");
+    Write(".WORD.NDX.a1b2c3", "half");
+    Write(".FRUIT.CAT.Zz9yX8", "half");
+    bigPath_ = dir_ + "/BIG.CAT";
+    Write("BIG.CAT", "BIG|huge|");
+    ASSERT_EQ(::truncate(bigPath_.c_str(), 3LL << 30), 0);
+    ASSERT_EQ(::mkfifo((dir_ + "/PIPE.CAT").c_str(), 0644), 0);
+    ASSERT_EQ(::stat(bigPath_.c_str(), &bigBefore_), 0);
+  }
+
+  void Read() {
+    std::string error;
+    ASSERT_TRUE(catstore::ReadCategoryDirectory(dir_, read_, error)) << error;
+  }
+
+  // The save of the categories read with "fig" added to FRUIT, through fs.
+  catstore::SaveResult SaveWithFig(
+      testfs::FaultFileSystem& fs,
+      std::function<bool(const std::string&, const std::string&)> leaveOut) {
+    std::vector<Category> cats = read_.cats;
     cats[0].words.push_back("fig");
-    std::vector<std::string> before;
-    for (const Category& k : read.cats) before.push_back(k.file);
     catstore::SaveOptions o;
     o.fs = &fs;
     o.leaveOut = std::move(leaveOut);
-    return catstore::SaveCategoryDirectory(dir_, cats, before, read.carried, o);
-  };
+    return catstore::SaveCategoryDirectory(dir_, cats, FilesRead(), read_.carried, o);
+  }
+
+  std::vector<std::string> FilesRead() const {
+    std::vector<std::string> before;
+    for (const Category& k : read_.cats) before.push_back(k.file);
+    return before;
+  }
+
+  // The open tells of both, and keeps each with its place and its word index entries.
+  void ExpectBothCarriedAtOpen() {
+    ASSERT_EQ(read_.carried.size(), 2u);
+    EXPECT_EQ(read_.carried[0].file, "BIG.CAT");
+    EXPECT_EQ(read_.carried[0].before, 1u);
+    EXPECT_EQ(read_.carried[0].wordEntries, "huge@BIG.CAT|");
+    EXPECT_EQ(read_.carried[1].file, "PIPE.CAT");
+    const std::string notes = NotesOf(read_);
+    EXPECT_NE(notes.find("BIG.CAT is longer than the 65536 bytes the editor reads"),
+              std::string::npos)
+        << notes;
+    EXPECT_NE(notes.find("PIPE.CAT cannot be read (not a regular file)"), std::string::npos)
+        << notes;
+  }
+
   // A carried file that cannot be linked is asked about: No saves nothing.
-  std::vector<std::string> asked;
+  void ExpectNoToTheUnlinkableFileSavesNothing(testfs::FaultFileSystem& failing) {
+    std::vector<std::string> asked;
+    const catstore::SaveResult r = SaveWithFig(failing, [&](const std::string& f, auto&) {
+      asked.push_back(f);
+      return false;
+    });
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.state, DirectoryState::Old);
+    EXPECT_EQ(asked, std::vector<std::string>{"BIG.CAT"});
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+  }
+
+  // A save carries both as they are: in the index and the word index, BIG the same file, PIPE
+  // still a FIFO; the leftovers of an interrupted write are not carried; the user's file stays.
+  void ExpectASaveCarriesBothAsOnDisk() {
+    testfs::FaultFileSystem plain;
+    const catstore::SaveResult r = SaveWithFig(plain, nullptr);
+    ASSERT_TRUE(r.ok) << r.failure;
+    EXPECT_EQ(Bytes(dir_ + "/CATEGORY.NDX"), "FRUIT|BIG|PIPE|TREES|SEA_BIRD|");
+    const std::string wordIndex = Bytes(dir_ + "/WORD.NDX");
+    EXPECT_NE(wordIndex.find("fig@FRUIT.CAT|huge@BIG.CAT|oak@TREES.CAT|"), std::string::npos)
+        << wordIndex;
+    struct stat bigAfter;
+    ASSERT_EQ(::stat(bigPath_.c_str(), &bigAfter), 0);
+    EXPECT_EQ(bigAfter.st_ino, bigBefore_.st_ino);
+    EXPECT_EQ(bigAfter.st_size, bigBefore_.st_size);
+    struct stat pipe;
+    ASSERT_EQ(::lstat((dir_ + "/PIPE.CAT").c_str(), &pipe), 0);
+    EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
+  }
+
+  void ExpectTheUsersFilesOnly() {
+    EXPECT_FALSE(Exists(dir_ + "/.WORD.NDX.a1b2c3"));
+    EXPECT_FALSE(Exists(dir_ + "/.FRUIT.CAT.Zz9yX8"));
+    EXPECT_TRUE(Exists(dir_ + "/README"));
+  }
+
+  // Yes to the question leaves the unlinkable file out, and its index entry with it.
+  void ExpectYesLeavesItOut(testfs::FaultFileSystem& failing) {
+    failing.calls = 0;
+    const catstore::SaveResult r =
+        SaveWithFig(failing, [](const std::string&, const std::string&) { return true; });
+    ASSERT_TRUE(r.ok) << r.failure;
+    EXPECT_EQ(Bytes(dir_ + "/CATEGORY.NDX"), "FRUIT|PIPE|TREES|SEA_BIRD|");
+    EXPECT_FALSE(Exists(bigPath_));
+  }
+
+  // A word index of 40 GB (sparse) is told at open; the save writes a new one without reading
+  // it.
+  void ExpectAHugeWordIndexToldAndNotRead() {
+    ASSERT_EQ(::truncate((dir_ + "/WORD.NDX").c_str(), 40LL << 30), 0);
+    ASSERT_NO_FATAL_FAILURE(Read());
+    const std::string notes = NotesOf(read_);
+    EXPECT_NE(
+        notes.find("WORD.NDX holds 42949672960 bytes, more than the 4194304 the editor reads"),
+        std::string::npos)
+        << notes;
+    std::vector<Category> cats = read_.cats;
+    const catstore::SaveResult r =
+        catstore::SaveCategoryDirectory(dir_, cats, FilesRead(), read_.carried);
+    ASSERT_TRUE(r.ok) << r.failure;
+    struct stat wst;
+    ASSERT_EQ(::stat((dir_ + "/WORD.NDX").c_str(), &wst), 0);
+    EXPECT_LT(wst.st_size, 1000);
+  }
+
+  std::string bigPath_;
+  struct stat bigBefore_ = {};
+  catstore::ReadResult read_;
+};
+
+// Categories that cannot be shown are carried into the saved directory as they are on disk,
+// in their place in the index and with their words in the word index; a huge word index is
+// reported at open and never read. The steps run in this order, each on what the one before
+// left.
+TEST_F(CarriedCategories, WhatCannotBeShownIsCarriedAsItIsOnDisk) {
+  ASSERT_NO_FATAL_FAILURE(Read());
+  ASSERT_NO_FATAL_FAILURE(ExpectBothCarriedAtOpen());
   testfs::FaultFileSystem failing;
   failing.failLinkOf = "BIG.CAT";
-  catstore::SaveResult r = save(failing, [&](const std::string& f, const std::string&) {
-    asked.push_back(f);
-    return false;
-  });
-  EXPECT_FALSE(r.ok);
-  EXPECT_TRUE(r.cancelled);
-  EXPECT_EQ(r.state, DirectoryState::Old);
-  EXPECT_EQ(asked, std::vector<std::string>{"BIG.CAT"});
-  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
-
-  testfs::FaultFileSystem plain;
-  r = save(plain, nullptr);
-  ASSERT_TRUE(r.ok) << r.failure;
-  std::ifstream index(dir_ + "/CATEGORY.NDX");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(index), {}),
-            "FRUIT|BIG|PIPE|TREES|SEA_BIRD|");
-  std::ifstream words(dir_ + "/WORD.NDX");
-  const std::string wordIndex(std::istreambuf_iterator<char>(words), {});
-  EXPECT_NE(wordIndex.find("fig@FRUIT.CAT|huge@BIG.CAT|oak@TREES.CAT|"), std::string::npos)
-      << wordIndex;
-  struct stat bigAfter;
-  ASSERT_EQ(::stat(bigPath.c_str(), &bigAfter), 0);
-  EXPECT_EQ(bigAfter.st_ino, bigBefore.st_ino);
-  EXPECT_EQ(bigAfter.st_size, bigBefore.st_size);
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(dir_ + "/.WORD.NDX.a1b2c3")));
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(dir_ + "/.FRUIT.CAT.Zz9yX8")));
-  EXPECT_TRUE(QFile::exists(QString::fromStdString(dir_ + "/README")));
-  struct stat pipe;
-  ASSERT_EQ(::lstat((dir_ + "/PIPE.CAT").c_str(), &pipe), 0);
-  EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
-
-  // Yes leaves it out, and the index with it.
+  ASSERT_NO_FATAL_FAILURE(ExpectNoToTheUnlinkableFileSavesNothing(failing));
+  ASSERT_NO_FATAL_FAILURE(ExpectASaveCarriesBothAsOnDisk());
+  ExpectTheUsersFilesOnly();
   catstore::RemoveSaveLeftovers(dir_);
-  ASSERT_TRUE(catstore::ReadCategoryDirectory(dir_, read, error));
-  failing.calls = 0;
-  r = save(failing, [](const std::string&, const std::string&) { return true; });
-  ASSERT_TRUE(r.ok) << r.failure;
-  std::ifstream index2(dir_ + "/CATEGORY.NDX");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(index2), {}), "FRUIT|PIPE|TREES|SEA_BIRD|");
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(bigPath)));
-
-  // A word index of 40 GB (sparse) is told at open; the save writes a new one without reading it.
-  ASSERT_EQ(::truncate((dir_ + "/WORD.NDX").c_str(), 40LL << 30), 0);
-  ASSERT_TRUE(catstore::ReadCategoryDirectory(dir_, read, error));
-  notes.clear();
-  for (const std::string& n : read.notes) notes += n + "\n";
-  EXPECT_NE(notes.find("WORD.NDX holds 42949672960 bytes, more than the 4194304 the editor reads"),
-            std::string::npos)
-      << notes;
-  std::vector<Category> cats = read.cats;
-  std::vector<std::string> before;
-  for (const Category& k : read.cats) before.push_back(k.file);
-  r = catstore::SaveCategoryDirectory(dir_, cats, before, read.carried);
-  ASSERT_TRUE(r.ok) << r.failure;
-  struct stat wst;
-  ASSERT_EQ(::stat((dir_ + "/WORD.NDX").c_str(), &wst), 0);
-  EXPECT_LT(wst.st_size, 1000);
+  ASSERT_NO_FATAL_FAILURE(Read());
+  ASSERT_NO_FATAL_FAILURE(ExpectYesLeavesItOut(failing));
+  ExpectAHugeWordIndexToldAndNotRead();
 }
 
 // The directory keeps its mode and its place: a link to the directory stays a link.
