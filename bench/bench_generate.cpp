@@ -7,17 +7,21 @@
 // on /dev/null): a command-line tool's user pays its start, so its floor pays a start too. The
 // floor's lines are checked against the tool's before it is timed. Beside them: the start alone
 // (--version against the floor program's shortest run) and the floor's loops inside this process
-// (no start at all), to show where the time goes.
+// (no start at all), to show where the time goes. Then a sample and a count of sets far too
+// large to write.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -194,6 +198,140 @@ void StartPlain(benchmark::State& state) {
   for (auto _ : state)
     if (Spawn(args) != 2) state.SkipWithError("the floor program did not start");
 }
+
+// Samples and counts of sets too large to write, each run of the tool a child process whose
+// time and peak memory (its own, through wait4) are measured.
+//
+// The directory: P1 to P5 of 23 words and Q of 7, so that a word given P1 to P4 and Q has 99
+// others (six such words make 100^6 = 10^12 sentences, two 10^4) and a word given P1 to P5 the
+// most the limits allow, 115 (ten such words make 116^10, about 4.4 * 10^20).
+const std::string& SetsDir() {
+  static const std::string dir = [] {
+    char tmpl[] = "/tmp/tessarin-bench-sets-XXXXXX";
+    const std::string d = ::mkdtemp(tmpl);
+    std::string index, words;
+    auto category = [&](const std::string& name, int count) {
+      std::string file = name + "|";
+      for (int w = 1; w <= count; ++w) {
+        const std::string word = name + "w" + std::to_string(w);
+        file += word + "|";
+        words += word + "@" + name + ".CAT|";
+      }
+      std::ofstream(d + "/" + name + ".CAT", std::ios::binary) << file;
+      index += name + "|";
+    };
+    for (int c = 1; c <= 5; ++c) category("P" + std::to_string(c), kWordsPerCat);
+    category("Q", 7);
+    std::ofstream(d + "/CATEGORY.NDX", std::ios::binary) << index;
+    std::ofstream(d + "/WORD.NDX", std::ios::binary) << words;
+    std::atexit([] { std::filesystem::remove_all(SetsDir()); });
+    return d;
+  }();
+  return dir;
+}
+
+// generate --all over the first N words of "a b c d ...", each given CATS.
+std::vector<std::string> SetArgs(int n, const std::string& cats) {
+  std::vector<std::string> args = {"generate", "-d", SetsDir(), "--all"};
+  std::string sentence;
+  for (int w = 0; w < n; ++w) {
+    const std::string word(1, static_cast<char>('a' + w));
+    args.insert(args.end(), {"--word", word + "=" + cats});
+    sentence += (w > 0 ? " " : "") + word;
+  }
+  args.push_back(sentence);
+  return args;
+}
+
+struct ChildRun {
+  int status = -1;
+  std::string out;
+  long maxRssKb = 0;
+};
+
+// Runs the tool with ARGS, standard output read through a pipe, standard error dropped.
+ChildRun RunTool(std::vector<std::string> args) {
+  args.insert(args.begin(), TESSARIN_CATS_TOOL);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) std::abort();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  ChildRun run;
+  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeFds[1]);
+  char buf[1 << 14];
+  for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;)
+    run.out.append(buf, static_cast<size_t>(n));
+  ::close(pipeFds[0]);
+  if (spawned != 0) return run;
+  int status = 0;
+  struct rusage usage {};
+  if (::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status))
+    run.status = WEXITSTATUS(status);
+  run.maxRssKb = usage.ru_maxrss;
+  return run;
+}
+
+// Runs the tool on each iteration; fails the benchmark unless it succeeds and its output
+// passes CHECK. Reports the child's peak memory.
+template <typename Check>
+void TimeTool(benchmark::State& state, const std::vector<std::string>& args, Check check) {
+  long maxRss = 0;
+  for (auto _ : state) {
+    const ChildRun run = RunTool(args);
+    if (run.status != 0 || !check(run.out)) {
+      state.SkipWithError("the tool failed or wrote something else");
+      break;
+    }
+    maxRss = std::max(maxRss, run.maxRssKb);
+  }
+  state.counters["max_rss_kb"] = static_cast<double>(maxRss);
+}
+
+bool ThousandLines(const std::string& out) {
+  return std::count(out.begin(), out.end(), '\n') == 1000;
+}
+
+// --sample 1000 from 10^12 sentences, beside the same from 10^4: the time and the memory do
+// not grow with the set.
+void BM_Sample1000Of10To12(benchmark::State& state) {
+  std::vector<std::string> args = SetArgs(6, "P1,P2,P3,P4,Q");
+  args.insert(args.begin() + 4, {"--sample", "1000", "--seed", "1", "--format", "lines"});
+  TimeTool(state, args, ThousandLines);
+}
+
+void BM_Sample1000Of10To12_Baseline(benchmark::State& state) {
+  std::vector<std::string> args = SetArgs(2, "P1,P2,P3,P4,Q");
+  args.insert(args.begin() + 4, {"--sample", "1000", "--seed", "1", "--format", "lines"});
+  TimeTool(state, args, ThousandLines);
+}
+
+// --count of the largest set the limits allow (ten words, five categories of 23 words each),
+// exact, beside --count of a set of 24: the count costs nothing beside starting the program.
+void BM_CountLargest(benchmark::State& state) {
+  std::vector<std::string> args = SetArgs(10, "P1,P2,P3,P4,P5");
+  args.insert(args.begin() + 4, "--count");
+  TimeTool(state, args, [](const std::string& out) { return out == "441143507864991563776\n"; });
+}
+
+void BM_CountLargest_Baseline(benchmark::State& state) {
+  std::vector<std::string> args = SetArgs(1, "P1");
+  args.insert(args.begin() + 4, "--count");
+  TimeTool(state, args, [](const std::string& out) { return out == "24\n"; });
+}
+
+BENCHMARK(BM_Sample1000Of10To12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sample1000Of10To12_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountLargest_Baseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
