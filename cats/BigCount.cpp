@@ -1,6 +1,7 @@
 #include "cats/BigCount.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -137,12 +138,6 @@ std::strong_ordering operator<=>(const BigCount& a, const BigCount& b) {
   return std::strong_ordering::equal;
 }
 
-std::size_t BigCountHash::operator()(const BigCount& n) const {
-  std::uint64_t h = 0;
-  for (std::uint64_t limb : n.Limbs()) h = (h ^ limb) * 0x9E3779B97F4A7C15ULL + (h >> 29);
-  return static_cast<std::size_t>(h);
-}
-
 std::uint64_t SampleRandom::Next() {
   std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
@@ -181,4 +176,59 @@ BigCount SampleRandom::Below(const BigCount& m) {
       return rest;
     }
   }
+}
+
+namespace {
+
+struct WideHash {
+  std::size_t operator()(Wide n) const {
+    return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(n) ^
+                                      static_cast<std::uint64_t>(n >> 64) * 0x9E3779B97F4A7C15ULL);
+  }
+};
+
+struct BigCountHash {
+  std::size_t operator()(const BigCount& n) const {
+    std::uint64_t h = 0;
+    for (std::uint64_t limb : n.Limbs()) h = (h ^ limb) * 0x9E3779B97F4A7C15ULL + (h >> 29);
+    return static_cast<std::size_t>(h);
+  }
+};
+
+Wide ToWide(const BigCount& n) {
+  const std::vector<std::uint64_t>& parts = n.Limbs();
+  return parts.empty() ? 0 : parts.size() == 1 ? Wide{parts[0]} : (Wide{parts[1]} << 64) | parts[0];
+}
+
+BigCount FromWide(Wide n) {
+  return BigCount::FromLimbs({static_cast<std::uint64_t>(n), static_cast<std::uint64_t>(n >> 64)});
+}
+
+// Floyd's selection kept as KEY: 128-bit numbers while the set fits them (a large sample then
+// needs no memory of its own per index), else BigCount.
+template <typename Key, typename Hash, typename ToKey, typename FromKey>
+std::vector<BigCount> Floyd(const BigCount& size, std::uint64_t n, std::uint64_t seed, ToKey toKey,
+                            FromKey fromKey) {
+  SampleRandom random(seed);
+  std::unordered_set<Key, Hash> drawn;
+  drawn.reserve(n);
+  BigCount j = size - n;
+  for (std::uint64_t i = 0; i < n; ++i, ++j) {
+    const Key t = toKey(random.Below(j + 1));
+    drawn.insert(drawn.count(t) != 0 ? toKey(j) : t);
+  }
+  std::vector<Key> keys(drawn.begin(), drawn.end());
+  std::sort(keys.begin(), keys.end());
+  std::vector<BigCount> sample;
+  sample.reserve(keys.size());
+  for (const Key& k : keys) sample.push_back(fromKey(k));
+  return sample;
+}
+
+}  // namespace
+
+std::vector<BigCount> DrawSample(const BigCount& size, std::uint64_t n, std::uint64_t seed) {
+  if (size.Limbs().size() <= 2) return Floyd<Wide, WideHash>(size, n, seed, ToWide, FromWide);
+  auto same = [](const BigCount& k) { return k; };
+  return Floyd<BigCount, BigCountHash>(size, n, seed, same, same);
 }

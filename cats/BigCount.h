@@ -61,10 +61,6 @@ inline BigCount operator+(BigCount a, const BigCount& b) { return a += b; }
 inline BigCount operator-(BigCount a, const BigCount& b) { return a -= b; }
 inline BigCount operator*(BigCount a, std::uint64_t b) { return a *= b; }
 
-struct BigCountHash {
-  std::size_t operator()(const BigCount& n) const;
-};
-
 // The generator of --sample: SplitMix64, so that a seed gives the same draws on every machine
 // and with every standard library.
 //
@@ -83,3 +79,8 @@ class SampleRandom {
  private:
   std::uint64_t state_;
 };
+
+// N distinct indexes below SIZE (N < SIZE), every set of N equally likely, in rising order:
+// Floyd's selection, with the draws of SampleRandom(SEED). For j from SIZE - N to SIZE - 1,
+// t is drawn below j + 1 and kept, or j is kept when t already is.
+std::vector<BigCount> DrawSample(const BigCount& size, std::uint64_t n, std::uint64_t seed);

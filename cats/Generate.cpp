@@ -801,16 +801,7 @@ int RunGenerate(int argc, char** args) {
       told = Grouped(length.Decimal()) + " of " + told + " (shard " + std::to_string(o.shardK) +
              "/" + std::to_string(o.shardN) + ")";
     } else if (drawSample) {
-      // Floyd's draw: n distinct indexes, every set of n equally likely, in n draws.
-      SampleRandom random(o.seed);
-      std::unordered_set<BigCount, BigCountHash> drawn;
-      BigCount j = size - o.sampleSize;
-      for (std::uint64_t n = 0; n < o.sampleSize; ++n, ++j) {
-        BigCount t = random.Below(j + 1);
-        drawn.insert(drawn.count(t) != 0 ? j : std::move(t));
-      }
-      sample.assign(drawn.begin(), drawn.end());
-      std::sort(sample.begin(), sample.end());
+      sample = DrawSample(size, o.sampleSize, o.seed);
       told = Grouped(std::to_string(o.sampleSize)) + " of " + told + " (sample)";
     }
     if (o.unique) told += ", duplicates left out";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cats/BigCount.h"
 
@@ -123,6 +124,42 @@ TEST(SampleRandom, DrawsOfASeedArePinned) {
     SampleRandom random(c.seed);
     for (const auto& [below, draw] : c.draws)
       EXPECT_EQ(random.Below(Big(below)).Decimal(), draw) << "seed " << c.seed << ", m " << below;
+  }
+}
+
+// Floyd's selection of fixed seeds, in rising order, below 2^128 (128-bit keys) and from
+// 2^128 on (keys of any size).
+TEST(SampleRandom, SamplesOfASeedArePinned) {
+  const struct {
+    const char* size;
+    std::uint64_t n, seed;
+    std::vector<const char*> sample;
+  } cases[] = {
+      {"15", 4, 5, {"0", "2", "6", "9"}},
+      {"15", 14, 5, {"0", "1", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"}},
+      {"1000000000000000000000000000000",
+       3,
+       42,
+       {"30067299153913603305623353344", "173914861285560081843450792603",
+        "765277210856621310805113101062"}},
+      {k2To128,
+       2,
+       9,
+       {"232196006557297741543928818731175635554", "267058260863985007675733879881477949345"}},
+      {k3To200,
+       3,
+       42,
+       {"17205366748275669436178741441712401765274422421023277081118564663522882608312900068388"
+        "7485967931",
+        "25590302297150223629800863402696166446005174846414284677384041437283682936351808404852"
+        "6118793431",
+        "26083998247069210418379449726362234283508698887947881161837956173428046437778787921375"
+        "5691389934"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> got;
+    for (const BigCount& i : DrawSample(Big(c.size), c.n, c.seed)) got.push_back(i.Decimal());
+    EXPECT_EQ(got, std::vector<std::string>(c.sample.begin(), c.sample.end())) << c.size;
   }
 }
 
