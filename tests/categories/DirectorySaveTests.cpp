@@ -154,6 +154,28 @@ class DirectorySave : public cattest::CatDirTest {
     EXPECT_TRUE(QFile::exists(QString::fromStdString(dir_ + "/extra/inside.txt")));
   }
 
+  // The loaders, over and over until each of the two states has been seen often (the saves take
+  // their time: every file is synced): every call offers one of the two lists whole, for ALL and
+  // for "pear", with no box.
+  static void ExpectLoadersSeeOneOfTwoWhole(const std::vector<std::string>& listA,
+                                            const std::vector<std::string>& listB) {
+    int seenA = 0, seenB = 0;
+    for (int i = 0; i < 1000000 && (seenA < 30 || seenB < 30); ++i) {
+      testhooks::ClearMessageBoxes();
+      LoadAllCats();
+      const std::vector<std::string> all = Offered();
+      LoadMatchingCats("pear");
+      const std::vector<std::string> pear = Offered();
+      ASSERT_TRUE(all == listA || all == listB) << i;
+      ASSERT_TRUE(pear == listA || pear == listB) << i;
+      ASSERT_EQ(Captions(), std::vector<std::string>{}) << i;
+      (all == listA ? seenA : seenB)++;
+    }
+    EXPECT_GE(seenA, 30);
+    EXPECT_GE(seenB, 30);
+    std::printf("readers saw the first state %d times, the second %d times\n", seenA, seenB);
+  }
+
   // Runs the save of the edit in a child process that the seam ends at call k. Returns whether
   // it was ended there (false: the save had fewer calls and finished).
   bool SaveEndedAt(int k, bool noExchange) {
@@ -315,6 +337,91 @@ TEST_F(DirectorySave, ALargeSaveEndedAtRandomCallsLeavesOldOrNew) {
   }
 }
 
+// A process that saves two directories in turn, a then b then a..., from the moment it is
+// started until the test ends it (it never outlives the test). Started() returns once the
+// first save is done.
+class AlternatingSaver {
+ public:
+  // first: the files of a, as its save named them.
+  AlternatingSaver(const std::string& dir, const std::vector<Category>& a,
+                   const std::vector<Category>& b, const std::vector<std::string>& first)
+      : dir_(dir), a_(a), b_(b), first_(first) {}
+  ~AlternatingSaver() { Kill(); }
+
+  void Start() {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      ::close(ready[0]);
+      Loop(ready[1]);
+    }
+    ::close(ready[1]);
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);  // the saves have begun
+    ::close(ready[0]);
+  }
+
+  // Ends the saver; a saver that had stopped by itself (a save failed) is a failure.
+  void Stop() {
+    ASSERT_GT(pid_, 0);
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    const pid_t pid = pid_;
+    pid_ = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself: " << WEXITSTATUS(status);
+  }
+
+ private:
+  [[noreturn]] void Loop(int ready) {
+    std::vector<std::string> before = first_;
+    for (unsigned n = 0;; ++n) {
+      std::vector<Category> cats = n % 2 == 0 ? b_ : a_;
+      const catstore::SaveResult r = catstore::SaveCategoryDirectory(dir_, cats, before);
+      if (!r.ok) {
+        std::fprintf(stderr, "save failed: %s\n", r.failure.c_str());
+        ::_exit(3);
+      }
+      before.clear();
+      for (const Category& c : cats) before.push_back(c.file);
+      if (n == 0) (void)!::write(ready, "x", 1);
+    }
+  }
+  void Kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+
+  std::string dir_;
+  std::vector<Category> a_, b_;
+  std::vector<std::string> first_;
+  pid_t pid_ = 0;
+};
+
+// tessarin-cats check, list and match, each 40 times: clean, and one of the two lists whole.
+void ExpectToolSeesOneOfTwoWhole(const std::string& dir, const std::string& listA,
+                                 const std::string& listB) {
+  for (int i = 0; i < 40; ++i) {
+    for (const char* verb : {"check", "list", "match"}) {
+      SCOPED_TRACE(verb);
+      QProcess p;
+      QStringList args = {verb, QString::fromStdString(dir)};
+      if (std::string(verb) == "match") args << "pear";
+      p.start(QStringLiteral(TESSARIN_CATS_TOOL), args);
+      ASSERT_TRUE(FinishOrKill(p));
+      const std::string out = p.readAllStandardOutput().toStdString();
+      EXPECT_EQ(p.exitCode(), 0) << out << p.readAllStandardError().toStdString();
+      if (std::string(verb) != "check") {
+        EXPECT_TRUE(out == listA || out == listB) << out;
+      }
+    }
+  }
+}
+
 // Readers racing a process that saves two different directories in turn: every loader call and
 // every tessarin-cats command sees one of the two whole.
 TEST_F(DirectorySave, ReadersRacingSavesSeeOneStateWhole) {
@@ -323,83 +430,22 @@ TEST_F(DirectorySave, ReadersRacingSavesSeeOneStateWhole) {
   a[1].name = "TREES", a[1].words = {"oak", "pear"};
   b[0].name = "NUTS", b[0].words = {"hazel", "pearnut"};
   b[1].name = "BERRIES", b[1].words = {"rasp", "pearberry"};
+  std::vector<std::string> first;
   {
     std::vector<Category> cats = a;
     ASSERT_TRUE(catstore::SaveCategoryDirectory(dir_, cats, {}).ok);
+    for (const Category& c : cats) first.push_back(c.file);
   }
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t saver = ::fork();
-  if (saver == 0) {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // it never outlives the test
-    ::close(ready[0]);
-    std::vector<std::string> before = {"FRUIT.CAT", "TREES.CAT"};
-    for (unsigned n = 0;; ++n) {
-      std::vector<Category> cats = n % 2 == 0 ? b : a;
-      const catstore::SaveResult r = catstore::SaveCategoryDirectory(dir_, cats, before);
-      if (!r.ok) {
-        std::fprintf(stderr, "save failed: %s\n", r.failure.c_str());
-        ::_exit(3);
-      }
-      before = {cats[0].file, cats[1].file};
-      if (n == 0) (void)!::write(ready[1], "x", 1);
-    }
-  }
-  // Whichever way the test ends, the saver ends with it.
-  struct Stop {
-    pid_t pid;
-    ~Stop() {
-      if (pid <= 0) return;
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-  } stop{saver};
-  ::close(ready[1]);
-  char byte;
-  ASSERT_EQ(::read(ready[0], &byte, 1), 1);  // the saves have begun
-  ::close(ready[0]);
-
-  const std::vector<std::string> listA = {"FRUIT", "TREES"}, listB = {"NUTS", "BERRIES"};
+  AlternatingSaver saver(dir_, a, b, first);
+  ASSERT_NO_FATAL_FAILURE(saver.Start());
   std::strcpy(Directory, dir_.c_str());
-  int seenA = 0, seenB = 0;
-  // Until each state has been seen often (the saves take their time: every file is synced).
-  for (int i = 0; i < 1000000 && (seenA < 30 || seenB < 30); ++i) {
-    testhooks::ClearMessageBoxes();
-    LoadAllCats();
-    const std::vector<std::string> all = Offered();
-    LoadMatchingCats("pear");
-    const std::vector<std::string> pear = Offered();
-    ASSERT_TRUE(all == listA || all == listB) << i;
-    ASSERT_TRUE(pear == listA || pear == listB) << i;
-    ASSERT_EQ(Captions(), std::vector<std::string>{}) << i;
-    (all == listA ? seenA : seenB)++;
-  }
-  EXPECT_GE(seenA, 30);
-  EXPECT_GE(seenB, 30);
-  for (int i = 0; i < 40; ++i) {
-    for (const char* verb : {"check", "list", "match"}) {
-      QProcess p;
-      QStringList args = {verb, QString::fromStdString(dir_)};
-      if (std::string(verb) == "match") args << "pear";
-      p.start(QStringLiteral(TESSARIN_CATS_TOOL), args);
-      ASSERT_TRUE(FinishOrKill(p));
-      const std::string out = p.readAllStandardOutput().toStdString();
-      EXPECT_EQ(p.exitCode(), 0) << verb << ": " << out << p.readAllStandardError().toStdString();
-      if (std::string(verb) != "check") {
-        EXPECT_TRUE(out == "FRUIT\nTREES\n" || out == "NUTS\nBERRIES\n") << out;
-      }
-    }
-  }
-  ::kill(saver, SIGKILL);
-  int status = 0;
-  stop.pid = 0;
-  ASSERT_EQ(::waitpid(saver, &status, 0), saver);
-  EXPECT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself: " << WEXITSTATUS(status);
+  ASSERT_NO_FATAL_FAILURE(ExpectLoadersSeeOneOfTwoWhole({"FRUIT", "TREES"}, {"NUTS", "BERRIES"}));
+  ExpectToolSeesOneOfTwoWhole(dir_, "FRUIT\nTREES\n", "NUTS\nBERRIES\n");
+  saver.Stop();
   catstore::RemoveSaveLeftovers(dir_);
   EXPECT_EQ(Leftovers(), std::vector<std::string>{});
   const Cats view = View();
   EXPECT_TRUE(view == Contents(a) || view == Contents(b));
-  std::printf("readers saw the first state %d times, the second %d times\n", seenA, seenB);
 }
 
 // Links out of the directory: never read, never written through, named with where they point.
