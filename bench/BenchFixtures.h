@@ -124,6 +124,17 @@ inline void ReadBlocks(const std::string& path, bool whole) {
   ::close(fd);
 }
 
+// The least a lookup of the word index at path can do, into a buffer that holds the whole
+// index and is used again: one read of it and one memchr pass over it (for a byte it does not
+// hold).
+inline void FloorLookup(const std::string& path, std::vector<char>& buf) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) std::abort();
+  const ssize_t n = ::read(fd, buf.data(), buf.size());
+  ::close(fd);
+  benchmark::DoNotOptimize(std::memchr(buf.data(), 0x1A, n > 0 ? static_cast<size_t>(n) : 0));
+}
+
 // Words of 3 to 8 letters that no key of the directory matches: a text of them makes every
 // lookup read the whole word index and open nothing.
 inline std::vector<std::string> UnlistedWords(const CatDir& d, int count) {

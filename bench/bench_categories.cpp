@@ -5,8 +5,6 @@
 // the same first reads of the category files it opens). Prints each loader's time as a ratio
 // to its baseline and to its floor.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -71,11 +69,7 @@ void MatchingCatsFloor(benchmark::State& state, const bench::CatDir& d) {
   const std::string index = d.dir + "/WORD.NDX";
   std::vector<char> buf(bench::ReadAll(index).size() + 1);
   for (auto _ : state) {
-    const int fd = ::open(index.c_str(), O_RDONLY);
-    if (fd < 0) std::abort();
-    const ssize_t n = ::read(fd, buf.data(), buf.size());
-    ::close(fd);
-    benchmark::DoNotOptimize(std::memchr(buf.data(), 0x1A, n > 0 ? static_cast<size_t>(n) : 0));
+    bench::FloorLookup(index, buf);
     for (const std::string& cat : files) bench::ReadBlocks(cat, false);
   }
 }

@@ -9,7 +9,7 @@
 //
 // Find Word to Substitute runs from its command to its closing message beside a baseline that
 // makes the same GetMatchingCats calls, for the same words, alone: the difference is the
-// editor's work for the scan.
+// editor's work for the scan. Its floor is as many of the least lookups as it makes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -180,6 +180,15 @@ void FindWordBaseline(benchmark::State& state, const bench::CatDir& dir, const T
   if (CatArray[0][0] != '\0') state.SkipWithError("a word was listed");
 }
 
+// The same number of the least lookups (bench::FloorLookup), none of which opens a category
+// file: what the pass cannot do without.
+void FindWordFloor(benchmark::State& state, const bench::CatDir& dir, const Text& t) {
+  const std::string index = dir.dir + "/WORD.NDX";
+  std::vector<char> buf(bench::ReadAll(index).size() + 1);
+  for (auto _ : state)
+    for (size_t i = 0; i < t.wordTexts.size(); ++i) bench::FloorLookup(index, buf);
+}
+
 void Register() {
   const std::pair<const char*, int> sizes[] = {
       {"8K", 8 * 1024}, {"16K", 16 * 1024}, {"32K", 32766}};
@@ -214,6 +223,9 @@ void Register() {
       })->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark((name + "_Baseline").c_str(), [d, text](benchmark::State& s) {
         FindWordBaseline(s, *d, text);
+      })->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark((name + "_Floor").c_str(), [d, text](benchmark::State& s) {
+        FindWordFloor(s, *d, text);
       })->Unit(benchmark::kMillisecond);
     }
 }

@@ -143,13 +143,11 @@ bool Source::Adopt(int fd, long long size, Kind kind) {
     left_ = std::min(size, most);
     if (kind == Kind::CategoryFile) {
       if (!ReadWhole(left_)) err = error_;
-    } else if (!Fill()) {
-      err = error_;
     } else if (kind == Kind::WordIndex) {
       // Read whole, so that its encoding can be told from all of it when a key needs it.
-      ReadRest();
-      indexBytes_ = data_;
-      indexLength_ = len_;
+      if (!ReadIndex(left_)) err = error_;
+    } else if (!Fill()) {
+      err = error_;
     }
   }
   if (err != 0 || kind == Kind::CategoryFile) {
@@ -187,6 +185,61 @@ bool Source::Fill() {
   left_ -= n;
   return true;
 }
+
+namespace {
+
+// The buffer a word index is read into, kept for the next index the thread reads: a lookup
+// reads the whole index for every word it looks up (a pass over a text makes thousands), and
+// a new buffer of that size each time costs a good part of the read. One Source holds it at a
+// time; another one open meanwhile reads into a buffer of its own.
+struct IndexBuffer {
+  std::unique_ptr<unsigned char[]> bytes;
+  long long size = 0;
+  bool lent = false;
+};
+thread_local IndexBuffer indexBuffer;
+
+}  // namespace
+
+// A word index is read whole, in one read of its size (at most kWordIndexMax) where the system
+// gives it all at once. A read that fails before any byte fails the open; one that fails later,
+// or a file that shrank, ends the file there.
+bool Source::ReadIndex(long long size) {
+  unsigned char* bytes;
+  IndexBuffer& buffer = indexBuffer;
+  if (!buffer.lent) {
+    if (buffer.size < size + 1) {
+      buffer.bytes.reset(new unsigned char[static_cast<size_t>(size + 1)]);
+      buffer.size = size + 1;
+    }
+    buffer.lent = lent_ = true;
+    bytes = buffer.bytes.get();
+  } else {
+    whole_.reset(new unsigned char[static_cast<size_t>(size + 1)]);
+    bytes = whole_.get();
+  }
+  long long got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd_, bytes + got, static_cast<size_t>(size - got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && got == 0) {
+      error_ = errno != 0 ? errno : EIO;
+      return false;
+    }
+    if (n <= 0) break;
+    got += n;
+  }
+  left_ = 0;
+  data_ = indexBytes_ = bytes;
+  pos_ = 0;
+  len_ = indexLength_ = static_cast<int>(got);
+  ended_ = true;
+  return true;
+}
+
+void Source::GiveBackIndexBuffer() { indexBuffer.lent = false; }
+
+bool Source::IsFileAt(const char* path) const { return fd_ >= 0 && PathLeadsTo(path, fd_); }
 
 void Source::ReadRest() {
   if (ended_ || fd_ < 0) return;

@@ -61,6 +61,7 @@ class Source {
   Source& operator=(const Source&) = delete;
   ~Source() {
     if (fd_ >= 0) ::close(fd_);
+    if (lent_) GiveBackIndexBuffer();
   }
 
   // Opens a program path (mapped) as a file of the given kind. False, with errno set, when it
@@ -101,6 +102,9 @@ class Source {
   // once, from the whole file, the first time it is asked).
   bool KeyInWindows1252(const char* key, int n);
 
+  // Whether the program path path leads to the file open here (see PathLeadsTo).
+  bool IsFileAt(const char* path) const;
+
   // The file holds more than is read of it (its format's most).
   bool CutAtLimit() const { return cut_; }
   // A category file that was read as Windows-1252.
@@ -110,6 +114,8 @@ class Source {
   bool Adopt(int fd, long long size, Kind kind);
   bool Fill();
   bool ReadWhole(long long size);
+  bool ReadIndex(long long size);
+  void GiveBackIndexBuffer();
 
   int fd_ = -1;
   long long left_ = 0;  // bytes still to be read from fd_
@@ -125,6 +131,7 @@ class Source {
   const unsigned char* indexBytes_ = nullptr;  // a word index, whole
   int indexLength_ = 0;
   int indexUtf8_ = -1;  // not yet told
+  bool lent_ = false;   // data_ is the thread's index buffer
 };
 
 // The length of the well-formed UTF-8 sequence that starts the n bytes at s with a byte of

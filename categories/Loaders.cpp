@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -217,20 +218,37 @@ CategoryCount CountAllCats(const char* directory) {
   return result;
 }
 
-bool LoadMatchingCats(const char* selText, bool wholeWord) {
+namespace {
+
+// What one try of a lookup came to.
+enum class Lookup { Done, IndexFailed, TryHeld };
+
+// A lookup of LoadMatchingCats. The word index and its category files must come from one
+// state of the directory, so that a save that replaces the directory meanwhile is seen whole
+// or not at all; a save makes a new directory and exchanges it with the old one (see
+// DirectorySave.h). With held, they are opened in the directory held open (OpenDirectory),
+// which the save then leaves in place until the lookup ends. Holding it costs about what the
+// read of a small index does, and most lookups (those of a text's words) open no category
+// file, so a directory given as an absolute path is first looked in by the files' paths, with
+// nothing told: when a category file cannot be opened, or the index is no longer the one at
+// its path after the category files were opened (the directory was replaced in between), the
+// lookup is to be made again, held (TryHeld), and tells what it meets.
+Lookup MatchCats(const char* selText, bool wholeWord, bool held) {
   const int dirLen = DirLength(Directory);
-  // The word index and its category files are opened in the one directory, so a save that
-  // replaces the directory meanwhile is seen whole or not at all.
-  const OpenDirectory dir(Directory, static_cast<size_t>(dirLen));
+  std::optional<OpenDirectory> dir;
+  if (held) dir.emplace(Directory, static_cast<size_t>(dirLen));
   std::snprintf(MatchPath, sizeof MatchPath, "%.*s\\WORD.NDX", dirLen, Directory);
+  char indexPath[sizeof MatchPath];
+  std::memcpy(indexPath, MatchPath, sizeof MatchPath);
   Source in;
-  if (!in.Open(dir, MatchPath + dirLen + 1, MatchPath, Kind::WordIndex)) {
+  if (!(dir ? in.Open(*dir, MatchPath + dirLen + 1, MatchPath, Kind::WordIndex)
+            : in.Open(MatchPath, Kind::WordIndex))) {
     // An earlier command's list must not be offered as this word's categories.
     const int error = errno;
     for (auto& entry : CatArray) entry[0] = '\0';
     std::snprintf(MatchMsg, sizeof MatchMsg, "Couldn't Open File.  %s", OpenErrorText(error));
     MessageBox(nullptr, MatchMsg, ShownPath(MatchPath).c_str(), kMessageStyle);
-    return false;
+    return Lookup::IndexFailed;
   }
   for (auto& entry : CatArray) entry[0] = '\0';
 
@@ -243,6 +261,7 @@ bool LoadMatchingCats(const char* selText, bool wholeWord) {
   catread::WordIndexParser entries(in);
   const catread::KeyProbe probe = catread::ProbeFor(word);
   int k = 0;
+  bool opened = false;  // a category file was opened
   while (k < kCatCount) {
     {
       const unsigned char* rest;
@@ -265,12 +284,15 @@ bool LoadMatchingCats(const char* selText, bool wholeWord) {
     MakeText(MatchFile, n, sizeof MatchFile);
     std::snprintf(MatchPath, sizeof MatchPath, "%.*s\\%s", dirLen, Directory, MatchFile);
     Source cat;
-    if (!OpenIndexedFile(cat, dir, MatchPath, MatchPath + dirLen + 1, MatchFile)) {
+    if (!(dir ? OpenIndexedFile(cat, *dir, MatchPath, MatchPath + dirLen + 1, MatchFile)
+              : OpenIndexedFile(cat, MatchPath, MatchFile))) {
+      if (!dir) return Lookup::TryHeld;
       // The matches before it stay and are offered: the commands go on with them.
       std::snprintf(MatchMsg, sizeof MatchMsg, "Couldn't Open File. %s", OpenErrorText(errno));
       MessageBox(nullptr, MatchMsg, ShownPath(MatchPath).c_str(), kMessageStyle);
       break;
     }
+    opened = true;
     CategoryFileParser file(cat);
     ReadDisplayName(file, CatArray[k]);
     if (wholeWord && !CategoryWordsHold(file, word)) {
@@ -279,7 +301,17 @@ bool LoadMatchingCats(const char* selText, bool wholeWord) {
     }
     ++k;
   }
-  return true;
+  if (!dir && opened && !in.IsFileAt(indexPath)) return Lookup::TryHeld;
+  return Lookup::Done;
+}
+
+}  // namespace
+
+bool LoadMatchingCats(const char* selText, bool wholeWord) {
+  Lookup result = Lookup::TryHeld;
+  if (Directory[0] == '/') result = MatchCats(selText, wholeWord, false);
+  if (result == Lookup::TryHeld) result = MatchCats(selText, wholeWord, true);
+  return result != Lookup::IndexFailed;
 }
 
 bool OldShortCatName(const char* displayName, char* out) {

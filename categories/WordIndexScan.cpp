@@ -67,62 +67,148 @@ bool Candidate(const unsigned char* p, int q, const KeyProbe& probe) {
   return LeftToExactReader(c) || (p[q - 1] == '|' && (c == probe.lower || c == probe.upper));
 }
 
-int Tail(const unsigned char* p, int n, int from, const KeyProbe& probe) {
-  for (int q = from; q < n; ++q)
+// The candidates of p[from, to), in order, judged; -1 when none is to be read.
+int Bytewise(const unsigned char* p, int n, int from, int to, const KeyProbe& probe) {
+  for (int q = from; q < to; ++q)
     if (Candidate(p, q, probe))
       if (const int at = Judge(p, n, q, probe); at >= 0) return at;
-  return n;
+  return -1;
 }
 
 #if TESSARIN_SCAN_X86
-// 32 bytes a step: the candidates are the bytes left to the exact reader (c + 1, wrapping,
-// is at most 0x20) and the bytes equal to the probe's whose byte before is a '|'.
+// The vector forms take a step of 128 or 256 bytes, and most steps end with one look: whether
+// any of its bytes may be a candidate (Candidate) that Judge would not turn down at once. Such
+// a byte is one of 0x80 or more or a control byte (a signed byte below 0x20), or a byte behind
+// a '|' that is the probe's first letter in either case (compared with 0x20 set) and whose next
+// byte is the word's second (the same way). A key that MayMatch accepts shows so, or its second
+// byte is one of 0x80 or more or a control byte, which shows itself: the step that holds it is
+// then looked at from the byte before it. An index of plain entries has a few such steps for a
+// word (the keys that begin with its first two letters), so the pass goes at about the speed
+// of its loads. A step that shows one is looked at again with the candidates exactly (the
+// bytes left to the exact reader, the probe's first bytes behind a '|'), which Judge takes in
+// order.
+
+// Judges the byte before a step that shows a candidate, then the exact candidates of the step
+// (a bit each in the masks, from at); -1 when none is to be read.
+template <typename Mask, typename Exact>
+int JudgeStep(const unsigned char* p, int n, int at, int step, const KeyProbe& probe, Exact exact) {
+  if (at > 1 && Candidate(p, at - 1, probe))
+    if (const int q = Judge(p, n, at - 1, probe); q >= 0) return q;
+  constexpr int kLane = 8 * sizeof(Mask);
+  for (int k = at; k < at + step; k += kLane)
+    for (Mask mask = exact(p + k); mask != 0; mask &= mask - 1)
+      if (const int q = Judge(p, n, k + __builtin_ctzll(mask), probe); q >= 0) return q;
+  return -1;
+}
+
+#define TESSARIN_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+// The probe's bytes in every lane.
+struct Avx2Probe {
+  __m256i bar, space, one, lower, upper, first, secondOr, second;
+};
+
+TESSARIN_AVX2 __m256i Set32(int c) { return _mm256_set1_epi8(static_cast<char>(c)); }
+
+TESSARIN_AVX2 __m256i Load32(const unsigned char* at) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+// The look at the 32 bytes at at: a lane is set where a byte may be a candidate.
+TESSARIN_AVX2 __m256i MayHold32(const Avx2Probe& v, const unsigned char* at) {
+  const __m256i x = Load32(at);
+  const __m256i key = _mm256_and_si256(_mm256_cmpeq_epi8(Load32(at - 1), v.bar),
+                                       _mm256_cmpeq_epi8(_mm256_or_si256(x, v.space), v.first));
+  const __m256i more = _mm256_cmpeq_epi8(_mm256_or_si256(Load32(at + 1), v.secondOr), v.second);
+  return _mm256_or_si256(_mm256_and_si256(key, more), _mm256_cmpgt_epi8(v.space, x));
+}
+
+// The candidates of the 32 bytes at at exactly, a bit each: the bytes left to the exact reader
+// (c + 1, wrapping, is at most 0x20) and the probe's first bytes behind a '|'.
+TESSARIN_AVX2 unsigned Candidates32(const Avx2Probe& v, const unsigned char* at) {
+  const __m256i x = Load32(at);
+  const __m256i shifted = _mm256_add_epi8(x, v.one);
+  const __m256i special = _mm256_cmpeq_epi8(_mm256_min_epu8(shifted, v.space), shifted);
+  const __m256i firstByte =
+      _mm256_or_si256(_mm256_cmpeq_epi8(x, v.lower), _mm256_cmpeq_epi8(x, v.upper));
+  const __m256i key = _mm256_and_si256(firstByte, _mm256_cmpeq_epi8(Load32(at - 1), v.bar));
+  return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(special, key)));
+}
+
 __attribute__((target("avx2"))) int ScanAvx2(const unsigned char* p, int n, const KeyProbe& probe) {
-  const __m256i one = _mm256_set1_epi8(1);
-  const __m256i space = _mm256_set1_epi8(0x20);
-  const __m256i bar = _mm256_set1_epi8('|');
-  const __m256i lower = _mm256_set1_epi8(static_cast<char>(probe.lower));
-  const __m256i upper = _mm256_set1_epi8(static_cast<char>(probe.upper));
+  const Avx2Probe v{Set32('|'),
+                    Set32(0x20),
+                    Set32(1),
+                    Set32(probe.lower),
+                    Set32(probe.upper),
+                    Set32(probe.lower | 0x20),
+                    Set32(probe.secondOr),
+                    Set32(probe.second)};
+  const auto exact = [&v](const unsigned char* at) __attribute__((target("avx2"))) {
+    return Candidates32(v, at);
+  };
+  constexpr int kStep = 128;
+  // A step's last byte is followed by the next step's first: a step is taken only when that
+  // byte is there.
   int i = 1;
-  for (; i + 32 <= n; i += 32) {
-    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-    const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i - 1));
-    const __m256i shifted = _mm256_add_epi8(x, one);
-    const __m256i special = _mm256_cmpeq_epi8(_mm256_min_epu8(shifted, space), shifted);
-    const __m256i first = _mm256_or_si256(_mm256_cmpeq_epi8(x, lower), _mm256_cmpeq_epi8(x, upper));
-    const __m256i hit =
-        _mm256_or_si256(special, _mm256_and_si256(first, _mm256_cmpeq_epi8(before, bar)));
-    for (unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hit)); mask != 0;
-         mask &= mask - 1)
-      if (const int at = Judge(p, n, i + __builtin_ctz(mask), probe); at >= 0) return at;
+  for (; i + kStep < n; i += kStep) {
+    const __m256i any =
+        _mm256_or_si256(_mm256_or_si256(MayHold32(v, p + i), MayHold32(v, p + i + 32)),
+                        _mm256_or_si256(MayHold32(v, p + i + 64), MayHold32(v, p + i + 96)));
+    if (_mm256_testz_si256(any, any)) continue;
+    if (const int at = JudgeStep<unsigned>(p, n, i, kStep, probe, exact); at >= 0) return at;
   }
-  return Tail(p, n, i, probe);
+  const int at = Bytewise(p, n, i > 1 ? i - 1 : i, n, probe);
+  return at >= 0 ? at : n;
 }
 
-// The same 16 bytes a step, with what every x86-64 processor has.
-int ScanSse2(const unsigned char* p, int n, const KeyProbe& probe) {
-  const __m128i one = _mm_set1_epi8(1);
-  const __m128i space = _mm_set1_epi8(0x20);
-  const __m128i bar = _mm_set1_epi8('|');
-  const __m128i lower = _mm_set1_epi8(static_cast<char>(probe.lower));
-  const __m128i upper = _mm_set1_epi8(static_cast<char>(probe.upper));
-  int i = 1;
-  for (; i + 16 <= n; i += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
-    const __m128i shifted = _mm_add_epi8(x, one);
-    const __m128i special = _mm_cmpeq_epi8(_mm_min_epu8(shifted, space), shifted);
-    const __m128i first = _mm_or_si128(_mm_cmpeq_epi8(x, lower), _mm_cmpeq_epi8(x, upper));
-    const __m128i hit = _mm_or_si128(special, _mm_and_si128(first, _mm_cmpeq_epi8(before, bar)));
-    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask != 0; mask &= mask - 1)
-      if (const int at = Judge(p, n, i + __builtin_ctz(mask), probe); at >= 0) return at;
-  }
-  return Tail(p, n, i, probe);
-}
+// With 64-byte vectors the bytes are compared once each, and the look is made on the masks:
+// a bit each for the bars, the probe's first letter, the word's second and the bytes of 0x80
+// or more or control bytes. The bit of a key start at j needs a bar at j - 1 and the second
+// letter at j + 1, so the masks of a vector give the key starts one byte behind it (from its
+// first byte - 1), with the masks of the vector before; the step that shows one is judged from
+// that byte on.
+#define TESSARIN_AVX512 __attribute__((target("avx512f,avx512bw"), always_inline)) inline
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+TESSARIN_AVX512 __m512i Set64(int c) { return _mm512_set1_epi8(static_cast<char>(c)); }
+
+__attribute__((target("avx512f,avx512bw"))) int ScanAvx512(const unsigned char* p, int n,
+                                                           const KeyProbe& probe) {
+  const __m512i bar = Set64('|');
+  const __m512i space = Set64(0x20);
+  const __m512i first = Set64(probe.lower | 0x20);
+  const __m512i second = Set64(probe.second);
+  // An empty word lets any byte through as the second (see ProbeFor).
+  const unsigned long long anySecond = probe.secondOr == 0xFF ? ~0ULL : 0;
+  const __m512i one = Set64(1);
+  const __m512i lower = Set64(probe.lower);
+  const __m512i upper = Set64(probe.upper);
+  unsigned long long bars = 0;  // the masks of the vector before
+  unsigned long long firsts = 0;
+  int i = 1;
+  for (; i + 64 <= n; i += 64) {
+    const __m512i x = _mm512_loadu_si512(p + i);
+    const __m512i folded = _mm512_or_si512(x, space);
+    const unsigned long long b = _mm512_cmpeq_epi8_mask(x, bar);
+    const unsigned long long f = _mm512_cmpeq_epi8_mask(folded, first);
+    const unsigned long long s = _mm512_cmpeq_epi8_mask(folded, second) | anySecond;
+    const unsigned long long other = _mm512_cmplt_epi8_mask(x, space);
+    const unsigned long long barBefore = (b << 1) | (bars >> 63);
+    const unsigned long long starts = ((b << 2) | (bars >> 62)) & ((f << 1) | (firsts >> 63)) & s;
+    bars = b;
+    firsts = f;
+    if ((starts | other) == 0) continue;
+    // The exact candidates from the byte before the vector on.
+    if (i > 1 && Candidate(p, i - 1, probe))
+      if (const int at = Judge(p, n, i - 1, probe); at >= 0) return at;
+    const unsigned long long special = _mm512_cmple_epu8_mask(_mm512_add_epi8(x, one), space);
+    const unsigned long long firstByte =
+        _mm512_cmpeq_epi8_mask(x, lower) | _mm512_cmpeq_epi8_mask(x, upper);
+    for (unsigned long long mask = special | (firstByte & barBefore); mask != 0; mask &= mask - 1)
+      if (const int at = Judge(p, n, i + __builtin_ctzll(mask), probe); at >= 0) return at;
+  }
+  const int at = Bytewise(p, n, i > 1 ? i - 1 : i, n, probe);
+  return at >= 0 ? at : n;
 }
 #endif
 
@@ -153,24 +239,58 @@ KeyProbe ProbeFor(const char* word) {
     probe.lower = Fold(c);
     probe.upper = probe.lower >= 'a' && probe.lower <= 'z' ? probe.lower - 'a' + 'A' : probe.lower;
   }
+  // The byte after a key's first that the word lets through: its second byte, or the '@' that
+  // ends a key of one character. An empty word lets any through (its key has no second byte).
+  const unsigned char w1 = static_cast<unsigned char>(probe.word[c == '\0' ? 0 : 1]);
+  probe.secondOr = c == '\0' ? 0xFF : 0x20;
+  probe.second = c == '\0' ? 0xFF : static_cast<unsigned char>((w1 == '\0' ? '@' : w1) | 0x20);
   return probe;
 }
 
-int NextEntryToRead(const unsigned char* p, int n, const KeyProbe& probe) {
+bool ScanFormRuns(ScanForm form) {
+  switch (form) {
+#if TESSARIN_SCAN_X86
+    case ScanForm::Avx512: {
+      static const bool runs =
+          __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+      return runs;
+    }
+    case ScanForm::Avx2: {
+      static const bool runs = __builtin_cpu_supports("avx2");
+      return runs;
+    }
+#else
+    case ScanForm::Avx512:
+    case ScanForm::Avx2:
+      return false;
+#endif
+    case ScanForm::Bytewise:
+      return true;
+  }
+  return false;
+}
+
+int NextEntryToRead(const unsigned char* p, int n, const KeyProbe& probe, ScanForm form) {
   if (n <= 0) return 0;
   // The key at p[0] is a candidate by itself.
   if (LeftToExactReader(p[0]) || MayMatch(p, n, 0, probe)) return 0;
 #if TESSARIN_SCAN_X86
-  return HasAvx2() ? ScanAvx2(p, n, probe) : ScanSse2(p, n, probe);
-#else
-  return Tail(p, n, 1, probe);
+  if (form == ScanForm::Avx512 && ScanFormRuns(form)) return ScanAvx512(p, n, probe);
+  if (form != ScanForm::Bytewise && ScanFormRuns(ScanForm::Avx2)) return ScanAvx2(p, n, probe);
 #endif
+  const int at = Bytewise(p, n, 1, n, probe);
+  return at >= 0 ? at : n;
+}
+
+int NextEntryToRead(const unsigned char* p, int n, const KeyProbe& probe) {
+  static const ScanForm best = ScanFormRuns(ScanForm::Avx512) ? ScanForm::Avx512
+                               : ScanFormRuns(ScanForm::Avx2) ? ScanForm::Avx2
+                                                              : ScanForm::Bytewise;
+  return NextEntryToRead(p, n, probe, best);
 }
 
 int NextEntryToReadBytewise(const unsigned char* p, int n, const KeyProbe& probe) {
-  if (n <= 0) return 0;
-  if (LeftToExactReader(p[0]) || MayMatch(p, n, 0, probe)) return 0;
-  return Tail(p, n, 1, probe);
+  return NextEntryToRead(p, n, probe, ScanForm::Bytewise);
 }
 
 }  // namespace catread

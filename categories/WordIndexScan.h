@@ -13,6 +13,10 @@ namespace catread {
 struct KeyProbe {
   unsigned char lower;
   unsigned char upper;
+  // The byte after the first that a key must have to be looked at (compared with 0x20 set, as
+  // the letters of both cases are; any byte for an empty word, whose key has none).
+  unsigned char secondOr;
+  unsigned char second;
   char word[5];  // the word's first four bytes, terminated (shorter when the word is)
 };
 
@@ -39,5 +43,12 @@ int NextEntryToRead(const unsigned char* p, int n, const KeyProbe& probe);
 
 // The same, one byte at a time: the reference the fast pass is checked against.
 int NextEntryToReadBytewise(const unsigned char* p, int n, const KeyProbe& probe);
+
+// The forms of the pass: with 64-byte and 32-byte vectors where the processor has them, and
+// byte by byte. NextEntryToRead takes the first that runs; each gives the same answers.
+enum class ScanForm { Avx512, Avx2, Bytewise };
+bool ScanFormRuns(ScanForm form);
+// The pass in the given form (or, when it does not run here, the next that does).
+int NextEntryToRead(const unsigned char* p, int n, const KeyProbe& probe, ScanForm form);
 
 }  // namespace catread

@@ -102,8 +102,8 @@ inline std::vector<std::string> Matches(const std::string& index, const char* wo
   return found;
 }
 
-// Whether the fast pass, and its bytewise form at every key start the exact reader reaches,
-// agree with the exact reader on this index and word. why says what differed.
+// Whether the fast pass, and each of its forms beside the bytewise one at every key start the
+// exact reader reaches, agree with the exact reader on this index and word. why says what differed.
 inline bool Agree(const std::string& index, const char* word, std::string& why) {
   if (Matches(index, word, true) != Matches(index, word, false)) {
     why = "the fast pass found other entries than the exact reader";
@@ -115,10 +115,14 @@ inline bool Agree(const std::string& index, const char* word, std::string& why) 
   ExactReader in(index);
   for (;;) {
     const int at = in.pos();
-    if (catread::NextEntryToRead(bytes + at, n - at, probe) !=
-        catread::NextEntryToReadBytewise(bytes + at, n - at, probe)) {
-      why = "the pass and its bytewise form differ at offset " + std::to_string(at);
-      return false;
+    const int expected = catread::NextEntryToReadBytewise(bytes + at, n - at, probe);
+    for (const catread::ScanForm form : {catread::ScanForm::Avx512, catread::ScanForm::Avx2}) {
+      if (catread::ScanFormRuns(form) &&
+          catread::NextEntryToRead(bytes + at, n - at, probe, form) != expected) {
+        why = std::string("the pass with ") + (form == catread::ScanForm::Avx512 ? "64" : "32") +
+              "-byte vectors and its bytewise form differ at offset " + std::to_string(at);
+        return false;
+      }
     }
     std::string key;
     if (!in.Key(key)) return true;

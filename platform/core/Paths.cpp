@@ -331,6 +331,19 @@ int OpenMappedForReading(const char* path, long long* size) {
   return RegularFileOnly(fd, size);
 }
 
+bool PathLeadsTo(const char* path, int fd) {
+  char direct[4096];
+  struct stat there;
+  struct stat mine;
+  if (!DirectPath(path, direct, sizeof direct) || ::fstat(fd, &mine) != 0) return false;
+  if (::stat(direct, &there) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) return false;
+    const std::string mapped = MapPath(path);
+    if (mapped == direct || ::stat(mapped.c_str(), &there) != 0) return false;
+  }
+  return mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+}
+
 int OpenForReading(const char* path, struct stat* st) {
   return RegularFileOnly(::open(path, kReadFlags), nullptr, st);
 }

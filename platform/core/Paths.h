@@ -55,6 +55,10 @@ FILE* OpenMapped(const char* path, const char* mode);
 // size is given, or -1 with errno set.
 int OpenMappedForReading(const char* path, long long* size = nullptr);
 
+// Whether a program path, found as OpenMappedForReading finds it, leads to the file open as fd
+// (the same device and inode).
+bool PathLeadsTo(const char* path, int fd);
+
 struct stat;
 
 // Opens a path on disk exactly as written (no "\" and no matching of names) for reading, as

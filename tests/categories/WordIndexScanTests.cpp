@@ -70,6 +70,39 @@ TEST(WordIndexScan, FindsTheExactReadersEntries) {
   }
 }
 
+// The vector forms look at a key start with its bar before and its second byte after it, which
+// may lie in the vector or step before or after: a matching key is placed at every offset
+// across several of them, with a second byte of each kind the pass treats in its own way.
+TEST(WordIndexScan, FindsAKeyAtEveryOffset) {
+  const struct {
+    const char* what;
+    std::string key;
+    const char* word;
+  } kKeys[] = {
+      {"a second letter", "pear", "pear"},
+      {"a second byte beyond ASCII",
+       "p\xC3\xA9"
+       "ar",
+       "p\xC3\xA9"
+       "ar"},
+      {"a carriage return as the second byte", "p\rear", "pear"},
+      {"a key of one letter", "p", "p"},
+  };
+  for (const auto& k : kKeys) {
+    SCOPED_TRACE(k.what);
+    for (int offset = 4; offset < 300; ++offset) {
+      // Entries "zz@Z|" and one of more 'z's before the key, which starts at offset.
+      std::string index;
+      while (static_cast<int>(index.size()) + 9 <= offset) index += "zz@Z|";
+      index += std::string(static_cast<size_t>(offset - 3) - index.size(), 'z') + "@Z|";
+      index += k.key + "@A.CAT|" + Filler(8);
+      std::string why;
+      ASSERT_TRUE(scancheck::Agree(index, k.word, why)) << why << " at offset " << offset;
+      ASSERT_EQ(scancheck::Matches(index, k.word, true), Names{"A.CAT"}) << offset;
+    }
+  }
+}
+
 // Indexes of short fields drawn from the separators, the bytes handed over, letters of both
 // cases and bytes of other characters, looked up for words taken from them.
 TEST(WordIndexScan, AgreesWithTheExactReaderOnGeneratedIndexes) {
