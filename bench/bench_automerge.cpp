@@ -6,14 +6,27 @@
 // generator makes (each category file opened, read to its end and closed as many times as the
 // generator loads it) and writes the same bytes through the same helper. Prints each
 // generator's time as a ratio to its baseline.
+//
+// The ratios of whole benchmarks are at the mercy of the shared machine: the generator's
+// repetitions and the baseline's run seconds apart, and a write that waits for the disk, or a
+// process that waits for a processor, makes one of them slower by more than the generator's
+// own work. The paired items (BM_*AutoMerge_Paired) are the measure of the aim: in each of ten
+// outer repetitions the generator and its baseline run alternately, five times each, on the
+// same warm files, and the fastest of each counts (a disturbance makes a run slower, never
+// faster); each outer repetition gives one ratio, and the run ends with how many of the ten
+// were at most 1.3x, in real time (the write's wait for the disk counted, as the command waits
+// for it) and in processor time (the waits left out of both).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <QApplication>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -135,7 +148,7 @@ TTestWindow* window = nullptr;
 
 // One run of a generator as the command makes it: the records into the command's output
 // stream, then one atomic write of its bytes. Returns the bytes written.
-size_t RunGenerator(bool complex, const Fixture& f) {
+size_t RunGenerator(bool complex, const Fixture& f, void (*between)() = nullptr) {
   window->MergeFile = OpenMergeOutput();
   if (window->MergeFile == nullptr) std::abort();
   if (complex) window->DoComplexAutoMerge();
@@ -144,6 +157,7 @@ size_t RunGenerator(bool complex, const Fixture& f) {
   int err = 0;
   if (!CloseMergeOutput(window->MergeFile, bytes, err)) std::abort();
   window->MergeFile = nullptr;
+  if (between != nullptr) between();
   std::string reason;
   if (!WriteFileAtomically(f.output, bytes, reason)) std::abort();
   const size_t size = bytes.size();
@@ -179,6 +193,15 @@ void ReadWhole(const std::string& path) {
   ::close(fd);
 }
 
+// Every read the generator makes, then one write of its output.
+void BaselineOnce(const std::vector<std::string>& reads, const std::string& bytes,
+                  const std::string& output, void (*between)() = nullptr) {
+  for (const std::string& path : reads) ReadWhole(path);
+  if (between != nullptr) between();
+  std::string reason;
+  if (!WriteFileAtomically(output, bytes, reason)) std::abort();
+}
+
 void Baseline(benchmark::State& state, bool complex) {
   const Fixture& f = Categories();
   if (complex) ChooseComplex();
@@ -187,10 +210,93 @@ void Baseline(benchmark::State& state, bool complex) {
   RunGenerator(complex, f);
   const std::string bytes = bench::ReadAll(f.output);
   state.counters["reads"] = static_cast<double>(reads.size());
+  for (auto _ : state) BaselineOnce(reads, bytes, f.output);
+}
+
+constexpr int kInner = 10;    // alternated runs of each per outer repetition
+constexpr double kAim = 1.3;  // the generator's time at most this times its baseline's
+struct PairedRatios {
+  std::vector<double> real, cpu;  // one per outer repetition
+};
+std::map<std::string, PairedRatios> paired;
+
+// A moment in real and in processor time (this thread's, the kernel's work for it included).
+struct Moment {
+  double real = 0, cpu = 0;
+  static Moment Now() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    const auto r = std::chrono::steady_clock::now().time_since_epoch();
+    return {std::chrono::duration<double>(r).count(),
+            static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9};
+  }
+};
+
+// The least time seen of a phase, in real and in processor time.
+struct Least {
+  double real = 1e9, cpu = 1e9;
+  void Keep(const Moment& from, const Moment& to) {
+    real = std::min(real, to.real - from.real);
+    cpu = std::min(cpu, to.cpu - from.cpu);
+  }
+};
+
+Moment split;  // where a run's first phase ends and its write begins
+
+void Paired(benchmark::State& state, bool complex, size_t records, const char* name) {
+  const Fixture& f = Categories();
+  if (complex) ChooseComplex();
+  else ChooseSimple();
+  const std::vector<std::string> reads = complex ? ComplexReads(f) : SimpleReads(f);
+  RunGenerator(complex, f);
+  const std::string bytes = bench::ReadAll(f.output);
+  if (Records(bytes) != records) state.SkipWithError("wrong record count");
+  BaselineOnce(reads, bytes, f.output);  // both start warm
+  const auto mark = [] { split = Moment::Now(); };
   for (auto _ : state) {
-    for (const std::string& path : reads) ReadWhole(path);
-    std::string reason;
-    if (!WriteFileAtomically(f.output, bytes, reason)) std::abort();
+    // Each run in two phases: the generator's records (or the baseline's reads), then the
+    // write, which is the same for both: the least of each phase counts, and the least write
+    // of all twenty runs is the write of both.
+    Least generate, read, write;
+    for (int i = 0; i < kInner; ++i) {
+      Moment start = Moment::Now();
+      RunGenerator(complex, f, mark);
+      Moment end = Moment::Now();
+      generate.Keep(start, split);
+      write.Keep(split, end);
+      start = Moment::Now();
+      BaselineOnce(reads, bytes, f.output, mark);
+      end = Moment::Now();
+      read.Keep(start, split);
+      write.Keep(split, end);
+    }
+    const double real = (generate.real + write.real) / (read.real + write.real);
+    const double cpu = (generate.cpu + write.cpu) / (read.cpu + write.cpu);
+    state.SetIterationTime(generate.real + write.real);
+    state.counters["reads_ms"] = read.real * 1e3;
+    state.counters["write_ms"] = write.real * 1e3;
+    state.counters["real_ratio"] = real;
+    state.counters["cpu_ratio"] = cpu;
+    paired[name].real.push_back(real);
+    paired[name].cpu.push_back(cpu);
+  }
+  if (!testhooks::MessageBoxes().empty()) state.SkipWithError("a category file was not read");
+}
+
+void PrintPaired() {
+  for (const auto& [name, ratios] : paired) {
+    const std::pair<const char*, const std::vector<double>*> kinds[] = {{"real", &ratios.real},
+                                                                        {"processor", &ratios.cpu}};
+    for (const auto& [kind, list] : kinds) {
+      const auto met =
+          std::count_if(list->begin(), list->end(), [](double r) { return r <= kAim; });
+      std::printf(
+          "%s / its reads plus one write, %s time: %d of %d outer repetitions at most "
+          "%.1fx:",
+          name.c_str(), kind, static_cast<int>(met), static_cast<int>(list->size()), kAim);
+      for (const double r : *list) std::printf(" %.2f", r);
+      std::printf("\n");
+    }
   }
 }
 
@@ -202,6 +308,22 @@ BENCHMARK(BM_SimpleAutoMerge);
 BENCHMARK(BM_SimpleAutoMerge_Baseline);
 BENCHMARK(BM_ComplexAutoMerge);
 BENCHMARK(BM_ComplexAutoMerge_Baseline);
+void BM_SimpleAutoMerge_Paired(benchmark::State& state) {
+  Paired(state, false, 576, "Simple Auto Merge");
+}
+void BM_ComplexAutoMerge_Paired(benchmark::State& state) {
+  Paired(state, true, 47 * 47, "Complex Auto Merge");
+}
+BENCHMARK(BM_SimpleAutoMerge_Paired)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComplexAutoMerge_Paired)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -219,6 +341,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();
+  PrintPaired();
   window = nullptr;
   if (std::getenv("TESSARIN_BENCH_KEEP") == nullptr) std::filesystem::remove_all(Categories().dir);
   benchmark::Shutdown();

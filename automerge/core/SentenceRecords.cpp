@@ -32,9 +32,18 @@ SlotText Slot(const SentenceCopy& sentence, int k) {
   if (k < 0 || k >= kSentSlots) return {kEndOfTable, 0, 0};
   const char* word = sentence[k];
   constexpr int kMax = kCopyWordSize - 1;
-  const void* end = std::memchr(word, '\0', kMax);
-  const int at = end != nullptr ? static_cast<int>(static_cast<const char*>(end) - word) : kMax;
-  return {word, at, Utf8Characters(word, at)};
+  // The word's length and characters in one pass over its bytes (a record reads every slot,
+  // and the words are short): a character is a byte that does not continue one, and one
+  // beyond the Basic Multilingual Plane (a lead byte of four) counts two.
+  int at = 0;
+  int continuing = 0;
+  int fourByte = 0;
+  for (; at < kMax && word[at] != '\0'; ++at) {
+    const unsigned char b = static_cast<unsigned char>(word[at]);
+    continuing += (b & 0xC0) == 0x80 ? 1 : 0;
+    fourByte += b >= 0xF0 ? 1 : 0;
+  }
+  return {word, at, at - continuing + fourByte};
 }
 
 // The line being built by WriteRecord. Appends never run past its end.

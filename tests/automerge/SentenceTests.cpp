@@ -177,6 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Two bytes a character: a count of bytes would break after the eighth word.
         WriteCase{"the break counts characters, not bytes", Repeat(16, "éééé"), 0,
                   Times(15, "éééé ") + "\r\néééé  \r\n"},
+        // A character beyond the Basic Multilingual Plane counts two, as the editor counts it:
+        // "\U0001F600\U0001F600" takes as much of the line as "abcd".
+        WriteCase{"a character of four bytes counts two", Repeat(16, "\U0001F600\U0001F600"), 0,
+                  Times(15, "\U0001F600\U0001F600 ") + "\r\n\U0001F600\U0001F600  \r\n"},
         // 70 characters of three bytes, then the widest word a copy holds: a category word
         // within 56 bytes of a sentence word's punctuation.
         WriteCase{"the widest word after 70 three-byte characters is written whole",
