@@ -1,5 +1,6 @@
 // File New: the save question decides about the text, but the program state is reset in any
 // case, and the category type, double spacing and Replace by Category stay.
+#include <algorithm>
 #include <cstring>
 #include <ostream>
 #include <type_traits>
@@ -60,9 +61,7 @@ class FileNew : public AppFixture, public testing::WithParamInterface<NewCase> {
 template <typename T, typename V>
 bool AllOf(const T& table, V value) {
   if constexpr (std::is_array_v<T>) {
-    for (const auto& e : table)
-      if (!AllOf(e, value)) return false;
-    return true;
+    return std::ranges::all_of(table, [value](const auto& e) { return AllOf(e, value); });
   } else {
     return table == value;
   }

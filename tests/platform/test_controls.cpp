@@ -183,18 +183,22 @@ TEST_F(Controls, ListBoxCopiesAndNotifications) {
        [](L& d, C& c) { return d.cats->GetSelString(c.Take(8), 8); }, -1, kUntouched.c_str()},
       {"GetStringLen counts bytes", [](L& d, C&) { return d.cats->GetStringLen(1); }, 6},
       {"GetStringLen past the last item", [](L& d, C&) { return d.cats->GetStringLen(3); }, -1},
-      {"the program's SetSelIndex selects and tells nothing",
-       [](L& d, C&) {
-         d.cats->SetSelIndex(2);
-         return d.cats->GetSelIndex();
-       },
-       2, nullptr, std::vector<Note>{}},
-      {"the user's click selects and tells",
-       [](L& d, C&) {
-         d.drv.SelectItem(ID_CATLISTBOX, 1);
-         return d.cats->GetSelIndex();
-       },
-       1, nullptr, kCatClicked},
+      {.what = "the program's SetSelIndex selects and tells nothing",
+       .act =
+           [](L& d, C&) {
+             d.cats->SetSelIndex(2);
+             return d.cats->GetSelIndex();
+           },
+       .gives = 2,
+       .notes = std::vector<Note>{}},
+      {.what = "the user's click selects and tells",
+       .act =
+           [](L& d, C&) {
+             d.drv.SelectItem(ID_CATLISTBOX, 1);
+             return d.cats->GetSelIndex();
+           },
+       .gives = 1,
+       .notes = kCatClicked},
       // Room for 4 bytes: "caf" and not half of the two-byte character.
       {"GetSelString into 5 bytes stops before a character it would split",
        [](L& d, C& c) { return d.cats->GetSelString(c.Take(5), 5); }, 3, "caf"},
@@ -206,15 +210,19 @@ TEST_F(Controls, ListBoxCopiesAndNotifications) {
          return d.cats->GetCount();
        },
        0},
-      {"after ClearList nothing is selected, and nothing was told",
-       [](L& d, C&) { return d.cats->GetSelIndex(); }, -1, nullptr, kCatClicked},
-      {"a click in a list without notifications selects and tells nothing",
-       [](L& d, C&) {
-         d.words->AddString("one");
-         d.drv.SelectItem(ID_WORDLISTBOX, 0);
-         return d.words->GetSelIndex();
-       },
-       0, nullptr, kCatClicked},
+      {.what = "after ClearList nothing is selected, and nothing was told",
+       .act = [](L& d, C&) { return d.cats->GetSelIndex(); },
+       .gives = -1,
+       .notes = kCatClicked},
+      {.what = "a click in a list without notifications selects and tells nothing",
+       .act =
+           [](L& d, C&) {
+             d.words->AddString("one");
+             d.drv.SelectItem(ID_WORDLISTBOX, 0);
+             return d.words->GetSelIndex();
+           },
+       .gives = 0,
+       .notes = kCatClicked},
   };
   EXPECT_EQ(ExecWith<L>(App(), new L(&Window()),
                         [&steps](L& d) {
@@ -234,7 +242,10 @@ TEST_F(Controls, AnArrowKeySelectsInASingleSelectionList) {
     return d.cats->GetSelIndex();
   };
   const std::vector<Step<L>> steps = {
-      {"the first Down selects the first item and tells", down, 0, nullptr, kCatClicked},
+      {.what = "the first Down selects the first item and tells",
+       .act = down,
+       .gives = 0,
+       .notes = kCatClicked},
       {"the next Down selects the next item", down, 1},
   };
   EXPECT_EQ(ExecWith<L>(App(), new L(&Window()),
@@ -288,25 +299,30 @@ TEST_F(Controls, CheckBoxAndStaticText) {
        1},
       {"the box on screen shows what Check marked",
        [](L& d, C&) { return int{d.drv.IsChecked(ID_DOUBLESPACEBOX)}; }, 1},
-      {"Uncheck clears it, and the program's changes tell nothing",
-       [](L& d, C&) {
-         d.box->Uncheck();
-         return d.box->GetCheck();
-       },
-       0, nullptr, std::vector<Note>{}},
-      {"the user's click marks it and tells",
-       [](L& d, C&) {
-         d.drv.Click(ID_DOUBLESPACEBOX);
-         return d.box->GetCheck();
-       },
-       1, nullptr, std::vector<Note>{{ID_DOUBLESPACEBOX, BN_CLICKED}}},
-      {"SetText shows the text",
-       [](L& d, C& c) -> std::optional<int> {
+      {.what = "Uncheck clears it, and the program's changes tell nothing",
+       .act =
+           [](L& d, C&) {
+             d.box->Uncheck();
+             return d.box->GetCheck();
+           },
+       .gives = 0,
+       .notes = std::vector<Note>{}},
+      {.what = "the user's click marks it and tells",
+       .act =
+           [](L& d, C&) {
+             d.drv.Click(ID_DOUBLESPACEBOX);
+             return d.box->GetCheck();
+           },
+       .gives = 1,
+       .notes = std::vector<Note>{{ID_DOUBLESPACEBOX, BN_CLICKED}}},
+      {.what = "SetText shows the text",
+       .act = [](L& d, C& c) -> std::optional<int> {
          d.text->SetText("horse");
          PutIn(c, d.drv.Text(ID_WORDTEXT));
          return std::nullopt;
        },
-       std::nullopt, "horse"},
+       .gives = std::nullopt,
+       .copied = "horse"},
       {"GetText into 4 bytes", [](L& d, C& c) { return d.text->GetText(c.Take(4), 4); }, 3, "hor"},
   };
   EXPECT_EQ(ExecWith<L>(App(), new L(&Window()),
@@ -423,104 +439,115 @@ TEST_F(Controls, ADialogsEditIsOneLine) {
   using C = Copy;
   const std::string naive = "na\xC3\xAFve";
   const std::vector<EditStep> steps = {
-      {"typing stops at six characters",
-       [](D& d, C&) {
+      {.what = "typing stops at six characters",
+       .act = [](D& d, C&) -> std::optional<int> {
          d.drv.TypeText(ID_FINDEDIT, "cafe au lait");
          return std::nullopt;
        },
-       {},
-       nullptr,
-       "cafe a",
-       {},
-       true},
-      {"ClearModify", Do([](TEdit& e, C&) { e.ClearModify(); }), {}, nullptr, {}, {}, false},
-      {"SetModify", Do([](TEdit& e, C&) { e.SetModify(); }), {}, nullptr, {}, {}, true},
-      {"SetText is no change of the user's",
-       Do([](TEdit& e, C&) { e.SetText("na\xC3\xAFve"); }),
-       {},
-       nullptr,
-       naive,
-       {},
-       false},
-      {"GetNumLines", [](D& d, C&) { return d.edit->GetNumLines(); }, 1},
-      {"GetTextLen counts characters", [](D& d, C&) { return d.edit->GetTextLen(); }, 5},
-      {"GetLineLength of the line", [](D& d, C&) { return d.edit->GetLineLength(0); }, 5},
-      {"GetLineLength of no line", [](D& d, C&) { return d.edit->GetLineLength(1); }, 0},
-      {"GetLineIndex of the line", [](D& d, C&) { return d.edit->GetLineIndex(0); }, 0},
-      {"GetLineIndex of no line", [](D& d, C&) { return d.edit->GetLineIndex(1); }, -1},
-      {"GetLineFromPos", [](D& d, C&) { return d.edit->GetLineFromPos(4); }, 0},
-      {"GetLine into no room leaves the buffer alone",
-       [](D& d, C& c) { return d.edit->GetLine(c.Take(0), 0, 0); }, false, kUntouched.c_str()},
-      {"GetLine into 4 bytes is cut before a character it would split",
-       [](D& d, C& c) { return d.edit->GetLine(c.Take(4), 4, 0); }, false, "na"},
-      {"GetLine with room for the line",
-       [](D& d, C& c) { return d.edit->GetLine(c.Take(16), 16, 0); }, true, "na\xC3\xAFve"},
-      {"GetLine of no line", [](D& d, C& c) { return d.edit->GetLine(c.Take(16), 16, 1); }, false,
-       ""},
-      {"GetText into 4 bytes", Do([](TEdit& e, C& c) { e.GetText(c.Take(4), 4); }), {}, "na"},
-      {"SetSelection", Do([](TEdit& e, C&) { e.SetSelection(1, 3); }), {}, nullptr, {}, Note{1, 3}},
-      {"GetSubText of characters 1 to 4",
-       Do([](TEdit& e, C& c) { e.GetSubText(c.Take(16), 1, 4, 16); }),
-       {},
-       "a\xC3\xAFv"},
-      {"GetSubText of a backward range",
-       Do([](TEdit& e, C& c) { e.GetSubText(c.Take(16), 4, 1, 16); }),
-       {},
-       ""},
-      // No searching nor replacing in a dialog's edit.
-      {"Search finds nothing",
-       [](D& d, C&) { return d.edit->Search(-1, "v", true); },
-       -1,
-       nullptr,
-       {},
-       Note{1, 3}},
-      {"ReplaceAll replaces nothing",
-       [](D& d, C&) { return d.edit->ReplaceAll("v", "w", true); },
-       0,
-       nullptr,
-       {},
-       Note{1, 3}},
-      {"DeleteSelection", [](D& d, C&) { return d.edit->DeleteSelection(); }, true, nullptr, "nve"},
-      {"DeleteSelection with nothing selected", [](D& d, C&) { return d.edit->DeleteSelection(); },
-       false},
-      {"Insert at the caret",
-       Do([](TEdit& e, C&) { e.Insert("ai"); }),
-       {},
-       nullptr,
-       "naive",
-       Note{3, 3}},
+       .shows = "cafe a",
+       .modified = true},
+      {.what = "ClearModify", .act = Do([](TEdit& e, C&) { e.ClearModify(); }), .modified = false},
+      {.what = "SetModify", .act = Do([](TEdit& e, C&) { e.SetModify(); }), .modified = true},
+      {.what = "SetText is no change of the user's",
+       .act = Do([](TEdit& e, C&) { e.SetText("na\xC3\xAFve"); }),
+       .shows = naive,
+       .modified = false},
+      {.what = "GetNumLines", .act = [](D& d, C&) { return d.edit->GetNumLines(); }, .gives = 1},
+      {.what = "GetTextLen counts characters",
+       .act = [](D& d, C&) { return d.edit->GetTextLen(); },
+       .gives = 5},
+      {.what = "GetLineLength of the line",
+       .act = [](D& d, C&) { return d.edit->GetLineLength(0); },
+       .gives = 5},
+      {.what = "GetLineLength of no line",
+       .act = [](D& d, C&) { return d.edit->GetLineLength(1); },
+       .gives = 0},
+      {.what = "GetLineIndex of the line",
+       .act = [](D& d, C&) { return d.edit->GetLineIndex(0); },
+       .gives = 0},
+      {.what = "GetLineIndex of no line",
+       .act = [](D& d, C&) { return d.edit->GetLineIndex(1); },
+       .gives = -1},
+      {.what = "GetLineFromPos",
+       .act = [](D& d, C&) { return d.edit->GetLineFromPos(4); },
+       .gives = 0},
+      {.what = "GetLine into no room leaves the buffer alone",
+       .act = [](D& d, C& c) { return d.edit->GetLine(c.Take(0), 0, 0); },
+       .gives = false,
+       .copied = kUntouched.c_str()},
+      {.what = "GetLine into 4 bytes is cut before a character it would split",
+       .act = [](D& d, C& c) { return d.edit->GetLine(c.Take(4), 4, 0); },
+       .gives = false,
+       .copied = "na"},
+      {.what = "GetLine with room for the line",
+       .act = [](D& d, C& c) { return d.edit->GetLine(c.Take(16), 16, 0); },
+       .gives = true,
+       .copied = "na\xC3\xAFve"},
+      {.what = "GetLine of no line",
+       .act = [](D& d, C& c) { return d.edit->GetLine(c.Take(16), 16, 1); },
+       .gives = false,
+       .copied = ""},
+      {.what = "GetText into 4 bytes",
+       .act = Do([](TEdit& e, C& c) { e.GetText(c.Take(4), 4); }),
+       .copied = "na"},
+      {.what = "SetSelection",
+       .act = Do([](TEdit& e, C&) { e.SetSelection(1, 3); }),
+       .selection = Note{1, 3}},
+      {.what = "GetSubText of characters 1 to 4",
+       .act = Do([](TEdit& e, C& c) { e.GetSubText(c.Take(16), 1, 4, 16); }),
+       .copied = "a\xC3\xAFv"},
+      {.what = "GetSubText of a backward range",
+       .act = Do([](TEdit& e, C& c) { e.GetSubText(c.Take(16), 4, 1, 16); }),
+       .copied = ""},
+      // No searching nor replacing in a dialog's edit: the selection stays.
+      {.what = "Search finds nothing",
+       .act = [](D& d, C&) { return d.edit->Search(-1, "v", true); },
+       .gives = -1,
+       .selection = Note{1, 3}},
+      {.what = "ReplaceAll replaces nothing",
+       .act = [](D& d, C&) { return d.edit->ReplaceAll("v", "w", true); },
+       .gives = 0,
+       .selection = Note{1, 3}},
+      {.what = "DeleteSelection",
+       .act = [](D& d, C&) { return d.edit->DeleteSelection(); },
+       .gives = true,
+       .shows = "nve"},
+      {.what = "DeleteSelection with nothing selected",
+       .act = [](D& d, C&) { return d.edit->DeleteSelection(); },
+       .gives = false},
+      {.what = "Insert at the caret",
+       .act = Do([](TEdit& e, C&) { e.Insert("ai"); }),
+       .shows = "naive",
+       .selection = Note{3, 3}},
       // The line edit's undo takes back the deletion with the insertion.
-      {"Undo", Do([](TEdit& e, C&) { e.Undo(); }), {}, nullptr, naive},
-      {"Copy and Paste",
-       Do([](TEdit& e, C&) {
+      {.what = "Undo", .act = Do([](TEdit& e, C&) { e.Undo(); }), .shows = naive},
+      {.what = "Copy and Paste",
+       .act = Do([](TEdit& e, C&) {
          e.SetSelection(0, 1);
          e.Copy();
          e.SetSelection(5, 5);
          e.Paste();
        }),
-       {},
-       nullptr,
-       "na\xC3\xAFven"},
-      {"Cut",
-       Do([](TEdit& e, C&) {
+       .shows = "na\xC3\xAFven"},
+      {.what = "Cut",
+       .act = Do([](TEdit& e, C&) {
          e.SetSelection(0, 2);
          e.Cut();
        }),
-       {},
-       nullptr,
-       "\xC3\xAFven"},
-      {"Clear",
-       [](D& d, C&) {
-         d.edit->Clear();
-         return d.edit->GetTextLen();
-       },
-       0},
-      {"Undo after Clear", Do([](TEdit& e, C&) { e.Undo(); }), {}, nullptr, "\xC3\xAFven"},
-      {"SetText cuts a long text",
-       Do([](TEdit& e, C&) { e.SetText("far too long"); }),
-       {},
-       nullptr,
-       "far to"},
+       .shows = "\xC3\xAFven"},
+      {.what = "Clear",
+       .act =
+           [](D& d, C&) {
+             d.edit->Clear();
+             return d.edit->GetTextLen();
+           },
+       .gives = 0},
+      {.what = "Undo after Clear",
+       .act = Do([](TEdit& e, C&) { e.Undo(); }),
+       .shows = "\xC3\xAFven"},
+      {.what = "SetText cuts a long text",
+       .act = Do([](TEdit& e, C&) { e.SetText("far too long"); }),
+       .shows = "far to"},
   };
   EXPECT_EQ(ExecWith<D>(App(), new D(&Window()),
                         [&steps](D& d) {

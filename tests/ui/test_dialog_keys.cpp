@@ -131,8 +131,8 @@ struct CategoriesByKeysCase {
   int command;  // CM_MERGE or CM_SUBHIWD
   int category;
   int tabTo;
-  std::string text;            // the editor's text afterwards
-  std::optional<int> replace;  // Replace afterwards
+  std::string text;                           // the editor's text afterwards
+  std::optional<int> replace = std::nullopt;  // Replace afterwards
 };
 
 void PrintTo(const CategoriesByKeysCase& c, std::ostream* os) { *os << c.what; }
@@ -165,13 +165,23 @@ TEST_P(CategoriesByKeys, EnterActsOnTheControlTabReached) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CategoriesByKeys,
     testing::Values(
-        CategoriesByKeysCase{"Enter on Cancel after a pick merges nothing", CM_MERGE, 0, IDCANCEL,
-                             "The cat sat.", std::nullopt},
-        CategoriesByKeysCase{"Enter on OK merges", CM_MERGE, 1, ID_CATSOK,
-                             "The cat sat.\r\nThe red sat.\r\nThe green sat.", std::nullopt},
+        CategoriesByKeysCase{.what = "Enter on Cancel after a pick merges nothing",
+                             .command = CM_MERGE,
+                             .category = 0,
+                             .tabTo = IDCANCEL,
+                             .text = "The cat sat."},
+        CategoriesByKeysCase{.what = "Enter on OK merges",
+                             .command = CM_MERGE,
+                             .category = 1,
+                             .tabTo = ID_CATSOK,
+                             .text = "The cat sat.\r\nThe red sat.\r\nThe green sat."},
         // Enter on the word list with no word selected is OK (the default button), not a pick.
-        CategoriesByKeysCase{"Enter on the word list without a word presses OK", CM_SUBHIWD, 0,
-                             ID_WORDLISTBOX, "The cat sat.", 0}),
+        CategoriesByKeysCase{.what = "Enter on the word list without a word presses OK",
+                             .command = CM_SUBHIWD,
+                             .category = 0,
+                             .tabTo = ID_WORDLISTBOX,
+                             .text = "The cat sat.",
+                             .replace = 0}),
     ByDescription());
 
 // Substitute Highlighted Word without a mouse: Down picks the first category, Tab goes to the
@@ -182,11 +192,17 @@ TEST_F(DialogKeys, TheWordListIsATabStopAfterTheCategoriesAndEnterPicksAWord) {
   Select(4, 7);
   DoubleSpace = 0;
   const std::vector<KeyStep> steps = {
-      {"Down picks the first category", Qt::Key_Down, {}, 0, ID_CATLISTBOX, {0}},
-      {"Tab goes to the word list", Qt::Key_Tab, {}, ID_WORDLISTBOX},
-      {"Down puts the cursor on the first word", Qt::Key_Down},
-      {"a second Down picks the second word", Qt::Key_Down, {}, 0, ID_WORDLISTBOX, {1}},
-      {"Enter is OK", Qt::Key_Return, {}, 0, 0, {}, false},
+      {.what = "Down picks the first category",
+       .key = Qt::Key_Down,
+       .list = ID_CATLISTBOX,
+       .rows = {0}},
+      {.what = "Tab goes to the word list", .key = Qt::Key_Tab, .focus = ID_WORDLISTBOX},
+      {.what = "Down puts the cursor on the first word", .key = Qt::Key_Down},
+      {.what = "a second Down picks the second word",
+       .key = Qt::Key_Down,
+       .list = ID_WORDLISTBOX,
+       .rows = {1}},
+      {.what = "Enter is OK", .key = Qt::Key_Return, .open = false},
   };
   testhooks::QueueDialogScript(DLG_CATEGORIES, [&steps](TDialog& dlg) {
     DialogDriver d(dlg);
@@ -296,23 +312,32 @@ TEST_P(StaticTextMnemonics, NameTheirEditsAndMoveThere) {
   Window().Command(c.command);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, StaticTextMnemonics,
-    testing::Values(
-        MnemonicCase{"Find",
-                     CM_EDITFIND,
-                     DLG_FIND,
-                     {{"Fi&nd what:", ID_FINDEDIT}},
-                     ID_CASEBOX,
-                     {{"Alt+N moves to Find what", Qt::Key_N, Qt::AltModifier, ID_FINDEDIT}}},
-        MnemonicCase{"Replace",
-                     CM_EDITREPLACE,
-                     DLG_REPLACE,
-                     {{"Fi&nd what:", ID_FINDEDIT}, {"Re&place with:", ID_REPLACEEDIT}},
-                     ID_PROMPTBOX,
-                     {{"Alt+P moves to Replace with", Qt::Key_P, Qt::AltModifier, ID_REPLACEEDIT},
-                      {"Alt+N moves to Find what", Qt::Key_N, Qt::AltModifier, ID_FINDEDIT}}}),
-    ByDescription());
+INSTANTIATE_TEST_SUITE_P(Dialogs, StaticTextMnemonics,
+                         testing::Values(MnemonicCase{.what = "Find",
+                                                      .command = CM_EDITFIND,
+                                                      .dialog = DLG_FIND,
+                                                      .labels = {{"Fi&nd what:", ID_FINDEDIT}},
+                                                      .start = ID_CASEBOX,
+                                                      .keys = {{.what = "Alt+N moves to Find what",
+                                                                .key = Qt::Key_N,
+                                                                .modifiers = Qt::AltModifier,
+                                                                .focus = ID_FINDEDIT}}},
+                                         MnemonicCase{
+                                             .what = "Replace",
+                                             .command = CM_EDITREPLACE,
+                                             .dialog = DLG_REPLACE,
+                                             .labels = {{"Fi&nd what:", ID_FINDEDIT},
+                                                        {"Re&place with:", ID_REPLACEEDIT}},
+                                             .start = ID_PROMPTBOX,
+                                             .keys = {{.what = "Alt+P moves to Replace with",
+                                                       .key = Qt::Key_P,
+                                                       .modifiers = Qt::AltModifier,
+                                                       .focus = ID_REPLACEEDIT},
+                                                      {.what = "Alt+N moves to Find what",
+                                                       .key = Qt::Key_N,
+                                                       .modifiers = Qt::AltModifier,
+                                                       .focus = ID_FINDEDIT}}}),
+                         ByDescription());
 
 // Find again: the last text is in the edit, selected, so that typing replaces it.
 TEST_F(DialogKeys, TheFindTextIsSelectedWhenTheDialogOpens) {
