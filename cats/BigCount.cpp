@@ -1,6 +1,7 @@
 #include "cats/BigCount.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <unordered_set>
 #include <utility>
 
@@ -200,35 +201,48 @@ Wide ToWide(const BigCount& n) {
   return parts.empty() ? 0 : parts.size() == 1 ? Wide{parts[0]} : (Wide{parts[1]} << 64) | parts[0];
 }
 
-BigCount FromWide(Wide n) {
-  return BigCount::FromLimbs({static_cast<std::uint64_t>(n), static_cast<std::uint64_t>(n >> 64)});
-}
-
-// Floyd's selection kept as KEY: 128-bit numbers while the set fits them (a large sample then
-// needs no memory of its own per index), else BigCount.
-template <typename Key, typename Hash, typename ToKey, typename FromKey>
-std::vector<BigCount> Floyd(const BigCount& size, std::uint64_t n, std::uint64_t seed, ToKey toKey,
-                            FromKey fromKey) {
+// Floyd's selection kept as KEY: 128-bit numbers while the set fits them (no memory of their
+// own per index), else BigCount. The keys go to WIDTH parts each, in rising order.
+template <typename Key, typename Hash, typename ToKey, typename PutParts>
+SampleIndexes Floyd(const BigCount& size, std::uint64_t n, std::uint64_t seed, size_t width,
+                    ToKey toKey, PutParts putParts) {
   SampleRandom random(seed);
-  std::unordered_set<Key, Hash> drawn;
-  drawn.reserve(n);
-  BigCount j = size - n;
-  for (std::uint64_t i = 0; i < n; ++i, ++j) {
-    const Key t = toKey(random.Below(j + 1));
-    drawn.insert(drawn.count(t) != 0 ? toKey(j) : t);
+  std::vector<Key> keys;
+  {
+    std::unordered_set<Key, Hash> drawn;
+    drawn.reserve(n);
+    BigCount j = size - n;
+    for (std::uint64_t i = 0; i < n; ++i, ++j) {
+      const Key t = toKey(random.Below(j + 1));
+      drawn.insert(drawn.count(t) != 0 ? toKey(j) : t);
+    }
+    keys.assign(drawn.begin(), drawn.end());
   }
-  std::vector<Key> keys(drawn.begin(), drawn.end());
   std::sort(keys.begin(), keys.end());
-  std::vector<BigCount> sample;
-  sample.reserve(keys.size());
-  for (const Key& k : keys) sample.push_back(fromKey(k));
-  return sample;
+  std::vector<std::uint64_t> parts(keys.size() * width, 0);
+  for (size_t i = 0; i < keys.size(); ++i) putParts(keys[i], &parts[i * width]);
+  return SampleIndexes(width, std::move(parts));
 }
 
 }  // namespace
 
-std::vector<BigCount> DrawSample(const BigCount& size, std::uint64_t n, std::uint64_t seed) {
-  if (size.Limbs().size() <= 2) return Floyd<Wide, WideHash>(size, n, seed, ToWide, FromWide);
-  auto same = [](const BigCount& k) { return k; };
-  return Floyd<BigCount, BigCountHash>(size, n, seed, same, same);
+BigCount SampleIndexes::At(size_t i) const {
+  return BigCount::FromLimbs(
+      std::vector<std::uint64_t>(parts_.begin() + static_cast<std::ptrdiff_t>(i * width_),
+                                 parts_.begin() + static_cast<std::ptrdiff_t>((i + 1) * width_)));
+}
+
+SampleIndexes DrawSample(const BigCount& size, std::uint64_t n, std::uint64_t seed) {
+  const size_t width = std::max<size_t>(1, (size - 1).Limbs().size());
+  if (width <= 2) {
+    return Floyd<Wide, WideHash>(size, n, seed, width, ToWide, [width](Wide k, std::uint64_t* p) {
+      p[0] = static_cast<std::uint64_t>(k);
+      if (width == 2) p[1] = static_cast<std::uint64_t>(k >> 64);
+    });
+  }
+  return Floyd<BigCount, BigCountHash>(
+      size, n, seed, width, [](const BigCount& k) { return k; },
+      [](const BigCount& k, std::uint64_t* p) {
+        std::copy(k.Limbs().begin(), k.Limbs().end(), p);
+      });
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // An unsigned integer of any size, with the few operations the generator needs: add and
@@ -80,7 +81,23 @@ class SampleRandom {
   std::uint64_t state_;
 };
 
-// N distinct indexes below SIZE (N < SIZE), every set of N equally likely, in rising order:
+// The indexes of a sample in rising order, each kept in as many 64-bit parts as the largest
+// index of its set needs (one for a set of at most 2^64): a large sample stays small.
+class SampleIndexes {
+ public:
+  SampleIndexes() = default;
+  SampleIndexes(size_t width, std::vector<std::uint64_t> parts)
+      : width_(width), parts_(std::move(parts)) {}
+  size_t Size() const { return width_ == 0 ? 0 : parts_.size() / width_; }
+  bool Empty() const { return parts_.empty(); }
+  BigCount At(size_t i) const;
+
+ private:
+  size_t width_ = 0;
+  std::vector<std::uint64_t> parts_;  // index i is parts_[i * width_] .. (least significant first)
+};
+
+// N distinct indexes below SIZE (0 < N < SIZE), every set of N equally likely, in rising order:
 // Floyd's selection, with the draws of SampleRandom(SEED). For j from SIZE - N to SIZE - 1,
 // t is drawn below j + 1 and kept, or j is kept when t already is.
-std::vector<BigCount> DrawSample(const BigCount& size, std::uint64_t n, std::uint64_t seed);
+SampleIndexes DrawSample(const BigCount& size, std::uint64_t n, std::uint64_t seed);

@@ -545,7 +545,7 @@ bool WriteAllLines(const Run& run, FILE* out, const BigCount& from, const BigCou
 
 // Writes the run's LENGTH sentences from FROM on or, with a sample, at the sample's indexes.
 // False when interrupted.
-bool WriteRange(Run& run, const Options& o, FILE* out, const std::vector<BigCount>* indexes,
+bool WriteRange(Run& run, const Options& o, FILE* out, const SampleIndexes* indexes,
                 const BigCount& from, const BigCount& length,
                 std::unordered_set<std::string>* seen) {
   std::vector<long> choice;
@@ -555,9 +555,9 @@ bool WriteRange(Run& run, const Options& o, FILE* out, const std::vector<BigCoun
     Emit(out, o.format, o.doubleSpace, run, s, choice);
   };
   if (indexes != nullptr) {
-    for (const BigCount& i : *indexes) {
+    for (size_t i = 0; i < indexes->Size(); ++i) {
       if (interrupted) return false;
-      run.Decode(i, choice);
+      run.Decode(indexes->At(i), choice);
       put();
     }
     return true;
@@ -795,7 +795,7 @@ int RunGenerate(int argc, char** args) {
                   o.unique ? " (before duplicates are left out)" : "");
       continue;
     }
-    std::vector<BigCount> sample;
+    SampleIndexes sample;
     std::string told = Grouped(size.Decimal()) + " sentences";
     if (o.shard) {
       told = Grouped(length.Decimal()) + " of " + told + " (shard " + std::to_string(o.shardK) +
@@ -813,7 +813,7 @@ int RunGenerate(int argc, char** args) {
       std::fwrite(header.data(), 1, header.size(), out);
     }
     if (o.unique) seen.clear();
-    if (!WriteRange(run, o, out, sample.empty() ? nullptr : &sample, from, length,
+    if (!WriteRange(run, o, out, sample.Empty() ? nullptr : &sample, from, length,
                     o.unique ? &seen : nullptr))
       return fail("interrupted; nothing was written" +
                   (o.output.empty() ? std::string() : " to " + Quoted(o.output)));

@@ -127,8 +127,8 @@ TEST(SampleRandom, DrawsOfASeedArePinned) {
   }
 }
 
-// Floyd's selection of fixed seeds, in rising order, below 2^128 (128-bit keys) and from
-// 2^128 on (keys of any size).
+// Floyd's selection of fixed seeds, in rising order, for sets whose indexes take one 64-bit
+// part, two (up to 2^128 itself) and five.
 TEST(SampleRandom, SamplesOfASeedArePinned) {
   const struct {
     const char* size;
@@ -158,7 +158,8 @@ TEST(SampleRandom, SamplesOfASeedArePinned) {
   };
   for (const auto& c : cases) {
     std::vector<std::string> got;
-    for (const BigCount& i : DrawSample(Big(c.size), c.n, c.seed)) got.push_back(i.Decimal());
+    const SampleIndexes sample = DrawSample(Big(c.size), c.n, c.seed);
+    for (size_t i = 0; i < sample.Size(); ++i) got.push_back(sample.At(i).Decimal());
     EXPECT_EQ(got, std::vector<std::string>(c.sample.begin(), c.sample.end())) << c.size;
   }
 }
