@@ -205,10 +205,12 @@ void StartPlain(benchmark::State& state) {
 // The directory: P1 to P5 of 23 words and Q of 7, so that a word given P1 to P4 and Q has 99
 // others (six such words make 100^6 = 10^12 sentences, two 10^4) and a word given P1 to P5 the
 // most the limits allow, 115 (ten such words make 116^10, about 4.4 * 10^20).
+// The directory's path, for its removal at exit: a plain array outlives the program's strings.
+char setsDirPath[] = "/tmp/tessarin-bench-sets-XXXXXX";
+
 const std::string& SetsDir() {
   static const std::string dir = [] {
-    char tmpl[] = "/tmp/tessarin-bench-sets-XXXXXX";
-    const std::string d = ::mkdtemp(tmpl);
+    const std::string d = ::mkdtemp(setsDirPath);
     std::string index, words;
     auto category = [&](const std::string& name, int count) {
       std::string file = name + "|";
@@ -224,7 +226,7 @@ const std::string& SetsDir() {
     category("Q", 7);
     std::ofstream(d + "/CATEGORY.NDX", std::ios::binary) << index;
     std::ofstream(d + "/WORD.NDX", std::ios::binary) << words;
-    std::atexit([] { std::filesystem::remove_all(SetsDir()); });
+    std::atexit([] { std::filesystem::remove_all(setsDirPath); });
     return d;
   }();
   return dir;
