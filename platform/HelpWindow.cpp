@@ -15,8 +15,37 @@
 
 #include "platform/Application.h"
 #include "platform/Window.h"
+#include "platform/core/Paths.h"
 
 namespace {
+
+// url, or the shipped help page it asks for when it is a local file that is not there but names
+// a help document in another case or by its old name (TSSTART.HTML, tsstart.wri beside
+// tsstart.html). The fragment is kept.
+QUrl ShippedPage(const QUrl& url) {
+  if (!url.isLocalFile()) return url;
+  const QFileInfo file(url.toLocalFile());
+  if (file.exists()) return url;
+  const std::string base = HelpDocumentBase(file.fileName().toStdString());
+  if (base.empty()) return url;
+  const QString page = file.dir().filePath(QString::fromStdString(base) + ".html");
+  if (!QFileInfo(page).isFile()) return url;
+  QUrl shipped = QUrl::fromLocalFile(page);
+  shipped.setFragment(url.fragment());
+  return shipped;
+}
+
+// The help pages' browser: a link to a help document finds it whatever the case of its name,
+// as the old system's links (written in capitals) did.
+class HelpBrowserWidget : public QTextBrowser {
+ public:
+  using QTextBrowser::QTextBrowser;
+
+ protected:
+  void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override {
+    QTextBrowser::doSetSource(ShippedPage(name), type);
+  }
+};
 
 class HelpWindow : public QWidget {
  public:
@@ -29,7 +58,7 @@ class HelpWindow : public QWidget {
     layout->setSpacing(0);
     auto* bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    browser_ = new QTextBrowser(this);
+    browser_ = new HelpBrowserWidget(this);
     // Links between the help documents (and their anchors) stay in this window; a link out of
     // the help (a web address) goes to the desktop's browser.
     browser_->setOpenLinks(true);
@@ -116,6 +145,21 @@ std::string ShowHelpDocument(const std::string& path) {
   window->raise();
   window->activateWindow();
   window->Browser()->setFocus();
+  return {};
+}
+
+std::string HelpDocumentBase(const std::string& name) {
+  static const char* const kDocuments[] = {"tsreadme", "tsstart", "tsgenerl", "tstheory",
+                                           "tsorder"};
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return {};
+  const std::string extension = name.substr(dot);
+  if (!SameNameIgnoringCase(extension.c_str(), ".wri") &&
+      !SameNameIgnoringCase(extension.c_str(), ".html"))
+    return {};
+  const std::string base = name.substr(0, dot);
+  for (const char* document : kDocuments)
+    if (SameNameIgnoringCase(base.c_str(), document)) return document;
   return {};
 }
 

@@ -13,5 +13,11 @@ class QTextBrowser;
 // shown then).
 std::string ShowHelpDocument(const std::string& path);
 
+// The base name of the shipped help document that name asks for: one of the Help menu's five
+// documents ("tsreadme", "tsstart", "tsgenerl", "tstheory", "tsorder") followed by ".wri" (their
+// old names) or ".html", the letters in any case ("TSREADME.WRI" is "tsreadme"). "" for any other
+// name, and for a name with a folder in it: that is a file of the user's.
+std::string HelpDocumentBase(const std::string& name);
+
 // The help window's browser, nullptr while there is no help window (for tests).
 QTextBrowser* HelpBrowser();

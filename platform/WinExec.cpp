@@ -44,23 +44,14 @@ std::string MapProgram(const std::string& program) {
   return program;
 }
 
-// The help documents are the Help menu's five, by their old names. Any other name, ".wri" or
-// not, is a file of the user's (such as an Auto Merge output named notes.wri).
-bool IsHelpDocumentName(const std::string& arg) {
-  static const char* const kHelpDocuments[] = {"tsreadme.wri", "tsstart.wri", "tsgenerl.wri",
-                                               "tstheory.wri", "tsorder.wri"};
-  for (const char* name : kHelpDocuments)
-    if (strcasecmp(arg.c_str(), name) == 0) return true;
-  return false;
-}
-
 // A help document's name stands for one of the shipped help documents, which are HTML files of the
 // same base name in the data directory. It is taken from there only: a file of the same name in the
 // current folder is someone else's. A help document that is not shipped comes back unchanged, and
 // is reported, never opened.
 std::string MapDocument(const std::string& arg) {
-  if (!IsHelpDocumentName(arg)) return arg;
-  const std::string html = DataDirectory() + "/help/" + arg.substr(0, arg.size() - 4) + ".html";
+  const std::string base = HelpDocumentBase(arg);
+  if (base.empty()) return arg;
+  const std::string html = DataDirectory() + "/help/" + base + ".html";
   return QFileInfo::exists(QString::fromStdString(html)) ? html : arg;
 }
 
@@ -125,7 +116,9 @@ bool StartWatched(const testhooks::ProgramStart& start, const QStringList& args,
   return true;
 }
 
-int Start(const char* commandLine, const ProgramFailure& onFailure) {
+// helpDocuments: whether a help document's name given to the word processor is the help document
+// (the Help menu's requests); else it is a file of the user's, whatever its name.
+int Start(const char* commandLine, const ProgramFailure& onFailure, bool helpDocuments) {
   if (commandLine == nullptr) return 2;
   std::string line(commandLine);
   const size_t blank = line.find(' ');
@@ -133,23 +126,24 @@ int Start(const char* commandLine, const ProgramFailure& onFailure) {
   const std::string name = line.substr(0, blank);
   start.program = MapProgram(name);
   // The category editor's argument is a category directory, never a help document.
-  const bool dict = strcasecmp(name.c_str(), "dict.exe") == 0;
+  const bool help = helpDocuments && strcasecmp(name.c_str(), "dict.exe") != 0;
   std::string document;
   if (blank != std::string::npos && blank + 1 < line.size()) {
     document = line.substr(blank + 1);
-    start.args.push_back(dict ? document : MapDocument(document));
+    start.args.push_back(help ? MapDocument(document) : document);
   }
   if (start.program.empty()) return 2;
+  const bool helpDocument = help && !HelpDocumentBase(document).empty();
   // A help document of the old system that is not among the shipped ones: the opener would
   // start and fail where nobody sees it.
-  if (!dict && IsHelpDocumentName(document) && start.args.front() == document) {
+  if (helpDocument && start.args.front() == document) {
     Report("Could not open the help document " + document + ": it is not in " + DataDirectory() +
            "/help.");
     return 2;
   }
   // The word processor's help documents are shown in the program's own help window: help
   // then works on a system with no document opener, or one that fails.
-  if (!dict && IsHelpDocumentName(document) && strcasecmp(name.c_str(), "write.exe") == 0) {
+  if (helpDocument && strcasecmp(name.c_str(), "write.exe") == 0) {
     const std::string why = ShowHelpDocument(start.args.front());
     if (why.empty()) return 33;
     Report("Could not open the help document " + start.args.front() + ": " + why + ".");
@@ -194,7 +188,7 @@ int Start(const char* commandLine, const ProgramFailure& onFailure) {
 
 }  // namespace
 
-int WinExec(const char* commandLine, int) { return Start(commandLine, nullptr); }
+int WinExec(const char* commandLine, int) { return Start(commandLine, nullptr, true); }
 
 int testhooks::WatchedPrograms() {
   int running = 0;
@@ -204,5 +198,7 @@ int testhooks::WatchedPrograms() {
 }
 
 int WinExecWatched(const char* commandLine, int, ProgramFailure onFailure) {
-  return Start(commandLine, onFailure);
+  // Only the program's own output is watched: a file of the user's, even one named as a help
+  // document.
+  return Start(commandLine, onFailure, false);
 }

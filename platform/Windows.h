@@ -21,15 +21,16 @@ constexpr int SW_SHOWNORMAL = 1;
 // file name with blanks or shell characters stays one argument). Old program names map to
 // Linux programs: "write.exe" to $TESSARIN_WRITE or the desktop's document opener, "dict.exe" to
 // $TESSARIN_DICT or the installed category editor. "write.exe" with one of the help documents'
-// names starts no program: the shipped document (HTML in the data directory) is shown in the
-// help window (platform/HelpWindow.h). Returns 33 when the program was started or the help
-// shown, 2 when it was not (callers ignore the result).
+// names, in any case (HelpDocumentBase), starts no program: the shipped document (HTML in the data
+// directory) is shown in the help window (platform/HelpWindow.h). Returns 33 when the program was
+// started or the help shown, 2 when it was not (callers ignore the result).
 int WinExec(const char* commandLine, int show);
 
 // WinExec, and then watches the program: when it ends with a failure (an exit status other
 // than 0, or killed by a signal), onFailure runs in the event loop with the program that was
 // started and its status (-1 for a signal). The program is never waited for, and it is not
-// ended when this program ends.
+// ended when this program ends. Its argument is a file of the user's, whatever its name: a help
+// document's name shows no help here.
 using ProgramFailure = std::function<void(const std::string& program, int status)>;
 int WinExecWatched(const char* commandLine, int show, ProgramFailure onFailure);
 

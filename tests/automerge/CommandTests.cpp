@@ -419,6 +419,9 @@ INSTANTIATE_TEST_SUITE_P(
         UnshownCase{"Complex, the word processor shows it", CM_COMPLEXAUTOMERGE, "out.txt", 0, ""},
         // A file of the user's that ends in .wri is no help document.
         UnshownCase{"Complex named notes.wri", CM_COMPLEXAUTOMERGE, "notes.wri", 0, ""},
+        // Nor is one named as a help document, in any case: the output is the user's.
+        UnshownCase{"Complex named tsgenerl.wri", CM_COMPLEXAUTOMERGE, "tsgenerl.wri", 0, ""},
+        UnshownCase{"Complex named TSREADME.WRI", CM_COMPLEXAUTOMERGE, "TSREADME.WRI", 0, ""},
         UnshownCase{"Complex, the word processor fails", CM_COMPLEXAUTOMERGE, "out.txt", 4,
                     "; {opener} could not show it (it ended with status 4)."}),
     ByDescription());

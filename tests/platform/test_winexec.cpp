@@ -39,6 +39,13 @@ class Env {
   std::optional<std::string> old_;
 };
 
+// The shipped page of a help document, as the help window names it.
+std::string HelpPage(const char* base) {
+  return QFileInfo(QString::fromStdString(DataDirectory() + "/help/" + base + ".html"))
+      .absoluteFilePath()
+      .toStdString();
+}
+
 struct StartCase {
   const char* line;
   const char* program;
@@ -72,25 +79,64 @@ TEST(WinExec, SplitsAndMapsTheCommandLine) {
 }
 
 // A help document for the word processor starts no program, whatever TESSARIN_WRITE names
-// (one that would fail, here): its shipped page is shown in the help window.
+// (one that would fail, here): its shipped page is shown in the help window. Its name is the
+// document's in any case, by its old name or its page's.
 TEST(WinExec, HelpDocumentsAreShownInTheHelpWindowWithoutAProgram) {
   const Env write("TESSARIN_WRITE", "false");
-  for (const char* line : {"write.exe tsreadme.wri", "WRITE.EXE tsorder.wri"}) {
-    SCOPED_TRACE(line);
+  const struct {
+    const char* line;
+    const char* page;
+  } cases[] = {
+      {"write.exe tsreadme.wri", "tsreadme"},  {"WRITE.EXE tsorder.wri", "tsorder"},
+      {"write.exe TSSTART.WRI", "tsstart"},    {"write.exe TsGenerl.Wri", "tsgenerl"},
+      {"write.exe TSTHEORY.HTML", "tstheory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
     testhooks::SetTestMode(true);
-    EXPECT_EQ(WinExec(line, SW_SHOW), 33);
+    EXPECT_EQ(WinExec(c.line, SW_SHOW), 33);
     EXPECT_TRUE(testhooks::ProgramStarts().empty());
     EXPECT_TRUE(testhooks::MessageBoxes().empty());
     ASSERT_NE(HelpBrowser(), nullptr);
-    const std::string doc = std::strchr(line, ' ') + 1;
-    const std::string page = doc.substr(0, doc.size() - 4) + ".html";
-    EXPECT_EQ(HelpBrowser()->source().toLocalFile().toStdString(),
-              QFileInfo(QString::fromStdString(DataDirectory() + "/help/" + page))
-                  .absoluteFilePath()
-                  .toStdString());
+    EXPECT_EQ(HelpBrowser()->source().toLocalFile().toStdString(), HelpPage(c.page));
     EXPECT_TRUE(HelpBrowser()->window()->isVisible());
   }
   HelpBrowser()->window()->close();
+}
+
+// A link between the help pages finds its page whatever the case of its name, or by the
+// document's old name, with its place in the page; a link to any other missing file finds
+// nothing in its place.
+TEST(WinExec, HelpLinksFindTheirPageWhateverTheCase) {
+  testhooks::SetTestMode(true);
+  ASSERT_EQ(WinExec("write.exe tsreadme.wri", SW_SHOW), 33);
+  QTextBrowser* browser = HelpBrowser();
+  ASSERT_NE(browser, nullptr);
+  const QString help = QString::fromStdString(DataDirectory() + "/help/");
+  const struct {
+    const char* link;
+    const char* page;  // the page shown
+    const char* place;
+  } cases[] = {
+      {"TSSTART.HTML", "tsstart", ""},
+      {"TsOrder.html", "tsorder", ""},
+      {"TSGENERL.WRI#automerge", "tsgenerl", "automerge"},
+      {"tstheory.wri", "tstheory", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    browser->setSource(QUrl::fromLocalFile(help).resolved(QUrl(c.link)));
+    EXPECT_EQ(browser->source().toLocalFile().toStdString(), HelpPage(c.page));
+    EXPECT_EQ(browser->source().fragment().toStdString(), c.place);
+    EXPECT_NE(browser->documentTitle(), QString());
+  }
+  for (const char* other : {"TSNOSUCH.HTML", "notes.wri"}) {
+    SCOPED_TRACE(other);
+    const QUrl url = QUrl::fromLocalFile(help + other);
+    browser->setSource(url);
+    EXPECT_EQ(browser->source(), url);
+  }
+  browser->window()->close();
 }
 
 // A start the system refuses is told in a box naming the program and the reason.
@@ -167,6 +213,25 @@ TEST(WinExec, AWatchedProgramsFailureIsHeardOf) {
     if (status == 0) EXPECT_TRUE(failures.empty());
     else EXPECT_EQ(failures, (std::vector<std::pair<std::string, int>>{{"xdg-open", 3}}));
   }
+  testhooks::SetTestMode(true);
+}
+
+// A watched start hands its file to the word processor whatever its name: the program's output
+// named as a help document is the user's file, not the help.
+TEST(WinExec, AWatchedStartNeverShowsHelp) {
+  const Env write("TESSARIN_WRITE", nullptr);
+  for (const char* file : {"tsreadme.wri", "TSORDER.WRI"}) {
+    SCOPED_TRACE(file);
+    testhooks::SetTestMode(true);
+    EXPECT_EQ(WinExecWatched((std::string("write.exe ") + file).c_str(), SW_SHOW,
+                             [](const std::string&, int) {}),
+              33);
+    ASSERT_EQ(testhooks::ProgramStarts().size(), 1u);
+    EXPECT_EQ(testhooks::ProgramStarts()[0].program, "xdg-open");
+    EXPECT_EQ(testhooks::ProgramStarts()[0].args, std::vector<std::string>{file});
+    EXPECT_TRUE(testhooks::MessageBoxes().empty());
+  }
+  EXPECT_EQ(HelpBrowser(), nullptr);
   testhooks::SetTestMode(true);
 }
 
