@@ -153,9 +153,10 @@ namespace {
 
 // What LoadAllCats reads, from one directory, into names (at most kCatCount rows), or only
 // counted when names is null. A failure is shown when tell is set and always left in failure:
-// the text LoadAllCats shows and the path it names. Returns the number of categories read.
+// the text LoadAllCats shows and the path it names. With missing, a name read is taken out of it,
+// and the reading stops once it is empty. Returns the number of categories read.
 int ReadAllCats(const char* directory, char (*names)[kCatNameSize], bool tell,
-                CategoryCount* failure) {
+                CategoryCount* failure, std::vector<std::string>* missing = nullptr) {
   const int dirLen = DirLength(directory);
   // The index and up to 500 category files are opened in the one directory.
   const OpenDirectory dir(directory, static_cast<size_t>(dirLen));
@@ -200,7 +201,12 @@ int ReadAllCats(const char* directory, char (*names)[kCatNameSize], bool tell,
     }
     char scratch[kCatNameSize];
     CategoryFileParser file(cat);
-    ReadDisplayName(file, names != nullptr ? names[k] : scratch);
+    char* name = names != nullptr ? names[k] : scratch;
+    ReadDisplayName(file, name);
+    if (missing != nullptr) {
+      missing->erase(std::remove(missing->begin(), missing->end(), name), missing->end());
+      if (missing->empty()) return k + 1;
+    }
   }
   return kCatCount;
 }
@@ -210,6 +216,12 @@ int ReadAllCats(const char* directory, char (*names)[kCatNameSize], bool tell,
 void LoadAllCats() {
   for (auto& entry : CatArray) entry[0] = '\0';
   ReadAllCats(Directory, CatArray, true, nullptr);
+}
+
+void LoadCatsUpTo(const std::vector<std::string>& names) {
+  for (auto& entry : CatArray) entry[0] = '\0';
+  std::vector<std::string> missing = names;
+  ReadAllCats(Directory, CatArray, true, nullptr, missing.empty() ? nullptr : &missing);
 }
 
 CategoryCount CountAllCats(const char* directory) {

@@ -37,6 +37,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/Utf8Cut.h"  // Utf8Keep: how a field read is cut
 #include "categories/MatchRule.h"
@@ -58,6 +59,12 @@ constexpr int kShortNameMax = 8;  // a category file's base name, from its displ
 // "Couldn't Open Category File!" (the categories before it stay; the index is read no
 // further), each with the path as caption.
 void LoadAllCats();
+
+// LoadAllCats for a command that needs only the categories of these display names: the index
+// is read no further than the last of them, so that a command-line run reads a few of a large
+// directory's files. CatArray's rows are LoadAllCats' rows, up to there (all of them, with
+// their messages, when a name is not among them).
+void LoadCatsUpTo(const std::vector<std::string>& names);
 
 // What LoadAllCats would load from directory, counted, without a message and without touching
 // CatArray: the number of categories it would list and, when it would tell of a failure, that

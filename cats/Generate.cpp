@@ -513,10 +513,22 @@ bool WriteAllLines(const Run& run, FILE* out, const BigCount& from, const BigCou
   start[0] = line.size();
   rewriteFrom(0);
 
+  // The buffer goes to the stream's descriptor itself, once the stream has nothing pending:
+  // through the stream it would be copied once more, into the stream's own buffer. What a write
+  // refuses is handed to the stream, which meets the same error and keeps it for ferror.
   static char buffer[1 << 16];
+  static_assert(kSentSlots * (kCopyWordSize + 1) + 1 <= sizeof buffer, "every line fits");
   size_t used = 0;
+  const int fd = std::fflush(out) == 0 ? fileno(out) : -1;
   auto flush = [&] {
-    if (used > 0) fwrite_unlocked(buffer, 1, used, out);
+    size_t written = 0;
+    while (fd >= 0 && written < used) {
+      const ssize_t n = ::write(fd, buffer + written, used - written);
+      if (n > 0) written += static_cast<size_t>(n);
+      else if (n < 0 && errno == EINTR) continue;
+      else break;
+    }
+    if (written < used) fwrite_unlocked(buffer + written, 1, used - written, out);
     used = 0;
   };
   Progress progress(length);
@@ -525,12 +537,8 @@ bool WriteAllLines(const Run& run, FILE* out, const BigCount& from, const BigCou
     if ((i & 0x3FF) == 0 && interrupted) return flush(), false;
     if ((i & 0xFFFF) == 0) progress.Show(i);
     if (line.size() > sizeof buffer - used) flush();
-    if (line.size() > sizeof buffer) {
-      fwrite_unlocked(line.data(), 1, line.size(), out);
-    } else {
-      std::memcpy(buffer + used, line.data(), line.size());
-      used += line.size();
-    }
+    std::memcpy(buffer + used, line.data(), line.size());
+    used += line.size();
     if (!left.Take()) break;
     size_t w = m;
     while (w-- > 0) {
@@ -701,12 +709,17 @@ int RunGenerate(int argc, char** args) {
 
   CopyText(Directory, sizeof Directory, o.directory.c_str());
   const int shownBefore = MessageBoxesShown();
-  LoadAllCats();
+  // The index is read up to the last category named: a run reads a few of a large directory's
+  // files, and a file it does not reach cannot fail it.
+  std::vector<std::string> named;
+  for (const WordSpec& spec : o.words)
+    named.insert(named.end(), spec.categories.begin(), spec.categories.end());
+  LoadCatsUpTo(named);
   if (CatArray[0][0] == '\0')
     return Failure("the category directory " + Quoted(o.directory) + " cannot be read" +
                    (MessageBoxesShown() != shownBefore ? "" : " or holds no category"));
   // A file of the index that cannot be read ends the list there (the loader has told which):
-  // the categories after it would be missing, so the run fails before it writes anything.
+  // a category named after it would be missing, so the run fails before it writes anything.
   if (MessageBoxesShown() != shownBefore)
     return Failure("the category directory " + Quoted(o.directory) + " cannot be read whole");
   CategoryWords words(Directory);

@@ -298,9 +298,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--word", "dog=Size", "--input", "/no/such/file"},
                   1,
                   "'/no/such/file'"},
-        // The loader's message is a failure even where the named category is read.
+        // The index is read up to the last category named, so the file before it is told.
         ErrorCase{"a listed category file missing",
-                  {"--all", "--word", "dog=Size", "a dog"},
+                  {"--all", "--word", "dog=Size,Empty", "a dog"},
                   1,
                   "Colour.CAT",
                   [](const CategoryDir& d) {
@@ -315,6 +315,32 @@ INSTANTIATE_TEST_SUITE_P(
                     d.File("CATEGORY.NDX", "Size|ODD|");
                   }}),
     ByDescription());
+
+// The index is read no further than the last category named: files after it are not opened,
+// so a run over a few categories of a large directory reads a few files.
+TEST_F(Generate, ReadsTheIndexUpToTheLastCategoryNamed) {
+  for (const char* file : {"/Colour.CAT", "/Empty.CAT"})
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(cats_.Path() + file)));
+  const ToolResult r =
+      Run({"--all", "--format", "lines", "--word", "dog=Motion", "--word", "a=Size", "a dog"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(r.out).size(), 4u * 3u) << r.out;
+  EXPECT_EQ(r.err.find("Couldn't"), std::string::npos) << r.err;
+}
+
+// Standard output that refuses the bytes fails the run, whichever way the format is written.
+TEST_F(Generate, AWriteThatFailsIsAFailure) {
+  for (const char* format : {"lines", "records"}) {
+    QProcess p;
+    p.setStandardOutputFile(QStringLiteral("/dev/full"));
+    p.start(QString::fromStdString(TESSARIN_CATS_TOOL),
+            {"generate", "-d", QString::fromStdString(cats_.Path()), "--all", "--format", format,
+             "--word", "big=Size", "--word", "runs=Motion", "big dog runs"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1) << format;
+    EXPECT_TRUE(p.readAllStandardError().contains("cannot write")) << format;
+  }
+}
 
 TEST_F(Generate, AnUnreadableDirectoryFails) {
   const ToolResult r = RunCatsTool(
