@@ -4,7 +4,8 @@
 //   from the same word lists with nested loops (memcpy into a buffer, one write per buffer);
 // - the peer (_Baseline) is a small Python expander over the same lists (itertools.product).
 // All three are started the same way, without a shell (posix_spawn, standard output and error
-// on /dev/null): a command-line tool's user pays its start, so its floor pays a start too. The
+// on /dev/null): a command-line tool's user pays its start, so its floor pays a start too. Each
+// is timed by the processor time it took (the time it ran is shown as wall_ms). The
 // floor's lines are checked against the tool's before it is timed. Beside them: the start alone
 // (--version against the floor program's shortest run) and the floor's loops inside this process
 // (no start at all), to show where the time goes. Then a sample and a count of sets far too
@@ -18,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,7 +68,9 @@ std::vector<std::string> SentenceOf(int places) {
 }
 
 // Runs argv[0] with standard output and error on /dev/null (or output on `out`); its status.
-int Spawn(const std::vector<std::string>& args, const char* out = "/dev/null") {
+// `cpu` gets the processor time the program took (user and system), `wall` the time it ran.
+int Spawn(const std::vector<std::string>& args, const char* out = "/dev/null",
+          double* cpu = nullptr, double* wall = nullptr) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -74,13 +78,37 @@ int Spawn(const std::vector<std::string>& args, const char* out = "/dev/null") {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto began = std::chrono::steady_clock::now();
   pid_t pid = 0;
   const int err = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (err != 0) return -1;
   int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  rusage usage{};
+  if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
+  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  if (cpu != nullptr) *cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  if (wall != nullptr)
+    *wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   return WEXITSTATUS(status);
+}
+
+// Times runs of a program: each iteration is the processor time the program took, which on a
+// machine shared with other work is what the program costs (the time it ran also holds the time
+// it waited for a processor); the time it ran is shown beside it as wall_ms.
+void TimeRuns(benchmark::State& state, const std::vector<std::string>& args, int expected) {
+  double wallTotal = 0;
+  for (auto _ : state) {
+    double cpu = 0, wall = 0;
+    if (Spawn(args, "/dev/null", &cpu, &wall) != expected) {
+      state.SkipWithError((args[0] + " failed").c_str());
+      break;
+    }
+    state.SetIterationTime(cpu);
+    wallTotal += wall;
+  }
+  state.counters["wall_ms"] =
+      benchmark::Counter(wallTotal * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 std::vector<std::string> ToolArgs(int places) {
@@ -131,11 +159,7 @@ std::string ReadAll(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void Tool(benchmark::State& state, int places) {
-  const auto args = ToolArgs(places);
-  for (auto _ : state)
-    if (Spawn(args) != 0) state.SkipWithError("the tool failed");
-}
+void Tool(benchmark::State& state, int places) { TimeRuns(state, ToolArgs(places), 0); }
 
 void Floor(benchmark::State& state, int places) {
   const std::vector<std::string> args = {TESSARIN_GENERATE_FLOOR, FloorInput(places)};
@@ -148,8 +172,7 @@ void Floor(benchmark::State& state, int places) {
     state.SkipWithError("the floor does not write the tool's lines");
     return;
   }
-  for (auto _ : state)
-    if (Spawn(args) != 0) state.SkipWithError("the floor failed");
+  TimeRuns(state, args, 0);
 }
 
 // The peer: the same sentences from the same lists in Python, in one write (five places would
@@ -172,9 +195,7 @@ void Peer(benchmark::State& state, int places) {
       "if out: sys.stdout.write('\\n'.join(out)+'\\n')\n";
   const std::string file = "/tmp/bench_generate_peer_" + std::to_string(places) + ".py";
   std::ofstream(file) << py;
-  const std::vector<std::string> args = {"/usr/bin/env", "python3", file};
-  for (auto _ : state)
-    if (Spawn(args) != 0) state.SkipWithError("python3 failed");
+  TimeRuns(state, {"/usr/bin/env", "python3", file}, 0);
 }
 
 // The floor's loops in this process: the floor without a program's start.
@@ -188,16 +209,8 @@ void FloorInProcess(benchmark::State& state, int places) {
 
 // A program's start alone: the tool answering --version, and the floor program's shortest run
 // (no operand: it returns at once), which is what starting a plain C++ program costs.
-void StartTool(benchmark::State& state) {
-  const std::vector<std::string> args = {TESSARIN_CATS_TOOL, "--version"};
-  for (auto _ : state)
-    if (Spawn(args) != 0) state.SkipWithError("the tool failed");
-}
-void StartPlain(benchmark::State& state) {
-  const std::vector<std::string> args = {TESSARIN_GENERATE_FLOOR};
-  for (auto _ : state)
-    if (Spawn(args) != 2) state.SkipWithError("the floor program did not start");
-}
+void StartTool(benchmark::State& state) { TimeRuns(state, {TESSARIN_CATS_TOOL, "--version"}, 0); }
+void StartPlain(benchmark::State& state) { TimeRuns(state, {TESSARIN_GENERATE_FLOOR}, 2); }
 
 // Samples and counts of sets too large to write, each run of the tool a child process whose
 // time and peak memory (its own, through wait4) are measured.
@@ -342,15 +355,23 @@ int main(int argc, char** argv) {
   for (int places : {4, 5}) {
     const std::string name = "BM_GenerateAll" + std::to_string(places);
     const auto unit = benchmark::kMillisecond;
-    benchmark::RegisterBenchmark(name.c_str(), Tool, places)->Unit(unit);
-    benchmark::RegisterBenchmark((name + "_Baseline").c_str(), Peer, places)->Unit(unit);
-    benchmark::RegisterBenchmark((name + "_Floor").c_str(), Floor, places)->Unit(unit);
+    benchmark::RegisterBenchmark(name.c_str(), Tool, places)->Unit(unit)->UseManualTime();
+    benchmark::RegisterBenchmark((name + "_Baseline").c_str(), Peer, places)
+        ->Unit(unit)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark((name + "_Floor").c_str(), Floor, places)
+        ->Unit(unit)
+        ->UseManualTime();
     benchmark::RegisterBenchmark(("BM_FloorInProcess" + std::to_string(places)).c_str(),
                                  FloorInProcess, places)
         ->Unit(unit);
   }
-  benchmark::RegisterBenchmark("BM_Start", StartTool)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_Start_Baseline", StartPlain)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_Start", StartTool)
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime();
+  benchmark::RegisterBenchmark("BM_Start_Baseline", StartPlain)
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime();
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
