@@ -390,6 +390,21 @@ TEST_F(Dict, ADirectoryHoldsAtMost500Categories) {
   EXPECT_EQ(Type(w_->nameEdit, "ONE MORE"), "A directory holds at most 500 categories.");
 }
 
+// After a failed Save: one box says the directory holds what it held before and the edits are
+// kept; the loaders read the old directory, and the window holds the edits, modified.
+void ExpectFailureToldAndEditsKept(Dict& t, const Cats& old, const Cats& wanted) {
+  ASSERT_EQ(t.asked_.size(), 1u);
+  const std::string& box = t.asked_[0];
+  for (const std::string& part :
+       {"Could not save " + t.dir_, t.dir_ + " holds the categories it held before",
+        std::string("Your edits are kept in this window.")}) {
+    EXPECT_NE(box.find(part), std::string::npos) << "\"" << part << "\" not in: " << box;
+  }
+  EXPECT_EQ(t.Loaded(t.dir_), old);
+  EXPECT_EQ(Contents(t.w_->Cats()), wanted);
+  EXPECT_TRUE(t.w_->isWindowModified());
+}
+
 // A fault at each file-system call of a save in turn: when Save fails, its box says the
 // directory holds what it held before (and the loaders read exactly that), and the edits stay;
 // when it succeeds, the loaders read the edits. The claim is checked against the directory.
@@ -438,15 +453,7 @@ TEST_F(Dict, AFailedSaveSaysWhatTheDirectoryHoldsAndKeepsTheEdits) {
       continue;
     }
     ++failed;
-    ASSERT_EQ(asked_.size(), 1u);
-    EXPECT_NE(asked_[0].find("Could not save " + dir_), std::string::npos) << asked_[0];
-    EXPECT_NE(asked_[0].find(dir_ + " holds the categories it held before"), std::string::npos)
-        << asked_[0];
-    EXPECT_NE(asked_[0].find("Your edits are kept in this window."), std::string::npos)
-        << asked_[0];
-    EXPECT_EQ(Loaded(dir_), old);
-    EXPECT_EQ(Contents(w_->Cats()), wanted);
-    EXPECT_TRUE(w_->isWindowModified());
+    ExpectFailureToldAndEditsKept(*this, old, wanted);
   }
   EXPECT_GT(failed, 10);
   w_->fileSystem = nullptr;
@@ -728,8 +735,8 @@ TEST_F(Dict, ANewDirectoryIsSavedWhereTheUserChooses) {
 }
 
 // The text form: export and import give back the same categories; what the form cannot hold
-// is said on export, and each refused line on import with its number and reason.
-TEST_F(Dict, TextFormRoundTripAndRefusedLines) {
+// is said on export.
+TEST_F(Dict, TextFormRoundTrip) {
   Write(kThreeCategories);
   Write({{"CATEGORY.NDX", "FRUIT|TREES|SEA_BIRD|ODD|"}, {"ODD.CAT", "ODD|a,b|c|"}});
   Open();
@@ -751,8 +758,14 @@ TEST_F(Dict, TextFormRoundTripAndRefusedLines) {
                                         {"SEA BIRDS", {"gull", "tern", "puffin"}},
                                         {"ODD", {"c"}}}));
   EXPECT_EQ(w_->Undo().count(), 1) << "an import is one step";
+}
 
-  // The window lists the refused lines and imports the rest only when told to.
+// The window lists the refused lines of an import and imports the rest only when told to.
+TEST_F(Dict, AnImportWithRefusedLinesIsDoneOnlyWhenTold) {
+  Write(kThreeCategories);
+  Write({{"CATEGORY.NDX", "FRUIT|TREES|SEA_BIRD|ODD|"}, {"ODD.CAT", "ODD|a,b|c|"}});
+  Open();
+  ASSERT_EQ(w_->Cats().size(), 4u);
   const std::string mixed = tmp_.path().toStdString() + "/mixed.txt";
   std::ofstream(mixed, std::ios::binary) << "A: x\nno colon\n";
   answers_ = {QMessageBox::No};
@@ -765,7 +778,10 @@ TEST_F(Dict, TextFormRoundTripAndRefusedLines) {
   answers_ = {QMessageBox::Yes};
   EXPECT_TRUE(w_->ImportFrom(QString::fromStdString(mixed)));
   EXPECT_EQ(Contents(w_->Cats()), (Cats{{"A", {"x"}}}));
+}
 
+// Each refused line of the text form is told with its number and reason; the others are read.
+TEST(DictTextForm, RefusedLinesAreToldByNumberAndReason) {
   const catstore::ImportResult r = catstore::ImportText(
       "\xEF\xBB\xBF"
       "GOOD: a, b\r\n"
