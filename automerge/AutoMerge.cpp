@@ -217,7 +217,7 @@ bool OutputCanBeWritten(TTestWindow& window, const std::string& name) {
 bool UserAgreesToWrite(TTestWindow& window, const std::string& name) {
   struct stat st {};
   const bool exists = ::lstat(name.c_str(), &st) == 0;
-  if (exists && MergeFilesWritten.count(AbsolutePath(name.c_str())) == 0) {
+  if (exists && !MergeFilesWritten.contains(AbsolutePath(name.c_str()))) {
     const std::string question = "Auto Merge will replace the contents of \"" + name +
                                  "\" with the merged sentences.  Continue?";
     return MessageBox(&window, question.c_str(), kCaption,

@@ -18,7 +18,7 @@ constexpr int kMatchBytesMax = 4 * kMatchChars;
 // ASCII are compared as they are: the rule folds a to z only.
 bool KeyMatches(const char* key, const char* word);
 
-// What the rule compares of the len bytes at s (fewer when a terminator comes first): its first
+// What the rule compares of the len bytes at text (fewer when a terminator comes first): its first
 // four characters, A to Z as a to z. Two strings match exactly when their forms are equal, so a
 // reader may look keys up by their form.
-std::string MatchForm(const char* s, int len);
+std::string MatchForm(const char* text, int len);

@@ -170,7 +170,7 @@ void WordsWithOffers::Build(const char* directory) {
     auto it = files.find(e.file);
     if (it == files.end())
       it = files.emplace(e.file, ReadCategory(directory, e.file.c_str())).first;
-    if (held_.count(e.key) == 0 && Holds(it->second, e.key)) held_.insert(e.key);
+    if (!held_.contains(e.key) && Holds(it->second, e.key)) held_.insert(e.key);
   }
   table_.Load(directory);
   // The forms of the table whose base is held.
@@ -182,7 +182,7 @@ void WordsWithOffers::Build(const char* directory) {
     const std::string_view line(data.data() + start, end - start);
     const size_t tab = line.find('\t');
     if (!line.empty() && line[0] != '#' && tab != std::string_view::npos &&
-        held_.count(std::string(line.substr(0, tab))) != 0) {
+        held_.contains(std::string(line.substr(0, tab)))) {
       size_t at = tab;
       while (at != std::string_view::npos) {
         const size_t from = at + 3;  // behind "\tk:"
@@ -200,12 +200,12 @@ void WordsWithOffers::Build(const char* directory) {
 bool WordsWithOffers::Has(const char* word, int len) const {
   if (len <= 0 || held_.empty()) return false;
   const std::string folded = forms::Folded(std::string_view(word, static_cast<size_t>(len)));
-  if (held_.count(folded) != 0 || tableForms_.count(folded) != 0) return true;
+  if (held_.contains(folded) || tableForms_.contains(folded)) return true;
   std::vector<forms::BaseOf> rules;
   forms::RuleBasesOf(folded, rules);
   std::string ignored;
   for (const forms::BaseOf& b : rules)
-    if (held_.count(b.base) != 0 &&
+    if (held_.contains(b.base) &&
         table_.FormOf(b.base, "", ignored) == forms::FormsTable::Listed::No)
       return true;
   return false;

@@ -214,7 +214,7 @@ SampleIndexes Floyd(const BigCount& size, std::uint64_t n, std::uint64_t seed, s
     BigCount j = size - n;
     for (std::uint64_t i = 0; i < n; ++i, ++j) {
       const Key t = toKey(random.Below(j + 1));
-      drawn.insert(drawn.count(t) != 0 ? toKey(j) : t);
+      drawn.insert(drawn.contains(t) ? toKey(j) : t);
     }
     keys.assign(drawn.begin(), drawn.end());
   }

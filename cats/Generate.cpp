@@ -540,8 +540,7 @@ bool WriteAllLines(const Run& run, FILE* out, const BigCount& from, const BigCou
     if ((i & 0x3FF) == 0 && interrupted) return flush(), false;
     if ((i & 0xFFFF) == 0) progress.Show(i);
     if (line.size() > sizeof buffer - used) flush();
-    std::memcpy(buffer + used, line.data(), line.size());
-    used += line.size();
+    used += line.copy(buffer + used, line.size());
     if (!left.Take()) break;
     size_t w = m;
     while (w-- > 0) {

@@ -283,7 +283,7 @@ bool ReadCategories(std::map<std::string, Category>& cats, std::vector<std::stri
     for (const cats::Text& w : scan.words) cat.words.push_back(w.stored);
     if (fullCheck) CheckCategoryFile(*path, scan, report);
     const std::string disk = cats::DiskPath(*path);
-    if (cats.count(disk) == 0) order.push_back(disk);
+    if (!cats.contains(disk)) order.push_back(disk);
     cats.emplace(disk, std::move(cat));
   }
   return true;
@@ -360,7 +360,7 @@ class WordIndexCheck {
   }
 
   bool Listed(const Category& cat, const std::string& word) const {
-    return listed_.count(cat.programPath + '\0' + word) != 0;
+    return listed_.contains(cat.programPath + '\0' + word);
   }
 
  private:
@@ -443,11 +443,11 @@ int Check() {
 // The path of a held directory, as the system names it now.
 std::string HeldPath(const OpenDirectory& dir) {
   if (dir.fd() < 0) return {};
-  char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", dir.fd());
-  char path[4096];
-  const ssize_t n = ::readlink(link, path, sizeof path - 1);
-  return n > 0 && path[0] == '/' ? std::string(path, static_cast<size_t>(n)) : std::string();
+  char fdName[64];
+  std::snprintf(fdName, sizeof fdName, "/proc/self/fd/%d", dir.fd());
+  char target[4096];
+  const ssize_t n = ::readlink(fdName, target, sizeof target - 1);
+  return n > 0 && target[0] == '/' ? std::string(target, static_cast<size_t>(n)) : std::string();
 }
 
 int Index(const OpenDirectory& held) {

@@ -42,8 +42,8 @@ class DictWindow : public QMainWindow {
   bool NewDirectory();
   // Saves; false when refused, cancelled or failed (every edit is kept then).
   bool Save();
-  bool ImportFrom(const QString& file);
-  bool ExportTo(const QString& file);
+  bool ImportFrom(const QString& path);
+  bool ExportTo(const QString& path);
 
   // The edits, as the buttons and menus run them. Each is one undo step; a refusal is shown
   // beside the field it concerns, which keeps the focus, and changes nothing.

@@ -62,5 +62,5 @@ int main(int argc, char** argv) {
     window.OpenDirectory(QString::fromLocal8Bit(MapCategoryDirectory(given.constData())));
   }
   window.show();
-  return app.exec();
+  return QApplication::exec();
 }

@@ -30,7 +30,7 @@ bool TakesAn(std::string_view word) {
     first += Lower(c);
   }
   if (first.empty()) return false;
-  const auto it = std::lower_bound(
+  const auto* const it = std::lower_bound(
       std::begin(kArticleWords), std::end(kArticleWords), first,
       [](const ArticleWord& w, const std::string& key) { return key.compare(w.word) > 0; });
   if (it != std::end(kArticleWords) && first == it->word) return it->an;

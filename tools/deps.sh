@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make ninja-build qt6-base-dev libgtest-dev libbenchmark-dev clang clang-format
-          libclang-rt-dev qt6-qpa-plugins xdg-utils desktop-file-utils python3 wordnet-base
+          clang-tidy libclang-rt-dev qt6-qpa-plugins xdg-utils desktop-file-utils python3 wordnet-base
           festlex-cmu dpkg-dev lintian appstream man-db
           xvfb dbus-daemon at-spi2-core python3-pyatspi)
 missing=()

@@ -3,7 +3,8 @@
 # ships and once under AddressSanitizer and UndefinedBehaviorSanitizer; builds it with clang
 # too, with the Ninja generator so that both generators are kept building; then runs each fuzz
 # target for a short, fixed number of inputs. The gcc and clang builds fail on any compiler
-# warning, and every C++ file must be laid out as .clang-format has it.
+# warning, every C++ file must be laid out as .clang-format has it, and clang-tidy (the checks
+# of .clang-tidy) must find nothing in the sources the gcc build compiles.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
@@ -17,9 +18,13 @@ echo "== layout: every C++ file as .clang-format lays it out"
 git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 echo "== build and test"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_TESTS=ON -DTESSARIN_WERROR=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_TESTS=ON -DTESSARIN_BENCH=ON \
+  -DTESSARIN_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --output-on-failure
+
+echo "== clang-tidy over the sources of the gcc build"
+tools/tidy.sh build "$jobs"
 
 echo "== build with clang and Ninja, without warnings"
 cmake -S . -B build-clang-ninja -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -31,11 +31,11 @@ struct SentenceFit {
   enum Kind { Fits, TooManyWords, WordTooLong } kind = Fits;
   std::string word;
 };
-SentenceFit CheckSentence(const char* text);
+SentenceFit CheckSentence(const char* source);
 
-// Puts the words of text into the table's slots from slot 0 (at most 50, each cut to 19
+// Puts the words of source into the table's slots from slot 0 (at most 50, each cut to 19
 // characters); the slots after them are left as they are.
-void SplitSentence(const char* text, SentenceTable& table);
+void SplitSentence(const char* source, SentenceTable& table);
 
 // The number of characters of a UTF-8 text of len bytes as the editor counts them (a character
 // beyond the Basic Multilingual Plane counts two).

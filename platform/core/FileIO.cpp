@@ -72,8 +72,9 @@ std::string BaseOf(const std::string& path) {
 bool CanCreateIn(const std::string& folder) {
   if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
   struct statvfs vfs {};
-  if (::statvfs(folder.c_str(), &vfs) == 0 && vfs.f_files > 0 && vfs.f_favail == 0) return false;
-  return true;
+  const bool noFreeInode =
+      ::statvfs(folder.c_str(), &vfs) == 0 && vfs.f_files > 0 && vfs.f_favail == 0;
+  return !noFreeInode;
 }
 
 // Writes all of `bytes` over the file from its start and cuts it to their length.

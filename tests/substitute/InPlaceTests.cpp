@@ -32,7 +32,6 @@
 namespace {
 
 using subtest::Choose;
-using subtest::Press;
 using subtest::Script;
 
 class InPlace : public subtest::SubstituteTest {

@@ -260,7 +260,7 @@ TEST(MessageCatalog, HasAnEntryForEveryMessageBoxCall) {
                                 << "lists " << entries[file]
                                 << " texts for it: add its new box there";
   for (const auto& [file, n] : entries)
-    EXPECT_TRUE(calls.count(file) != 0)
+    EXPECT_TRUE(calls.contains(file))
         << "tools/gallery/Gallery.cpp lists texts for " << file << ", which shows no message box";
 }
 
