@@ -35,8 +35,6 @@
 #include "categories/Loaders.h"
 #include "state/ProgramState.h"
 
-extern char** environ;
-
 namespace {
 
 struct Place {
