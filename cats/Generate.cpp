@@ -73,8 +73,9 @@ const char kGenerateHelp[] =
     "a run of more than a second shows its progress there when it is a terminal.\n"
     "\n"
     "Exit status: 0 when all was written; 1 for a failure (an unknown category, a word not in\n"
-    "the sentence, a directory or file that cannot be read or written, a category file that the\n"
-    "loader told of, which stops the run before it writes); 2 for a usage error.\n";
+    "the sentence, a directory or file that cannot be read or written, a category file read\n"
+    "for the run that the loader told of, which stops it before it writes); 2 for a usage\n"
+    "error. A run reads the category index up to the last category it names.\n";
 
 namespace {
 
