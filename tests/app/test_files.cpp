@@ -76,6 +76,36 @@ class SaveQuestion : public Files, public testing::WithParamInterface<QuestionCa
         break;
     }
   }
+
+  // Cancel: the window as it was, with its modified text and its file; Open asked for no file.
+  void ExpectNothingDone(const std::string& path) {
+    EXPECT_EQ(Text(), "new text\r\n");
+    EXPECT_STREQ(Window().GetFileName(), path.c_str());
+    EXPECT_TRUE(Editor().IsModified());
+    EXPECT_TRUE(Window().Widget()->isVisible());
+    EXPECT_TRUE(testhooks::FileDialogs().empty());
+  }
+
+  // Yes or No: the action done. New leaves an untitled empty text, Open shows `other`, Close
+  // closes the window.
+  void ExpectDone(Action action, const std::string& other) {
+    switch (action) {
+      case Action::New:
+        EXPECT_EQ(Text(), "");
+        EXPECT_STREQ(Window().GetFileName(), "");
+        EXPECT_EQ(Caption(Window()), "Tessarin - (Untitled)");
+        EXPECT_FALSE(Editor().IsModified());
+        break;
+      case Action::Open:
+        EXPECT_EQ(Text(), "other text\r\n");
+        EXPECT_STREQ(Window().GetFileName(), other.c_str());
+        EXPECT_EQ(Caption(Window()), "Tessarin - " + other);
+        break;
+      case Action::Close:
+        EXPECT_FALSE(Window().Widget()->isVisible());
+        break;
+    }
+  }
 };
 
 TEST_P(SaveQuestion, OfANamedFile) {
@@ -97,28 +127,9 @@ TEST_P(SaveQuestion, OfANamedFile) {
   EXPECT_EQ(Boxes()[0].owner, &Window());
   EXPECT_EQ(TempFiles::Read(path), c.answer == IDYES ? "new text\n" : "old text\n");
   if (c.answer == IDCANCEL) {
-    EXPECT_EQ(Text(), "new text\r\n");
-    EXPECT_STREQ(Window().GetFileName(), path.c_str());
-    EXPECT_TRUE(Editor().IsModified());
-    EXPECT_TRUE(Window().Widget()->isVisible());
-    EXPECT_TRUE(testhooks::FileDialogs().empty());  // Open asked for no file
-    return;
-  }
-  switch (c.action) {
-    case Action::New:
-      EXPECT_EQ(Text(), "");
-      EXPECT_STREQ(Window().GetFileName(), "");
-      EXPECT_EQ(Caption(Window()), "Tessarin - (Untitled)");
-      EXPECT_FALSE(Editor().IsModified());
-      break;
-    case Action::Open:
-      EXPECT_EQ(Text(), "other text\r\n");
-      EXPECT_STREQ(Window().GetFileName(), other.c_str());
-      EXPECT_EQ(Caption(Window()), "Tessarin - " + other);
-      break;
-    case Action::Close:
-      EXPECT_FALSE(Window().Widget()->isVisible());
-      break;
+    ExpectNothingDone(path);
+  } else {
+    ExpectDone(c.action, other);
   }
 }
 
@@ -212,7 +223,27 @@ const ReadCase kReads[] = {
     {"Device", Kind::Device, 0, "not a regular file"},
 };
 
-class OpenFile : public Files, public testing::WithParamInterface<ReadCase> {};
+class OpenFile : public Files, public testing::WithParamInterface<ReadCase> {
+ protected:
+  // The window shows the file's bytes (with "\r\n" line breaks), unmodified, named by it.
+  void ExpectOpened(const std::string& path, const std::string& bytes) {
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_STREQ(Window().GetFileName(), path.c_str());
+    EXPECT_EQ(Caption(Window()), "Tessarin - " + path);
+    std::string crlf;
+    for (char ch : bytes) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    EXPECT_EQ(Text(), crlf);
+    EXPECT_FALSE(Editor().IsModified());
+  }
+  // A box tells why the file is not read, and the window keeps the file it showed.
+  void ExpectRefused(const std::string& path, const char* reason, const std::string& before) {
+    ASSERT_EQ(Boxes().size(), 1u);
+    ExpectReadError(Boxes()[0], path, reason);
+    EXPECT_STREQ(Window().GetFileName(), before.c_str());
+    EXPECT_EQ(Caption(Window()), "Tessarin - " + before);
+    EXPECT_EQ(Text(), "before");
+  }
+};
 
 TEST_P(OpenFile, ReadsRegularFilesUpTo32766Bytes) {
   const ReadCase& c = GetParam();
@@ -251,19 +282,9 @@ TEST_P(OpenFile, ReadsRegularFilesUpTo32766Bytes) {
   testhooks::QueueFileDialogAnswer(path);
   Window().Command(CM_FILEOPEN);
   if (c.reason == nullptr) {
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_STREQ(Window().GetFileName(), path.c_str());
-    EXPECT_EQ(Caption(Window()), "Tessarin - " + path);
-    std::string crlf;
-    for (char ch : bytes) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
-    EXPECT_EQ(Text(), crlf);
-    EXPECT_FALSE(Editor().IsModified());
+    ExpectOpened(path, bytes);
   } else {
-    ASSERT_EQ(Boxes().size(), 1u);
-    ExpectReadError(Boxes()[0], path, c.reason);
-    EXPECT_STREQ(Window().GetFileName(), before.c_str());
-    EXPECT_EQ(Caption(Window()), "Tessarin - " + before);
-    EXPECT_EQ(Text(), "before");
+    ExpectRefused(path, c.reason, before);
   }
 }
 
