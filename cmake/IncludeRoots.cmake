@@ -12,6 +12,8 @@
 # and PRIVATE for an executable.
 function(tessarin_include_root target)
   set(root "${PROJECT_BINARY_DIR}/include/${target}")
+  # What the layer check (cmake/Layers.cmake) counts as reached through the root.
+  set_property(TARGET ${target} APPEND PROPERTY TESSARIN_INCLUDE_FOLDERS ${ARGN})
   file(REMOVE_RECURSE "${root}")
   foreach(folder IN LISTS ARGN)
     if(NOT IS_DIRECTORY "${PROJECT_SOURCE_DIR}/${folder}")
