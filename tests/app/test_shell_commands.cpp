@@ -1,11 +1,16 @@
 // The shell's own commands: the five Help documents are shown in the program's own help
 // window; Edit Categories starts the category editor without waiting and tells in a box when
 // it could not be started; About shows a box that leaves the main window usable.
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QDialog>
 #include <QImage>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextImageFormat>
 #include <QTest>
 #include <QTextBrowser>
 #include <QUrl>
@@ -127,6 +132,66 @@ TEST_F(ShellCommands, TheHelpWindowFollowsLinksGoesBackAndShowsPictures) {
   EXPECT_FALSE(css.toByteArray().isEmpty());
   QTest::keyClick(browser, Qt::Key_Escape);
   EXPECT_FALSE(help->isVisible());
+}
+
+// The picture of a help page as shown: its format's width and the picture painted.
+struct ShownPicture {
+  qreal width = 0, height = 0;
+  QImage image;
+  QTextBlock block;
+};
+
+ShownPicture PictureOfPage(QTextBrowser* browser) {
+  for (QTextBlock b = browser->document()->begin(); b.isValid(); b = b.next())
+    for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat format = it.fragment().charFormat();
+      if (!format.isImageFormat()) continue;
+      const QTextImageFormat image = format.toImageFormat();
+      const QVariant data =
+          browser->document()->resource(QTextDocument::ImageResource, QUrl(image.name()));
+      ShownPicture shown{image.width(), image.height(), data.value<QImage>(), b};
+      if (shown.image.isNull()) shown.image = QImage::fromData(data.toByteArray());
+      return shown;
+    }
+  return {};
+}
+
+// A help page's picture is never wider than the window: no horizontal scroll bar at the
+// window's first size or a narrow one, the picture scaled down smoothly with the proportions
+// kept; where there is room it is its own size again, pixel for pixel. No blank is left below.
+TEST_F(ShellCommands, HelpPicturesFitTheWindowsWidth) {
+  Window().Command(CM_GENERAL);
+  QTextBrowser* browser = HelpBrowser();
+  ASSERT_NE(browser, nullptr);
+  QWidget* help = browser->window();
+  const int first = help->width();
+  enum Size { kAny, kSmaller, kOwn };  // the picture's size: its own is 680 x 500
+  const struct {
+    int width;
+    Size size;
+  } sizes[] = {{first, kAny}, {420, kSmaller}, {1200, kOwn}, {first, kAny}};
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(s.width);
+    help->resize(s.width, help->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(browser->horizontalScrollBar()->maximum(), 0);
+    const ShownPicture shown = PictureOfPage(browser);
+    ASSERT_FALSE(shown.image.isNull());
+    EXPECT_LE(shown.width, browser->viewport()->width());
+    // What follows comes right below it: no blank of the page's line spacing.
+    const QAbstractTextDocumentLayout* layout = browser->document()->documentLayout();
+    const qreal bottom = layout->blockBoundingRect(shown.block).top() + shown.height;
+    EXPECT_LT(layout->blockBoundingRect(shown.block.next()).top() - bottom, 40);
+    if (s.size == kOwn || (s.size == kAny && shown.width == 680)) {
+      EXPECT_EQ(shown.width, 680);
+      EXPECT_EQ(shown.image.size(), QSize(680, 500));
+    } else {
+      EXPECT_LT(shown.width, 680);
+      // Made for the screen's pixels, not stretched by the painting.
+      EXPECT_EQ(shown.image.width(), qRound(shown.width * browser->devicePixelRatioF()));
+      EXPECT_NEAR(shown.image.height() * 680.0 / shown.image.width(), 500, 2);
+    }
+  }
 }
 
 TEST_F(ShellCommands, EditCategoriesStartsTheCategoryEditor) {
