@@ -292,7 +292,25 @@ struct OutputSizeCase {
   bool inEditor;
 };
 
-class ComplexOutputSize : public AutoMerge, public testing::WithParamInterface<OutputSizeCase> {};
+class ComplexOutputSize : public AutoMerge, public testing::WithParamInterface<OutputSizeCase> {
+ protected:
+  // The editor keeps the sentence and the word processor is started on the output. The window
+  // no longer names the file it does not show: Save asks where the text goes, and the output
+  // stays as written.
+  void ExpectHandedToTheWordProcessor(const std::string& out) {
+    EXPECT_EQ(Text(), "a b");
+    ASSERT_EQ(testhooks::ProgramStarts().size(), 1u);
+    EXPECT_EQ(testhooks::ProgramStarts()[0].args, std::vector<std::string>{out_});
+    EXPECT_STREQ(Window().GetFileName(), "");
+    EXPECT_EQ(Window().Widget()->windowTitle().toStdString(), "Tessarin - (Untitled)");
+    EXPECT_TRUE(Editor().IsModified());
+    testhooks::QueueFileDialogAnswer("");
+    Window().Command(CM_FILESAVE);
+    ASSERT_EQ(testhooks::FileDialogs().size(), 1u);
+    EXPECT_TRUE(testhooks::FileDialogs()[0].save);
+    EXPECT_EQ(ReadFile(out_), out);
+  }
+};
 
 TEST_P(ComplexOutputSize, DecidesWhereTheOutputIsShown) {
   const OutputSizeCase& c = GetParam();
@@ -315,19 +333,7 @@ TEST_P(ComplexOutputSize, DecidesWhereTheOutputIsShown) {
     EXPECT_EQ(Text(), out);
     EXPECT_TRUE(testhooks::ProgramStarts().empty());
   } else {
-    EXPECT_EQ(Text(), "a b");
-    ASSERT_EQ(testhooks::ProgramStarts().size(), 1u);
-    EXPECT_EQ(testhooks::ProgramStarts()[0].args, std::vector<std::string>{out_});
-    // The window no longer names the file it does not show: Save asks where the text goes,
-    // and the output stays as written.
-    EXPECT_STREQ(Window().GetFileName(), "");
-    EXPECT_EQ(Window().Widget()->windowTitle().toStdString(), "Tessarin - (Untitled)");
-    EXPECT_TRUE(Editor().IsModified());
-    testhooks::QueueFileDialogAnswer("");
-    Window().Command(CM_FILESAVE);
-    ASSERT_EQ(testhooks::FileDialogs().size(), 1u);
-    EXPECT_TRUE(testhooks::FileDialogs()[0].save);
-    EXPECT_EQ(ReadFile(out_), out);
+    ExpectHandedToTheWordProcessor(out);
   }
   EXPECT_TRUE(Boxes().empty());
 }
@@ -355,7 +361,21 @@ struct UnshownCase {
 
 void PrintTo(const UnshownCase& c, std::ostream* os) { *os << c.what; }
 
-class UnshownOutput : public AutoMerge, public testing::WithParamInterface<UnshownCase> {};
+class UnshownOutput : public AutoMerge, public testing::WithParamInterface<UnshownCase> {
+ protected:
+  // One box: how many sentences were written where, and the case's reason ("{opener}" is the
+  // word processor started).
+  void ExpectTheBoxSaysWhere(const UnshownCase& c, const std::string& path) {
+    const bool simple = c.command == CM_SIMPLEAUTOMERGE;
+    const std::string count = simple ? std::to_string(1 + 5 * 2 * 23) : "2,209";  // 47 x 47
+    ASSERT_EQ(Boxes().size(), 1u);
+    std::string box = c.box;
+    if (const size_t at = box.find("{opener}"); at != std::string::npos)
+      box.replace(at, 8, testhooks::ProgramStarts().at(0).program);
+    EXPECT_EQ(Boxes()[0].text, count + " sentences were written to " + path + box);
+    EXPECT_EQ(Boxes()[0].caption, "Auto Merge");
+  }
+};
 
 TEST_P(UnshownOutput, LeavesTheWindowUntitledAndSaysWhereTheOutputIs) {
   const UnshownCase& c = GetParam();
@@ -388,14 +408,7 @@ TEST_P(UnshownOutput, LeavesTheWindowUntitledAndSaysWhereTheOutputIs) {
   if (c.box.empty()) {
     EXPECT_TRUE(Boxes().empty());
   } else {
-    const int records = simple ? 1 + 5 * 2 * 23 : 47 * 47;
-    const std::string count = simple ? std::to_string(records) : "2,209";
-    ASSERT_EQ(Boxes().size(), 1u);
-    std::string box = c.box;
-    if (const size_t at = box.find("{opener}"); at != std::string::npos)
-      box.replace(at, 8, testhooks::ProgramStarts().at(0).program);
-    EXPECT_EQ(Boxes()[0].text, count + " sentences were written to " + path + box);
-    EXPECT_EQ(Boxes()[0].caption, "Auto Merge");
+    ExpectTheBoxSaysWhere(c, path);
   }
   if (!simple) {
     ASSERT_EQ(testhooks::ProgramStarts().size(), 1u);
