@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "platform/core/AtomicWrite.h"
 #include "platform/core/Paths.h"
@@ -109,6 +110,59 @@ QPushButton* Button(const QString& text, QWidget* parent) {
   return b;
 }
 
+// One side of the window's split: a widget and its column (no margins of its own), headed by
+// a label whose buddy the caller sets to the side's list.
+struct Side {
+  QWidget* widget;
+  QVBoxLayout* column;
+  QLabel* label;
+};
+Side AddSide(QSplitter* split, const char* label) {
+  auto* widget = new QWidget(split);
+  auto* column = new QVBoxLayout(widget);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* heading = new QLabel(label, widget);
+  column->addWidget(heading);
+  return {widget, column, heading};
+}
+
+// A button below a side's list: its text, what a screen reader calls it (nullptr: its text;
+// the buttons both sides have, "Delete", "Up" and "Down", are named by what they act on), its
+// place in the grid and what it does.
+struct SideButton {
+  const char* text;
+  const char* accessibleName;
+  int row;
+  int column;
+  std::function<void()> act;
+};
+
+// Below a side's list: its labelled line edit, the line that says why an entry is refused and
+// its buttons; edit and reason are set to the new controls.
+void AddEditArea(QWidget* side, QVBoxLayout* layout, const char* label, QLineEdit*& edit,
+                 QLabel*& reason, std::initializer_list<SideButton> buttons) {
+  auto* editLabel = new QLabel(label, side);
+  edit = new QLineEdit(side);
+  editLabel->setBuddy(edit);
+  auto* editRow = new QHBoxLayout;
+  editRow->addWidget(editLabel);
+  editRow->addWidget(edit, 1);
+  layout->addLayout(editRow);
+  reason = new QLabel(side);
+  reason->setWordWrap(true);
+  // Bold in the palette's text colour: a fixed red would be hard to read on a dark palette.
+  reason->setStyleSheet("QLabel { font-weight: bold; }");
+  layout->addWidget(reason);
+  auto* grid = new QGridLayout;
+  for (const SideButton& b : buttons) {
+    QPushButton* button = Button(b.text, side);
+    if (b.accessibleName != nullptr) button->setAccessibleName(b.accessibleName);
+    QObject::connect(button, &QPushButton::clicked, side, b.act);
+    grid->addWidget(button, b.row, b.column);
+  }
+  layout->addLayout(grid);
+}
+
 QString ListOf(const std::vector<std::string>& items, size_t max = 12) {
   QString out;
   for (size_t i = 0; i < items.size() && i < max; ++i) out += "\n" + Q(items[i]);
@@ -170,11 +224,7 @@ void DictWindow::BuildUi() {
   outer->addWidget(split, 1);
 
   // Categories.
-  auto* left = new QWidget(split);
-  auto* l = new QVBoxLayout(left);
-  l->setContentsMargins(0, 0, 0, 0);
-  auto* catsLabel = new QLabel("&Categories:", left);
-  l->addWidget(catsLabel);
+  const auto [left, l, catsLabel] = AddSide(split, "&Categories:");
   filterEdit = new QLineEdit(left);
   filterEdit->setPlaceholderText("Filter by name, or find a word");
   filterEdit->setClearButtonEnabled(true);
@@ -185,37 +235,15 @@ void DictWindow::BuildUi() {
   catList = new QListWidget(left);
   catsLabel->setBuddy(catList);
   l->addWidget(catList, 1);
-  auto* nameLabel = new QLabel("&Name:", left);
-  nameEdit = new QLineEdit(left);
-  nameLabel->setBuddy(nameEdit);
-  auto* nameRow = new QHBoxLayout;
-  nameRow->addWidget(nameLabel);
-  nameRow->addWidget(nameEdit, 1);
-  l->addLayout(nameRow);
-  nameReason = new QLabel(left);
-  nameReason->setWordWrap(true);
-  // Bold in the palette's text colour: a fixed red would be hard to read on a dark palette.
-  nameReason->setStyleSheet("QLabel { font-weight: bold; }");
-  l->addWidget(nameReason);
-  auto* catButtons = new QGridLayout;
-  QPushButton* addCat = Button("&Add Category", left);
-  QPushButton* renCat = Button("&Rename", left);
-  QPushButton* delCat = Button("Delete", left);
-  QPushButton* upCat = Button("Up", left);
-  QPushButton* downCat = Button("Down", left);
-  catButtons->addWidget(addCat, 0, 0);
-  catButtons->addWidget(renCat, 0, 1);
-  catButtons->addWidget(delCat, 0, 2);
-  catButtons->addWidget(upCat, 1, 1);
-  catButtons->addWidget(downCat, 1, 2);
-  l->addLayout(catButtons);
+  AddEditArea(left, l, "&Name:", nameEdit, nameReason,
+              {{"&Add Category", nullptr, 0, 0, [this] { AddCategory(); }},
+               {"&Rename", "Rename category", 0, 1, [this] { RenameCategory(); }},
+               {"Delete", "Delete category", 0, 2, [this] { DeleteCategory(); }},
+               {"Up", "Move category up", 1, 1, [this] { MoveCategory(-1); }},
+               {"Down", "Move category down", 1, 2, [this] { MoveCategory(1); }}});
 
   // Words.
-  auto* right = new QWidget(split);
-  auto* r = new QVBoxLayout(right);
-  r->setContentsMargins(0, 0, 0, 0);
-  auto* wordsLabel = new QLabel("W&ords:", right);
-  r->addWidget(wordsLabel);
+  const auto [right, r, wordsLabel] = AddSide(split, "W&ords:");
   wordList = new QListWidget(right);
   wordsLabel->setBuddy(wordList);
   wordList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
@@ -223,50 +251,26 @@ void DictWindow::BuildUi() {
       this, [this](int row, const QString& text) { return WordProblemAt(row, text); },
       [this](const QString& reason) { wordReason->setText(reason); }));
   r->addWidget(wordList, 1);
-  auto* wordLabel = new QLabel("&Word:", right);
-  wordEdit = new QLineEdit(right);
-  wordLabel->setBuddy(wordEdit);
-  auto* wordRow = new QHBoxLayout;
-  wordRow->addWidget(wordLabel);
-  wordRow->addWidget(wordEdit, 1);
-  r->addLayout(wordRow);
-  wordReason = new QLabel(right);
-  wordReason->setWordWrap(true);
-  // Bold in the palette's text colour: a fixed red would be hard to read on a dark palette.
-  wordReason->setStyleSheet("QLabel { font-weight: bold; }");
-  r->addWidget(wordReason);
-  auto* wordButtons = new QGridLayout;
-  QPushButton* addWord = Button("Add &Word", right);
-  QPushButton* pasteWords = Button("&Paste Words", right);
-  QPushButton* delWord = Button("Delete", right);
-  QPushButton* upWord = Button("Up", right);
-  QPushButton* downWord = Button("Down", right);
-  wordButtons->addWidget(addWord, 0, 0);
-  wordButtons->addWidget(pasteWords, 0, 1);
-  wordButtons->addWidget(delWord, 0, 2);
-  wordButtons->addWidget(upWord, 1, 1);
-  wordButtons->addWidget(downWord, 1, 2);
-  r->addLayout(wordButtons);
+  AddEditArea(
+      right, r, "&Word:", wordEdit, wordReason,
+      {{"Add &Word", nullptr, 0, 0, [this] { AddWord(); }},
+       {"&Paste Words", nullptr, 0, 1, [this] { PasteWords(QApplication::clipboard()->text()); }},
+       {"Delete", "Delete word", 0, 2, [this] { DeleteWord(); }},
+       {"Up", "Move word up", 1, 1, [this] { MoveWord(-1); }},
+       {"Down", "Move word down", 1, 2, [this] { MoveWord(1); }}});
 
   split->addWidget(left);
   split->addWidget(right);
   setCentralWidget(central);
   resize(720, 520);
 
-  // What a screen reader says for each control: the lists and edits by their labels, the
-  // buttons that both sides have ("Delete", "Up", "Down") by what they act on.
+  // What a screen reader says for the lists and edits: their labels (the buttons are named
+  // where they are made).
   filterEdit->setAccessibleName("Filter categories");
   catList->setAccessibleName("Categories");
   nameEdit->setAccessibleName("Name");
   wordList->setAccessibleName("Words");
   wordEdit->setAccessibleName("Word");
-  renCat->setAccessibleName("Rename category");
-  delCat->setAccessibleName("Delete category");
-  upCat->setAccessibleName("Move category up");
-  downCat->setAccessibleName("Move category down");
-  delWord->setAccessibleName("Delete word");
-  upWord->setAccessibleName("Move word up");
-  downWord->setAccessibleName("Move word down");
 
   connect(filterEdit, &QLineEdit::textChanged, this, [this] { RenderCats(); });
   connect(catList, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -282,17 +286,6 @@ void DictWindow::BuildUi() {
   connect(nameEdit, &QLineEdit::textEdited, nameReason, &QLabel::clear);
   connect(wordEdit, &QLineEdit::returnPressed, this, [this] { AddWord(); });
   connect(wordEdit, &QLineEdit::textEdited, wordReason, &QLabel::clear);
-  connect(addCat, &QPushButton::clicked, this, [this] { AddCategory(); });
-  connect(renCat, &QPushButton::clicked, this, [this] { RenameCategory(); });
-  connect(delCat, &QPushButton::clicked, this, [this] { DeleteCategory(); });
-  connect(upCat, &QPushButton::clicked, this, [this] { MoveCategory(-1); });
-  connect(downCat, &QPushButton::clicked, this, [this] { MoveCategory(1); });
-  connect(addWord, &QPushButton::clicked, this, [this] { AddWord(); });
-  connect(pasteWords, &QPushButton::clicked, this,
-          [this] { PasteWords(QApplication::clipboard()->text()); });
-  connect(delWord, &QPushButton::clicked, this, [this] { DeleteWord(); });
-  connect(upWord, &QPushButton::clicked, this, [this] { MoveWord(-1); });
-  connect(downWord, &QPushButton::clicked, this, [this] { MoveWord(1); });
 
   // Delete and Alt+Up/Down act on the list that has the focus.
   auto listKey = [this](QListWidget* list, const QKeySequence& key, std::function<void()> f) {
