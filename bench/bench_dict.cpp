@@ -1,7 +1,8 @@
 // The category editor's directory work on 500 categories of 23 words: reading the whole
-// directory, beside a baseline that opens and reads the same files with plain reads; saving
-// it with every category changed, beside a baseline that writes the same bytes to the same
-// files through the same atomic-write helper. Prints each as a ratio to its baseline.
+// directory (and the shipped ALL directory), beside a baseline that opens and reads the same
+// files with plain reads; saving it with every category changed, beside a baseline that
+// writes the same bytes to the same files through the same atomic-write helper. Prints each
+// as a ratio to its baseline.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -108,6 +109,49 @@ void BM_OpenDirectory_Baseline(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenDirectory_Baseline);
+
+// The shipped ALL directory, beside the plain reads of its category index and the files it
+// lists.
+const std::string& ShippedAll() {
+  static const std::string dir = std::string(TESSARIN_SOURCE_DATA_DIR) + "/categories/ALL";
+  return dir;
+}
+
+void BM_OpenDirectoryAll(benchmark::State& state) {
+  catstore::ReadResult r;
+  for (auto _ : state) {
+    std::string error;
+    if (!catstore::ReadCategoryDirectory(ShippedAll(), r, error))
+      state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(r);
+  }
+  if (r.cats.size() < 100 || !r.notes.empty()) state.SkipWithError("bad read");
+}
+BENCHMARK(BM_OpenDirectoryAll);
+
+void BM_OpenDirectoryAll_Baseline(benchmark::State& state) {
+  std::vector<std::string> files;
+  {
+    std::FILE* in = std::fopen((ShippedAll() + "/CATEGORY.NDX").c_str(), "rb");
+    if (in == nullptr) std::abort();
+    std::string name;
+    for (int c; (c = std::fgetc(in)) != EOF;) {
+      if (c == '\r' || c == '\n') continue;
+      if (c != '|') {
+        name += static_cast<char>(c);
+      } else if (!name.empty()) {
+        files.push_back(ShippedAll() + "/" + name + ".CAT");
+        name.clear();
+      }
+    }
+    std::fclose(in);
+  }
+  for (auto _ : state) {
+    ReadWhole(ShippedAll() + "/CATEGORY.NDX");
+    for (const std::string& file : files) ReadWhole(file);
+  }
+}
+BENCHMARK(BM_OpenDirectoryAll_Baseline);
 
 // A save syncs every file to disk, which takes long and varies with the disk's other work:
 // each iteration saves this many times, and the baseline writes as often.

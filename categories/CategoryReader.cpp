@@ -122,8 +122,8 @@ bool Source::OpenAsWritten(const char* path, Kind kind, struct stat& st) {
   return Adopt(fd, fd >= 0 ? static_cast<long long>(st.st_size) : 0, kind);
 }
 
-bool Source::OpenAt(int dirfd, const char* name, Kind kind, struct stat& st) {
-  const int fd = OpenForReadingAt(dirfd, name, &st);
+bool Source::OpenAt(int dirfd, const char* name, Kind kind, struct stat& st, bool followLink) {
+  const int fd = OpenForReadingAt(dirfd, name, &st, followLink);
   return Adopt(fd, fd >= 0 ? static_cast<long long>(st.st_size) : 0, kind);
 }
 

@@ -73,8 +73,9 @@ class Source {
   // gives the opened file's status in st: for the programs that edit a directory, which must
   // know which file they read and what it was.
   bool OpenAsWritten(const char* path, Kind kind, struct stat& st);
-  // The same for the file name of the directory open as dirfd.
-  bool OpenAt(int dirfd, const char* name, Kind kind, struct stat& st);
+  // The same for the file name of the directory open as dirfd (a link followed only with
+  // followLink).
+  bool OpenAt(int dirfd, const char* name, Kind kind, struct stat& st, bool followLink = true);
 
   // The bytes available before the next refill (none at the end of the file).
   int Peek(const unsigned char*& bytes) {

@@ -175,12 +175,24 @@ struct Held {
 
 // Reads the category of entry into out, unless it cannot be read or was read already (a
 // note says so). seen holds the files read, as named on disk.
+// The stamps of the files read: taken as each was opened, or to be taken by name at the end.
+struct ReadStamps {
+  std::vector<FileStamp> atOpen;
+  std::vector<std::string> byName;
+};
+
 void ReadCategoryOfEntry(const Held& held, const std::string& entry, std::set<std::string>& seen,
-                         ReadResult& out) {
+                         ReadStamps& stamps, ReadResult& out) {
   const std::string file = entry + ".CAT";
   std::string onDisk = file;
   struct stat st;
-  if (::fstatat(held.fd, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+  // Nearly every category file is a regular file of the directory under the name the index
+  // gives: it is opened at once, a link not followed, and the status of the open file is its
+  // stamp. Anything else (a name of another case, a link, a file that cannot be read) is
+  // looked at again on the way below, which tells what it is.
+  Source in;
+  bool opened = in.OpenAt(held.fd, file.c_str(), Kind::CategoryFile, st, false);
+  if (!opened && ::fstatat(held.fd, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     const std::string found = held.listing.Find(file);
     if (found.empty()) {
       out.notes.push_back(file + " cannot be read (" + OpenErrorText(ENOENT) +
@@ -199,11 +211,15 @@ void ReadCategoryOfEntry(const Held& held, const std::string& entry, std::set<st
                         ". It is kept as it is on disk, in its place in the index, and saved "
                         "with the directory.");
   };
-  if (std::string refusal = LinkOutOf(held.dir, onDisk); !refusal.empty())
-    return carry(refusal + "; it is not read");
-  Source in;
-  if (!in.OpenAt(held.fd, onDisk.c_str(), Kind::CategoryFile, st))
-    return carry(onDisk + " cannot be read (" + OpenErrorText(errno) + "); the editor stops at it");
+  if (opened) stamps.atOpen.push_back(StampOf(onDisk, &st));
+  else stamps.byName.push_back(onDisk);
+  if (!opened) {
+    if (std::string refusal = LinkOutOf(held.dir, onDisk); !refusal.empty())
+      return carry(refusal + "; it is not read");
+    if (!in.OpenAt(held.fd, onDisk.c_str(), Kind::CategoryFile, st))
+      return carry(onDisk + " cannot be read (" + OpenErrorText(errno) +
+                   "); the editor stops at it");
+  }
   if (in.CutAtLimit())
     return carry(onDisk + " is longer than the " + std::to_string(catread::kCatFileReadMax) +
                  " bytes the editor reads, so it is not shown");
@@ -289,14 +305,17 @@ bool ReadCategoryDirectory(const std::string& dir, ReadResult& out, std::string&
   const std::vector<std::string> entries = IndexEntries(index);
   if (index.CutAtLimit()) out.notes.push_back(CutNote("CATEGORY.NDX", catread::kIndexReadMax));
   std::set<std::string> seen;  // the files read, as named on disk
+  ReadStamps readStamps;
   Listing listing(held.fd);
   const Held h{held.fd, dir, listing};
   out.cats.reserve(entries.size());
   for (const std::string& entry : entries)
-    if (EntryIsKept(entry, out.notes)) ReadCategoryOfEntry(h, entry, seen, out);
+    if (EntryIsKept(entry, out.notes)) ReadCategoryOfEntry(h, entry, seen, readStamps, out);
   ReadCarriedWordEntries(held.fd, out);
-  stamped.insert(stamped.end(), seen.begin(), seen.end());
+  stamped.insert(stamped.end(), readStamps.byName.begin(), readStamps.byName.end());
   out.identity = IdentityOf(held.fd, stamped);
+  out.identity.stamps.insert(out.identity.stamps.end(), readStamps.atOpen.begin(),
+                             readStamps.atOpen.end());
   return true;
 }
 

@@ -108,18 +108,6 @@ class Fd {
   int fd_;
 };
 
-FileStamp StampOf(const std::string& name, const struct stat* st) {
-  FileStamp s;
-  s.name = name;
-  if (st != nullptr) {
-    s.exists = true;
-    s.size = st->st_size;
-    s.mtimeNs = static_cast<int64_t>(st->st_mtim.tv_sec) * 1000000000 + st->st_mtim.tv_nsec;
-    s.inode = st->st_ino;
-  }
-  return s;
-}
-
 mode_t Umask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -586,6 +574,18 @@ class Save {
 };
 
 }  // namespace
+
+FileStamp StampOf(const std::string& name, const struct stat* st) {
+  FileStamp s;
+  s.name = name;
+  if (st != nullptr) {
+    s.exists = true;
+    s.size = st->st_size;
+    s.mtimeNs = static_cast<int64_t>(st->st_mtim.tv_sec) * 1000000000 + st->st_mtim.tv_nsec;
+    s.inode = st->st_ino;
+  }
+  return s;
+}
 
 DirectoryIdentity IdentityOf(int dirfd, const std::vector<std::string>& names, FileSystem& fs,
                              std::string* error) {

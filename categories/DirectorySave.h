@@ -69,6 +69,9 @@ struct DirectoryIdentity {
 // The identity of the directory open as dirfd, with the stamps of these of its files.
 // A file that cannot be looked at (other than a missing one) sets *error to its name and the
 // reason when error is given.
+// The stamp of the file name whose status is st (nullptr: a missing file).
+FileStamp StampOf(const std::string& name, const struct stat* st);
+
 DirectoryIdentity IdentityOf(int dirfd, const std::vector<std::string>& names,
                              FileSystem& fs = SystemFileSystem(), std::string* error = nullptr);
 

@@ -348,8 +348,9 @@ int OpenForReading(const char* path, struct stat* st) {
   return RegularFileOnly(::open(path, kReadFlags), nullptr, st);
 }
 
-int OpenForReadingAt(int dirfd, const char* name, struct stat* st) {
-  return RegularFileOnly(::openat(dirfd, name, kReadFlags), nullptr, st);
+int OpenForReadingAt(int dirfd, const char* name, struct stat* st, bool followLink) {
+  return RegularFileOnly(::openat(dirfd, name, kReadFlags | (followLink ? 0 : O_NOFOLLOW)), nullptr,
+                         st);
 }
 
 OpenDirectory::OpenDirectory(const char* directory, size_t length) {

@@ -65,8 +65,10 @@ struct stat;
 // OpenMappedForReading opens a file: without blocking, and only a regular file. The opened
 // file's status goes to *st when st is given. Returns the descriptor, or -1 with errno set.
 int OpenForReading(const char* path, struct stat* st = nullptr);
-// The same for the file name of the directory open as dirfd.
-int OpenForReadingAt(int dirfd, const char* name, struct stat* st = nullptr);
+// The same for the file name of the directory open as dirfd; with followLink unset, a link is
+// not followed (the open fails with ELOOP).
+int OpenForReadingAt(int dirfd, const char* name, struct stat* st = nullptr,
+                     bool followLink = true);
 
 // A directory held open while a command opens many files in it: a name is then looked up in
 // the directory alone rather than along the whole path, so the command reads one state of the
