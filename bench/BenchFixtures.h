@@ -59,13 +59,17 @@ inline std::vector<std::pair<std::string, std::string>> IndexEntries(const std::
   return entries;
 }
 
+// Directory500's path, for its removal at exit: a plain array outlives the program's strings
+// (the handler runs after the fixture's own string is destroyed).
+inline char directory500Path[] = "/tmp/tessarin-bench-XXXXXX";
+
 // 500 categories of 23 random words each, with the word index that lists every word. Removed
 // when the program ends (unless TESSARIN_BENCH_KEEP is set).
+
 inline const CatDir& Directory500() {
   static const CatDir f = [] {
     CatDir fx;
-    char tmpl[] = "/tmp/tessarin-bench-XXXXXX";
-    fx.dir = ::mkdtemp(tmpl);
+    fx.dir = ::mkdtemp(directory500Path);
     std::mt19937 rng(1234);
     std::string index, words;
     for (int c = 0; c < kCatCount; ++c) {
@@ -86,7 +90,7 @@ inline const CatDir& Directory500() {
     std::ofstream(fx.dir + "/WORD.NDX", std::ios::binary) << words;
     std::atexit([] {
       if (std::getenv("TESSARIN_BENCH_KEEP") == nullptr)
-        std::filesystem::remove_all(Directory500().dir);
+        std::filesystem::remove_all(directory500Path);
     });
     return fx;
   }();
