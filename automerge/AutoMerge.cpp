@@ -83,7 +83,28 @@ int ChosenCategories(int i, int n) {
   return c;
 }
 
-// What one generator run works with: the output (through the window's WriteOneSentence), the
+// A copy of the sentence, changed by the generators, with the writer of its records, which is
+// told of each change (a record measures and copies only the slots from the first changed).
+struct Record {
+  SentenceCopy words;
+  RecordWriter writer;
+
+  // The sentence as it stands: undoes the replacements made for an earlier record.
+  void Fresh() {
+    CopySentence(words, SentArray);
+    writer.Changed(0);
+  }
+  void Put(int p, const char (&word)[kWordSize], const Affixes& affixes) {
+    PutWord(words, p, word, affixes);
+    writer.Changed(p);
+  }
+  void CopyOf(const Record& other) {
+    CopyWhole(words, other.words);
+    writer.CopyFrom(other.writer);
+  }
+};
+
+// What one generator run works with: the output (through the window's MergeFile), the
 // category directory, held open for the run's many loads, and the run's one word list.
 // The records the last generator run wrote.
 int RecordsWritten = 0;
@@ -93,25 +114,26 @@ struct Generator {
   const CategoryDirectoryHandle directory{Directory};
   WordList words{};
 
-  void Write(const SentenceCopy& sentence) {
-    window.WriteOneSentence(window.MergeFile, sentence);
+  // The bytes of WriteOneSentence, kept slot by slot between the records.
+  void Write(Record& record) {
+    record.writer.Write(window.MergeFile, record.words, DoubleSpace != 0);
     ++RecordsWritten;
   }
   void Load(int category) { LoadCategory(directory, category, words); }
 
-  // The sentence as it stands, into copy, written: the first record of every output.
-  void WriteUnchangedSentence(SentenceCopy& copy) {
-    CopySentence(copy, SentArray);
-    Write(copy);
+  // The sentence as it stands, written: the first record of every output.
+  void WriteUnchangedSentence(Record& record) {
+    record.Fresh();
+    Write(record);
   }
 
-  // One record for each word of the word list, put in slot p of copy within the punctuation
-  // of the sentence word there.
-  void WriteEachWordIn(SentenceCopy& copy, int p) {
+  // One record for each word of the word list, put in slot p of the record within the
+  // punctuation of the sentence word there.
+  void WriteEachWordIn(Record& record, int p) {
     const Affixes affixes = AffixesAt(p);
     for (int w = 0; w < kWordsPerCat && words[w][0] != '\0'; ++w) {
-      PutWord(copy, p, words[w], affixes);
-      Write(copy);
+      record.Put(p, words[w], affixes);
+      Write(record);
     }
   }
 
@@ -124,7 +146,7 @@ struct Generator {
 // stands in `second` already): every replacement of a chosen word later in the sentence, each
 // of that word's categories loaded into the one word list in turn. Only the first chosen word
 // has a later one, since WordsSelectedInd is in the order of the sentence.
-void WriteLaterReplacements(Generator& run, SentenceCopy& second, int p) {
+void WriteLaterReplacements(Generator& run, Record& second, int p) {
   for (int l = 0, chosen = ChosenWords(kComplexMax); l < chosen; ++l) {
     const int q = WordsSelectedInd[l];
     if (q <= p) continue;
@@ -137,16 +159,16 @@ void WriteLaterReplacements(Generator& run, SentenceCopy& second, int p) {
 
 // Complex Auto Merge for one category of the chosen word in slot p: each of its words in that
 // slot, written, then followed by its combinations with the later words' replacements.
-void WriteCategoryWithCombinations(Generator& run, int category, int p, SentenceCopy& first,
-                                   SentenceCopy& second) {
+void WriteCategoryWithCombinations(Generator& run, int category, int p, Record& first,
+                                   Record& second) {
   // A fresh copy undoes the replacement made for the previous category or word.
-  CopySentence(first, SentArray);
+  first.Fresh();
   run.Load(category);
   const Affixes affixes = Generator::AffixesAt(p);
   for (int w = 0; w < kWordsPerCat && run.words[w][0] != '\0'; ++w) {
-    PutWord(first, p, run.words[w], affixes);
+    first.Put(p, run.words[w], affixes);
     run.Write(first);
-    CopyWhole(second, first);
+    second.CopyOf(first);
     WriteLaterReplacements(run, second, p);
     // The run has one word list, which the later words' categories took: this category is
     // read from its file again before its next word.
@@ -407,14 +429,14 @@ void TTestWindow::WriteOneSentence(FILE* file, const SentenceCopy& sentence) {
 
 void TTestWindow::DoAutoMerge() {
   Generator run{*this};
-  SentenceCopy copy;
+  Record copy;
   run.WriteUnchangedSentence(copy);
   // Every other record differs from the sentence in exactly one word.
   for (int i = 0, chosen = ChosenWords(kSimpleMax); i < chosen; ++i) {
     const int p = WordsSelectedInd[i];
     for (int c = 0, cats = ChosenCategories(i, kSimpleMax); c < cats; ++c) {
       // A fresh copy undoes the replacement made for the previous category or word.
-      CopySentence(copy, SentArray);
+      copy.Fresh();
       run.Load(CatsSelectedPerWord[i][c]);
       run.WriteEachWordIn(copy, p);
     }
@@ -423,8 +445,8 @@ void TTestWindow::DoAutoMerge() {
 
 void TTestWindow::DoComplexAutoMerge() {
   Generator run{*this};
-  SentenceCopy first;   // the first replacement
-  SentenceCopy second;  // both replacements
+  Record first;   // the first replacement
+  Record second;  // both replacements
   run.WriteUnchangedSentence(first);
   for (int i = 0, chosen = ChosenWords(kComplexMax); i < chosen; ++i) {
     const int p = WordsSelectedInd[i];

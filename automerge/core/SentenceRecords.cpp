@@ -1,5 +1,6 @@
 #include "automerge/core/SentenceRecords.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -85,6 +86,88 @@ struct PendingLine {
 };
 
 }  // namespace
+
+void RecordWriter::Changed(int k) {
+  if (k < 0 || k >= kSentSlots) return;
+  if (k < from_) from_ = k;
+  if (k == 0) measured_ = 0;
+  else measured_ &= ~(1ULL << k);
+}
+
+void RecordWriter::CopyFrom(const RecordWriter& other) {
+  from_ = other.from_;
+  measured_ = other.measured_;
+  end_ = other.end_;
+  std::memcpy(at_, other.at_, sizeof at_);
+  std::memcpy(len_, other.len_, sizeof len_);
+  std::memcpy(chars_, other.chars_, sizeof chars_);
+  // Only the bytes before the first changed slot are of use.
+  const int keep = other.at_[std::min(other.from_, other.end_ + 1)].len;
+  std::memcpy(record_, other.record_, static_cast<size_t>(keep));
+}
+
+// WriteRecord's loop and PendingLine's appends, on the record's bytes from slot from_ on (the
+// line's length is its bytes from lineStart), so that the bytes are the same.
+void RecordWriter::Render(const SentenceCopy& sentence) {
+  static_assert(kSentSlots <= 64, "a slot's measure is one bit");
+  static_assert(kLineMax == kPendingLineSize, "a record's lines are cut where WriteRecord's are");
+  int k = from_;  // at most end_: the record's bytes before it are those of the last record
+  LineState s = at_[k];
+  const auto room = [&s] { return kLineMax - 1 - (s.len - s.lineStart); };
+  const auto appendText = [&](const char* text, int n) {
+    n = std::min(n, room());
+    std::memcpy(record_ + s.len, text, static_cast<size_t>(n));
+    s.len += n;
+    s.chars += n;
+  };
+  for (;; ++k) {
+    if (k > 0 && s.chars > kLineBreakAt) {
+      appendText("\r\n", 2);
+      s.lineStart = s.len;
+      s.chars = 0;
+    }
+    at_[k] = s;
+    SlotText word{"", 0, 0};
+    if (k < kSentSlots) {
+      if ((measured_ & (1ULL << k)) == 0) {
+        const SlotText m = Slot(sentence, k);
+        len_[k] = static_cast<unsigned char>(m.len);
+        chars_[k] = static_cast<unsigned char>(m.chars);
+        measured_ |= 1ULL << k;
+      }
+      word = {sentence[k], len_[k], chars_[k]};
+    }
+    if (word.len > 0) {
+      if (room() >= kCopyWordSize - 1) {
+        std::memcpy(record_ + s.len, word.text, kCopyWordSize - 1);
+        s.len += word.len;
+      } else {
+        const int n = Utf8Keep(word.text, word.len, room());
+        std::memcpy(record_ + s.len, word.text, static_cast<size_t>(n));
+        s.len += n;
+      }
+    }
+    s.chars += word.chars;
+    if (room() > 0) record_[s.len++] = ' ';
+    ++s.chars;
+    if (word.len == 0) break;
+  }
+  end_ = k;
+  at_[k + 1] = s;
+  from_ = kSentSlots + 1;
+}
+
+void RecordWriter::Write(FILE* file, const SentenceCopy& sentence, bool doubleSpace) {
+  if (file == nullptr) return;
+  if (from_ <= end_) Render(sentence);
+  const LineState s = at_[end_ + 1];
+  const int n = std::min(doubleSpace ? 4 : 2, kLineMax - 1 - (s.len - s.lineStart));
+  // The record's end is written behind its bytes and not kept: the next record's words may
+  // begin there.
+  static constexpr char kTail[4] = {'\r', '\n', '\r', '\n'};
+  std::memcpy(record_ + s.len, kTail, static_cast<size_t>(n));
+  fwrite_unlocked(record_, 1, static_cast<size_t>(s.len + n), file);
+}
 
 int Utf8Characters(const char* text, int len) {
   int chars = 0;

@@ -77,4 +77,46 @@ void PutWord(SentenceCopy& copy, int p, const char (&word)[kWordSize], const Aff
 // A failed write sets the stream's error flag, which its owner checks.
 void WriteRecord(FILE* file, const SentenceCopy& sentence, bool doubleSpace);
 
+// The writer of the records of one copy that changes in a slot or two between its records (as
+// the editor's generators change it): it keeps the last record's bytes and, for each slot, the
+// slot's length and characters and where its word began in the record, so that a record
+// measures and copies again only the slots from the first one it was told changed. Its
+// records are the bytes WriteRecord writes of the copy, provided that every change of the copy
+// is told (Changed) before the next Write; a new writer knows nothing of its copy yet.
+class RecordWriter {
+ public:
+  RecordWriter() = default;
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
+
+  // Slot k of the copy changed (0 for all of them, as after CopySentence).
+  void Changed(int k);
+  // Takes over what other knows of its copy, for a copy made of that copy (CopyWhole).
+  void CopyFrom(const RecordWriter& other);
+  // One record of the copy, as WriteRecord writes it.
+  void Write(FILE* file, const SentenceCopy& sentence, bool doubleSpace);
+
+ private:
+  // Where the line stood before slot k's word (the line break before it still to be decided).
+  struct LineState {
+    int len = 0;        // bytes of the record
+    int lineStart = 0;  // where its current line begins
+    int chars = 0;      // characters of that line
+  };
+  void Render(const SentenceCopy& sentence);
+
+  static constexpr int kLineMax = 70 * 3 + (kCopyWordSize - 1) + 1 + 1 + 4 + 1;
+  // A record has at most a line for each slot and the one after the table; the fixed-width
+  // copy of a word may reach a slot's width past the record's end.
+  static constexpr int kRecordSize = (kSentSlots + 1) * kLineMax + kCopyWordSize;
+
+  int from_ = 0;                          // the first slot that changed since the last record
+  unsigned long long measured_ = 0;       // bit k: slot k's length and characters are known
+  int end_ = 0;                           // the empty slot (or kSentSlots) that ended the record
+  LineState at_[kSentSlots + 2];          // before each slot's word; at_[end_ + 1] after the last
+  unsigned char len_[kSentSlots] = {};    // bytes of each slot's word
+  unsigned char chars_[kSentSlots] = {};  // characters of each slot's word
+  char record_[kRecordSize];
+};
+
 }  // namespace automerge

@@ -1,10 +1,16 @@
 // The editor's text cut into sentence words, and one sentence written in the output's line
 // format, compared byte for byte.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "automerge/core/SentenceRecords.h"
 #include "tests/automerge/AutoMergeFixture.h"
 #include "tests/support/CaseNames.h"
 
@@ -187,5 +193,73 @@ INSTANTIATE_TEST_SUITE_P(
                   Concat(Repeat(14, "€€€€"), {Times(14, "«") + kWord32 + Times(28, ")")}), 0,
                   Times(14, "€€€€ ") + Times(14, "«") + kWord32 + Times(28, ")") + " \r\n \r\n"}),
     ByDescription());
+
+// The bytes of one record of copy, by WriteRecord or by a writer that follows the copy.
+template <typename WriteTo>
+std::string RecordBytes(WriteTo write) {
+  char* buf = nullptr;
+  size_t size = 0;
+  FILE* f = ::open_memstream(&buf, &size);
+  write(f);
+  std::fclose(f);
+  std::string bytes(buf, size);
+  std::free(buf);
+  return bytes;
+}
+
+// A writer told of each change writes what WriteRecord writes of the copy, over seeded runs of
+// changes: words that break lines, used that empty (the sentence ends earlier) or fill (it
+// ends later, up to the end of the table), used of bytes that count no characters (lines cut
+// at the line's most), bytes left behind a slot's terminator, fresh copies and copies of the
+// other copy with its writer.
+TEST(RecordWriter, WritesWhatWriteRecordWritesAfterEachChange) {
+  const std::string pool[] = {"",
+                              "a",
+                              "abcd",
+                              "éééé",
+                              "\U0001F600x",
+                              kWord32,
+                              std::string(kCopyWordSize - 1, 'x'),
+                              std::string(kCopyWordSize - 1, '\x80'),
+                              Times(29, "€")};
+  std::mt19937 rng(2024);
+  const auto draw = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  struct Tracked {
+    SentenceCopy words;
+    automerge::RecordWriter writer;
+  };
+  auto tracked = std::make_unique<Tracked[]>(2);
+  const auto put = [&](SentenceCopy& copy, int k, const std::string& word) {
+    // The bytes behind the terminator are left as they were.
+    std::memcpy(copy[k], word.data(), word.size());
+    if (word.size() < sizeof copy[k]) copy[k][word.size()] = '\0';
+  };
+  for (int run = 0; run < 40; ++run) {
+    const int used = run % 4 == 0 ? kSentSlots : 1 + draw(12);
+    for (int t = 0; t < 2; ++t) {
+      std::memset(tracked[t].words, 'z', sizeof(SentenceCopy));
+      for (int k = 0; k < kSentSlots; ++k) put(tracked[t].words, k, k < used ? "w" : "");
+      tracked[t].writer.Changed(0);
+    }
+    for (int step = 0; step < 60; ++step) {
+      Tracked& t = tracked[static_cast<size_t>(draw(2))];
+      const int what = draw(10);
+      if (what == 0) {
+        Tracked& other = &t == &tracked[0] ? tracked[1] : tracked[0];
+        automerge::CopyWhole(t.words, other.words);
+        t.writer.CopyFrom(other.writer);
+      } else {
+        const int k = what == 1 ? kSentSlots - 1 : draw(std::min(kSentSlots, used + 2));
+        put(t.words, k, pool[draw(static_cast<int>(std::size(pool)))]);
+        t.writer.Changed(k);
+      }
+      const bool doubleSpace = draw(2) == 1;
+      const std::string expected =
+          RecordBytes([&](FILE* f) { automerge::WriteRecord(f, t.words, doubleSpace); });
+      ASSERT_EQ(RecordBytes([&](FILE* f) { t.writer.Write(f, t.words, doubleSpace); }), expected)
+          << "run " << run << ", step " << step;
+    }
+  }
+}
 
 }  // namespace
