@@ -8,8 +8,8 @@
 // is timed by the processor time it took (the time it ran is shown as wall_ms). The
 // floor's lines are checked against the tool's before it is timed. Beside them: the start alone
 // (--version against the floor program's shortest run) and the floor's loops inside this process
-// (no start at all), to show where the time goes. Then a sample and a count of sets far too
-// large to write.
+// (no start at all), to show where the time goes; the same set in the record format. Then a sample
+// and a count of sets far too large to write.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -109,9 +109,9 @@ void TimeRuns(benchmark::State& state, const std::vector<std::string>& args, int
       benchmark::Counter(wallTotal * 1e3, benchmark::Counter::kAvgIterations);
 }
 
-std::vector<std::string> ToolArgs(int places) {
+std::vector<std::string> ToolArgs(int places, const char* format = "lines") {
   std::vector<std::string> args = {TESSARIN_CATS_TOOL, "generate", "-d", "GEN1", "--all",
-                                   "--format",         "lines"};
+                                   "--format",         format};
   for (int p = 0; p < places; ++p)
     args.insert(args.end(), {"--word", std::string(kPlaces[p].word) + "=" + kPlaces[p].category});
   std::string sentence;
@@ -158,6 +158,11 @@ std::string ReadAll(const std::string& path) {
 }
 
 void Tool(benchmark::State& state, int places) { TimeRuns(state, ToolArgs(places), 0); }
+
+// The same set in the editor's record format (the default), beside its lines (as the baseline):
+// a record's line breaks depend on the sentence before them.
+void Records(benchmark::State& state) { TimeRuns(state, ToolArgs(4, "records"), 0); }
+void RecordsLines(benchmark::State& state) { TimeRuns(state, ToolArgs(4), 0); }
 
 void Floor(benchmark::State& state, int places) {
   const std::vector<std::string> args = {TESSARIN_GENERATE_FLOOR, FloorInput(places)};
@@ -364,6 +369,12 @@ int main(int argc, char** argv) {
                                  FloorInProcess, places)
         ->Unit(unit);
   }
+  benchmark::RegisterBenchmark("BM_Records4", Records)
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime();
+  benchmark::RegisterBenchmark("BM_Records4_Baseline", RecordsLines)
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime();
   benchmark::RegisterBenchmark("BM_Start", StartTool)
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime();

@@ -458,70 +458,172 @@ class Remaining {
   std::uint64_t now_ = 0;
 };
 
-// --all's lines of LENGTH sentences from FROM on: the text of every kept or replaced word is made
-// once (within its punctuation, as PutWord makes it), and the current line is kept and rewritten
-// like an odometer, only from the word that changed on; the lines are gathered in a buffer of 64 KB
-// that goes to the stream in one write. The bytes are those that Emit writes for each
-// sentence. False when interrupted.
-bool WriteAllLines(const Run& run, FILE* out, const BigCount& from, const BigCount& length) {
-  const SentenceCopy& base = run.Base();
+// The text of one chosen word of --all, kept or replaced, within the sentence word's
+// punctuation as PutWord makes it, and its characters as a record's line breaks count them.
+struct WordText {
+  std::string bytes;
+  int chars = 0;
+};
+
+WordText SlotText(const SentenceCopy& s, int k) {
+  std::string bytes(s[k], strnlen(s[k], kCopyWordSize));
+  const int chars = Utf8Characters(bytes.data(), static_cast<int>(bytes.size()));
+  return {std::move(bytes), chars};
+}
+
+// options[w][0]: chosen word w kept; options[w][1 + j]: replaced by its option j.
+std::vector<std::vector<WordText>> ChosenTexts(const Run& run) {
   const std::vector<Chosen>& chosen = run.ChosenWords();
-  const size_t m = chosen.size();
-  int filled = 0;
-  while (filled < kSentSlots && base[filled][0] != '\0') ++filled;
-  auto slotText = [](const SentenceCopy& s, int k) {
-    return std::string(s[k], strnlen(s[k], kCopyWordSize));
-  };
-  // pieces[w][0]: word w kept; pieces[w][1 + j]: replaced by its option j.
-  std::vector<std::vector<std::string>> pieces(m);
+  std::vector<std::vector<WordText>> options(chosen.size());
   struct Scratch {
     SentenceCopy copy;
   };
   const auto scratch = std::make_unique<Scratch>();
-  for (size_t w = 0; w < m; ++w) {
+  for (size_t w = 0; w < chosen.size(); ++w) {
     const int p = chosen[w].slot;
-    pieces[w].push_back(slotText(base, p));
+    options[w].push_back(SlotText(run.Base(), p));
     for (const auto* option : chosen[w].options) {
       PutWord(scratch->copy, p, *option, chosen[w].affixes);
-      pieces[w].push_back(slotText(scratch->copy, p));
+      options[w].push_back(SlotText(scratch->copy, p));
     }
   }
-  // gaps[w]: the text before word w, from the end of the word before it; gaps[m] ends the line.
-  std::vector<std::string> gaps(m + 1);
-  int k = 0;
-  for (size_t w = 0; w <= m; ++w) {
-    const int until = w < m ? chosen[w].slot : filled;
-    for (; k < until; ++k) {
-      if (k > 0) gaps[w] += ' ';
-      gaps[w] += slotText(base, k);
-    }
-    if (w < m) {
-      if (k > 0) gaps[w] += ' ';
-      ++k;
-    }
-  }
-  gaps[m] += '\n';
+  return options;
+}
 
+int FilledSlots(const SentenceCopy& s) {
+  int filled = 0;
+  while (filled < kSentSlots && s[filled][0] != '\0') ++filled;
+  return filled;
+}
+
+// --all's current line, rewritten from a chosen word on: the text between two chosen words is
+// one piece, with its spaces, and the last ends with the line break.
+class LineLayout {
+ public:
+  explicit LineLayout(const Run& run) : chosen_(run.ChosenWords()), options_(ChosenTexts(run)) {
+    const size_t m = chosen_.size();
+    const int filled = FilledSlots(run.Base());
+    gaps_.resize(m + 1);
+    int k = 0;
+    for (size_t w = 0; w <= m; ++w) {
+      const int until = w < m ? chosen_[w].slot : filled;
+      for (; k < until; ++k) {
+        if (k > 0) gaps_[w] += ' ';
+        gaps_[w] += SlotText(run.Base(), k).bytes;
+      }
+      if (w < m) {
+        if (k > 0) gaps_[w] += ' ';
+        ++k;
+      }
+    }
+    gaps_[m] += '\n';
+    start_.resize(m);
+  }
+  const std::string& Text() const { return line_; }
+  // Lays the line out again from chosen word w on, with the words of choice.
+  void RewriteFrom(size_t w, const std::vector<long>& choice) {
+    if (w == 0) line_ = gaps_[0];
+    else line_.resize(start_[w]);
+    for (size_t v = w; v < chosen_.size(); ++v) {
+      start_[v] = line_.size();
+      line_ += options_[v][static_cast<size_t>(choice[v] + 1)].bytes;
+      line_ += gaps_[v + 1];
+    }
+  }
+
+ private:
+  const std::vector<Chosen>& chosen_;
+  std::vector<std::vector<WordText>> options_;
+  std::vector<std::string> gaps_;  // the text before word w; gaps_[m] ends the line
+  std::vector<size_t> start_;      // where word w's text begins in the line
+  std::string line_;
+};
+
+// --all's current record, laid out again from a chosen word on as WriteRecord lays it out: a
+// line may break before any word, once it is longer than 70 characters, so the record is kept
+// with the characters of its last line before each chosen word, and the words from there on are
+// laid out one by one.
+class RecordLayout {
+ public:
+  RecordLayout(const Run& run, bool doubleSpace)
+      : chosen_(run.ChosenWords()),
+        options_(ChosenTexts(run)),
+        filled_(FilledSlots(run.Base())),
+        end_(doubleSpace ? " \r\n\r\n" : " \r\n"),
+        of_(static_cast<size_t>(filled_), -1),
+        savedLen_(chosen_.size()),
+        savedChars_(chosen_.size()) {
+    for (int k = 0; k < filled_; ++k) fixed_.push_back(SlotText(run.Base(), k));
+    for (size_t w = 0; w < chosen_.size(); ++w)
+      of_[static_cast<size_t>(chosen_[w].slot)] = static_cast<int>(w);
+    // Every word is followed by its space.
+    for (WordText& t : fixed_) t.bytes += ' ', ++t.chars;
+    for (auto& texts : options_)
+      for (WordText& t : texts) t.bytes += ' ', ++t.chars;
+  }
+  const std::string& Text() const { return record_; }
+  void RewriteFrom(size_t w, const std::vector<long>& choice) {
+    int k = 0;
+    if (laidOut_) {
+      record_.resize(savedLen_[w]);
+      chars_ = savedChars_[w];
+      k = chosen_[w].slot;
+    }
+    laidOut_ = true;
+    for (; k < filled_; ++k) {
+      const int v = of_[static_cast<size_t>(k)];
+      if (v < 0) {
+        Append(k, fixed_[static_cast<size_t>(k)]);
+        continue;
+      }
+      const auto c = static_cast<size_t>(v);
+      savedLen_[c] = record_.size();
+      savedChars_[c] = chars_;
+      Append(k, options_[c][static_cast<size_t>(choice[c] + 1)]);
+    }
+    // The empty slot that ends the sentence, with its space, and the record's end.
+    if (chars_ > kRecordLineBreakAt) record_ += "\r\n";
+    record_ += end_;
+  }
+
+ private:
+  void Append(int k, const WordText& t) {
+    if (k > 0 && chars_ > kRecordLineBreakAt) record_ += "\r\n", chars_ = 0;
+    record_ += t.bytes;
+    chars_ += t.chars;
+  }
+  const std::vector<Chosen>& chosen_;
+  std::vector<std::vector<WordText>> options_;
+  int filled_;
+  const char* end_;
+  std::vector<WordText> fixed_;   // the text of each slot
+  std::vector<int> of_;           // the chosen word of each slot, or -1
+  std::vector<size_t> savedLen_;  // the record's length before chosen word w
+  std::vector<int> savedChars_;   // the characters of its last line there
+  std::string record_;
+  int chars_ = 0;
+  bool laidOut_ = false;  // the whole record was laid out once
+};
+
+// --all's lines or records of LENGTH sentences from FROM on, without building each sentence:
+// the layout keeps the current sentence's text and rewrites it like an odometer, only from the
+// word that changed on. The texts are gathered in a buffer of 64 KB that goes out in one write.
+// The bytes are those that Emit writes for each sentence. False when interrupted.
+template <class Layout>
+bool WriteAllFast(const Run& run, FILE* out, const BigCount& from, const BigCount& length,
+                  Layout& layout) {
+  const std::vector<Chosen>& chosen = run.ChosenWords();
+  const size_t m = chosen.size();
   std::vector<long> choice;
   run.Decode(from, choice);
-  std::string line = gaps[0];
-  std::vector<size_t> start(m);  // where word w's text begins in line
-  auto rewriteFrom = [&](size_t w) {
-    line.resize(start[w]);
-    for (size_t v = w; v < m; ++v) {
-      start[v] = line.size();
-      line += pieces[v][static_cast<size_t>(choice[v] + 1)];
-      line += gaps[v + 1];
-    }
-  };
-  start[0] = line.size();
-  rewriteFrom(0);
+  layout.RewriteFrom(0, choice);
 
   // The buffer goes to the stream's descriptor itself, once the stream has nothing pending:
   // through the stream it would be copied once more, into the stream's own buffer. What a write
   // refuses is handed to the stream, which meets the same error and keeps it for ferror.
   static char buffer[1 << 16];
-  static_assert(kSentSlots * (kCopyWordSize + 1) + 1 <= sizeof buffer, "every line fits");
+  // A word, its space and a line break for every slot, and the empty slot and the end.
+  static_assert(kSentSlots * (kCopyWordSize + 3) + 6 <= sizeof buffer, "every sentence fits");
   size_t used = 0;
   const int fd = std::fflush(out) == 0 ? fileno(out) : -1;
   auto flush = [&] {
@@ -540,15 +642,16 @@ bool WriteAllLines(const Run& run, FILE* out, const BigCount& from, const BigCou
   for (std::uint64_t i = 0;; ++i) {
     if ((i & 0x3FF) == 0 && interrupted) return flush(), false;
     if ((i & 0xFFFF) == 0) progress.Show(i);
-    if (line.size() > sizeof buffer - used) flush();
-    used += line.copy(buffer + used, line.size());
+    const std::string& text = layout.Text();
+    if (text.size() > sizeof buffer - used) flush();
+    used += text.copy(buffer + used, text.size());
     if (!left.Take()) break;
     size_t w = m;
     while (w-- > 0) {
       if (++choice[w] < static_cast<long>(chosen[w].options.size())) break;
       choice[w] = -1;
     }
-    rewriteFrom(w);
+    layout.RewriteFrom(w, choice);
   }
   flush();
   return true;
@@ -574,8 +677,15 @@ bool WriteRange(Run& run, const Options& o, FILE* out, const SampleIndexes* inde
     return true;
   }
   if (length.IsZero()) return true;
-  if (run.RunMode() == Mode::All && o.format == Format::Lines && seen == nullptr)
-    return WriteAllLines(run, out, from, length);
+  if (run.RunMode() == Mode::All && seen == nullptr &&
+      (o.format == Format::Lines || o.format == Format::Records)) {
+    if (o.format == Format::Records) {
+      RecordLayout records(run, o.doubleSpace);
+      return WriteAllFast(run, out, from, length, records);
+    }
+    LineLayout lines(run);
+    return WriteAllFast(run, out, from, length, lines);
+  }
   run.Decode(from, choice);
   Progress progress(length);
   Remaining left(length);

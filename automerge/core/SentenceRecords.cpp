@@ -11,12 +11,9 @@ namespace automerge {
 
 namespace {
 
-// A line of the output is broken before a word when it is longer than this many characters
-// (counted as the editor counts them).
-constexpr int kLineBreakAt = 70;
 // The pending line: 70 characters (at most three bytes each), the longest word a copy can hold
 // and its space, the closing space, two line breaks and the terminator.
-constexpr int kPendingLineSize = kLineBreakAt * 3 + (kCopyWordSize - 1) + 1 + 1 + 4 + 1;
+constexpr int kPendingLineSize = kRecordLineBreakAt * 3 + (kCopyWordSize - 1) + 1 + 1 + 4 + 1;
 
 // The word of slot k of a copy; the end of the table counts as the empty slot that ends the
 // sentence. A slot is read within its width even if it lacks a terminator. chars counts the
@@ -121,7 +118,7 @@ void RecordWriter::Render(const SentenceCopy& sentence) {
     s.chars += n;
   };
   for (;; ++k) {
-    if (k > 0 && s.chars > kLineBreakAt) {
+    if (k > 0 && s.chars > kRecordLineBreakAt) {
       appendText("\r\n", 2);
       s.lineStart = s.len;
       s.chars = 0;
@@ -245,7 +242,7 @@ void WriteRecord(FILE* file, const SentenceCopy& sentence, bool doubleSpace) {
   int k = 1;
   for (;;) {
     if (last.len == 0) break;
-    if (line.chars > kLineBreakAt) {
+    if (line.chars > kRecordLineBreakAt) {
       line.Append("\r\n", 2);
       line.WriteTo(file);
     }

@@ -73,6 +73,10 @@ Affixes AffixesOf(const char* word);
 // outside the table is left alone.
 void PutWord(SentenceCopy& copy, int p, const char (&word)[kWordSize], const Affixes& affixes);
 
+// A line of a record is broken before a word when it is longer than this many characters
+// (counted as the editor counts them, Utf8Characters).
+constexpr int kRecordLineBreakAt = 70;
+
 // Writes one record of the sentence in copy (its slots up to the first empty one) to file.
 // A failed write sets the stream's error flag, which its owner checks.
 void WriteRecord(FILE* file, const SentenceCopy& sentence, bool doubleSpace);

@@ -105,6 +105,38 @@ TEST_F(Generate, AllLinesAreTheSentencesOfTheOtherFormats) {
   }
 }
 
+// --all's records are written apart too: they are the records that the writer of the other
+// runs (here --unique's, which builds each sentence) makes, line breaks and double spacing
+// included, for chosen words before, across and after a line's break. No category holds its
+// word, so --unique leaves nothing out.
+TEST_F(Generate, AllRecordsAreTheRecordsOfEachSentence) {
+  const std::string longer =
+      "a large pink fox runs over the very long road to the old town where the people of the "
+      "valley live";
+  const std::vector<std::vector<std::string>> cases = {
+      {"--word", "large=Size", "--word", "runs=Motion", "--word", "live=Motion", longer},
+      {"--word", "town=Size,Colour", "--word", "valley=Motion", longer},
+      {"--word", "(large),=Size", "--word",
+       "\xC3\xBC"
+       "ber=Colour",
+       "(large), \xC3\xBC"
+       "ber fox"},
+  };
+  for (const auto& words : cases)
+    for (const bool doubleSpace : {false, true}) {
+      const std::vector<std::string> args =
+          With(doubleSpace ? std::vector<std::string>{"--all", "--double-space"}
+                           : std::vector<std::string>{"--all"},
+               words);
+      const ToolResult fast = Run(args);
+      const ToolResult each = Run(With({"--unique"}, args));
+      ASSERT_EQ(fast.status, 0) << fast.err;
+      ASSERT_EQ(each.status, 0) << each.err;
+      EXPECT_NE(fast.out.find("\r\n"), std::string::npos);
+      EXPECT_EQ(fast.out, each.out) << words.back() << (doubleSpace ? ", double spaced" : "");
+    }
+}
+
 TEST_F(Generate, ShardsTogetherAreTheWholeInOrder) {
   const std::vector<std::string> args = With({"--all", "--format", "lines"}, kThreeWords);
   const std::string whole = Run(args).out;
