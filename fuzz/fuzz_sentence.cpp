@@ -41,15 +41,18 @@ void Require(bool ok, const char* what) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the sanitizer runtime looks for
 extern "C" const char* __asan_default_options() { return fuzzqt::kAsanOptions; }
 
 // Font fallback for unusual characters fills caches of the system libraries that live as long
 // as the process; they are no leak of the code under test.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the sanitizer runtime looks for
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig\nleak:libQt6Gui\nleak:libQt6Core\nleak:libQt6Widgets\n"
          "leak:libdbus\nleak:libglib\n";
 }
 
+// NOLINTNEXTLINE(readability-non-const-parameter): the signature libFuzzer calls
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   SetProcessArguments(*argc, *argv);

@@ -16,7 +16,7 @@ all+=(fuzz_text_file fuzz_word_index_scan)
 read -r -a targets <<< "${FUZZ_TARGETS:-${all[*]}}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DTESSARIN_FUZZ=ON -DTESSARIN_TESTS=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 cmake --build "$build" -j"${FUZZ_JOBS:-4}" --target "${targets[@]}"
 
 for target in "${targets[@]}"; do

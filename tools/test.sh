@@ -4,7 +4,7 @@
 # too, with the Ninja generator so that both generators are kept building; then runs each fuzz
 # target for a short, fixed number of inputs. The gcc and clang builds fail on any compiler
 # warning, every C++ file must be laid out as .clang-format has it, and clang-tidy (the checks
-# of .clang-tidy) must find nothing in the sources the gcc build compiles.
+# of .clang-tidy) must find nothing in the sources the gcc build compiles and in the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
@@ -42,4 +42,6 @@ UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
 if [ -x fuzz/run.sh ]; then
   echo "== fuzz targets, short runs"
   fuzz/run.sh
+  echo "== clang-tidy over the fuzz targets (only the fuzz build compiles them)"
+  tools/tidy.sh "${FUZZ_BUILD_DIR:-build-fuzz}" "$jobs" fuzz
 fi
