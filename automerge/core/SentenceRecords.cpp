@@ -109,22 +109,23 @@ void RecordWriter::Render(const SentenceCopy& sentence) {
   static_assert(kSentSlots <= 64, "a slot's measure is one bit");
   static_assert(kLineMax == kPendingLineSize, "a record's lines are cut where WriteRecord's are");
   int k = from_;  // at most end_: the record's bytes before it are those of the last record
-  LineState s = at_[k];
-  const auto room = [&s] { return kLineMax - 1 - (s.len - s.lineStart); };
-  const auto appendText = [&](const char* text, int n) {
-    n = std::min(n, room());
-    std::memcpy(record_ + s.len, text, static_cast<size_t>(n));
-    s.len += n;
-    s.chars += n;
-  };
+  // The line's state in plain locals, each stored on its own: a copy of the whole state read
+  // back from memory would wait for the stores of its parts.
+  int len = at_[k].len;
+  int lineStart = at_[k].lineStart;
+  int chars = at_[k].chars;
   for (;; ++k) {
-    if (k > 0 && s.chars > kRecordLineBreakAt) {
-      appendText("\r\n", 2);
-      s.lineStart = s.len;
-      s.chars = 0;
+    if (k > 0 && chars > kRecordLineBreakAt) {
+      const int n = std::min(2, kLineMax - 1 - (len - lineStart));
+      std::memcpy(record_ + len, "\r\n", static_cast<size_t>(n));
+      len += n;
+      lineStart = len;
+      chars = 0;
     }
-    at_[k] = s;
-    SlotText word{"", 0, 0};
+    at_[k].len = len;
+    at_[k].lineStart = lineStart;
+    at_[k].chars = chars;
+    int wordLen = 0;
     if (k < kSentSlots) {
       if ((measured_ & (1ULL << k)) == 0) {
         const SlotText m = Slot(sentence, k);
@@ -132,38 +133,39 @@ void RecordWriter::Render(const SentenceCopy& sentence) {
         chars_[k] = static_cast<unsigned char>(m.chars);
         measured_ |= 1ULL << k;
       }
-      word = {sentence[k], len_[k], chars_[k]};
-    }
-    if (word.len > 0) {
-      if (room() >= kCopyWordSize - 1) {
-        std::memcpy(record_ + s.len, word.text, kCopyWordSize - 1);
-        s.len += word.len;
+      wordLen = len_[k];
+      chars += chars_[k];
+      const int room = kLineMax - 1 - (len - lineStart);
+      if (room >= kCopyWordSize - 1) {
+        std::memcpy(record_ + len, sentence[k], kCopyWordSize - 1);
+        len += wordLen;
       } else {
-        const int n = Utf8Keep(word.text, word.len, room());
-        std::memcpy(record_ + s.len, word.text, static_cast<size_t>(n));
-        s.len += n;
+        const int n = Utf8Keep(sentence[k], wordLen, room);
+        std::memcpy(record_ + len, sentence[k], static_cast<size_t>(n));
+        len += n;
       }
     }
-    s.chars += word.chars;
-    if (room() > 0) record_[s.len++] = ' ';
-    ++s.chars;
-    if (word.len == 0) break;
+    if (len - lineStart < kLineMax - 1) record_[len++] = ' ';
+    ++chars;
+    if (wordLen == 0) break;
   }
   end_ = k;
-  at_[k + 1] = s;
+  at_[k + 1].len = len;
+  at_[k + 1].lineStart = lineStart;
+  at_[k + 1].chars = chars;
   from_ = kSentSlots + 1;
 }
 
 void RecordWriter::Write(FILE* file, const SentenceCopy& sentence, bool doubleSpace) {
   if (file == nullptr) return;
   if (from_ <= end_) Render(sentence);
-  const LineState s = at_[end_ + 1];
-  const int n = std::min(doubleSpace ? 4 : 2, kLineMax - 1 - (s.len - s.lineStart));
+  const int len = at_[end_ + 1].len;  // read by its parts, as Render stores them
+  const int n = std::min(doubleSpace ? 4 : 2, kLineMax - 1 - (len - at_[end_ + 1].lineStart));
   // The record's end is written behind its bytes and not kept: the next record's words may
   // begin there.
   static constexpr char kTail[4] = {'\r', '\n', '\r', '\n'};
-  std::memcpy(record_ + s.len, kTail, static_cast<size_t>(n));
-  fwrite_unlocked(record_, 1, static_cast<size_t>(s.len + n), file);
+  std::memcpy(record_ + len, kTail, static_cast<size_t>(n));
+  fwrite_unlocked(record_, 1, static_cast<size_t>(len + n), file);
 }
 
 int Utf8Characters(const char* text, int len) {
