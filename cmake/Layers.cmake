@@ -5,8 +5,11 @@
 # (tessarin_include_root). Allowed are the target's own layer, the layers its row uses and what
 # those use in turn, as the table's header says; a Qt module linked must be in the row's Qt
 # column. tools/check-layers.py holds every include and ARCHITECTURE.md to the same table.
+# Given a page, its tables' Target column must name every target of each folder that has any in
+# this build, and only targets the folder builds (a name with "*" stands for the targets it
+# matches).
 #
-#   tessarin_check_layers(<table>)
+#   tessarin_check_layers(<table> [<page>])
 
 # Reads the table into the caller's variables: tessarin_layers (the folders), and for each
 # folder F, tessarin_uses_F and tessarin_qt_F.
@@ -92,6 +95,7 @@ function(tessarin_check_layers table)
       continue()
     endif()
     _tessarin_target_layer(${target} layer)
+    list(APPEND targets_${layer} ${target})
     if(layer STREQUAL "")
       get_target_property(dir ${target} SOURCE_DIR)
       list(APPEND faults "target ${target} (${dir}) is in a folder without a row")
@@ -153,8 +157,54 @@ function(tessarin_check_layers table)
     endforeach()
   endforeach()
 
+  if(ARGC GREATER 1)
+    _tessarin_check_page("${ARGV1}")
+  endif()
+
   if(faults)
     list(JOIN faults "\n  " text)
     message(FATAL_ERROR "The build does not follow ${table}:\n  ${text}")
   endif()
 endfunction()
+
+# The Target column of the page's layer tables ("| `folder/` | `target`, ... | ..."), held to
+# the targets of each folder in this build; adds to the caller's faults.
+macro(_tessarin_check_page page)
+  file(STRINGS "${page}" _rows REGEX "^\\| `[^`]+/` \\| ")
+  foreach(_row IN LISTS _rows)
+    string(REGEX MATCH "^\\| `([^`]+)/` \\| ([^|]*) \\|" _ "${_row}")
+    set(_layer "${CMAKE_MATCH_1}")
+    string(REGEX MATCHALL "`[^`]+`" _names "${CMAKE_MATCH_2}")
+    if(NOT targets_${_layer})
+      continue()  # nothing of that folder is built here
+    endif()
+    set(_patterns "")
+    foreach(_name IN LISTS _names)
+      string(REPLACE "`" "" _name "${_name}")
+      string(REPLACE "*" ".*" _pattern "${_name}")
+      list(APPEND _patterns "^${_pattern}$")
+      set(_found FALSE)
+      foreach(_target IN LISTS targets_${_layer})
+        if(_target MATCHES "^${_pattern}$")
+          set(_found TRUE)
+        endif()
+      endforeach()
+      # The sanitizer build leaves out the probe that links the subsystems without app/, so a
+      # name the page gives is looked for only in the other builds.
+      if(NOT _found AND NOT TESSARIN_SANITIZE)
+        list(APPEND faults "${page}: the row of ${_layer}/ names ${_name}, which ${_layer} does not build")
+      endif()
+    endforeach()
+    foreach(_target IN LISTS targets_${_layer})
+      set(_named FALSE)
+      foreach(_pattern IN LISTS _patterns)
+        if(_target MATCHES "${_pattern}")
+          set(_named TRUE)
+        endif()
+      endforeach()
+      if(NOT _named)
+        list(APPEND faults "${page}: the row of ${_layer}/ does not name its target ${_target}")
+      endif()
+    endforeach()
+  endforeach()
+endmacro()

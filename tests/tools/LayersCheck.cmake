@@ -9,7 +9,8 @@ high     | mid  |
 prog     | high | Core Widgets
 ]=])
 # Each case: a name, then folder=links (a space between folders, "," between links; "@x" puts
-# folder x in the target's include root), then the message the configure must fail with
+# folder x in the target's include root; "!n": the page's Target column names n for the
+# folder, not its target), then the message the configure must fail with
 # ("" when it must pass).
 set(cases
   "a build that follows the table|mid=low high=mid prog=high,Qt6::Widgets|"
@@ -18,6 +19,7 @@ set(cases
   "an include root of a layer not used|mid=low high=mid,@prog prog=high|high: high_lib includes prog of prog, which high does not use"
   "a Qt module the row does not name|mid=low,Qt6::Core high=mid prog=high|mid: mid_lib links Qt6::Core, and the row names no Qt Core"
   "a use no target reaches|mid= high=mid prog=high|mid uses low, but no target of mid links or includes it"
+  "a page row that names another target|mid=low,!mid_library high=mid prog=high|the row of mid/ does not name its target mid_lib"
 )
 set(failed 0)
 foreach(case IN LISTS cases)
@@ -29,13 +31,17 @@ foreach(case IN LISTS cases)
   file(REMOVE_RECURSE "${tree}" "${BINARY_DIR}/build")
   file(COPY "${SOURCE_DIR}/tests/tools/layers-cmake/CMakeLists.txt" DESTINATION "${tree}")
   file(WRITE "${tree}/layers.txt" "${table}")
+  set(page "| Folder | Target | Uses |\n|---|---|---|\n")
   foreach(folder low mid high prog)
     set(links "")
     set(roots ${folder})
     string(REGEX MATCH "(^| )${folder}=([^ ]*)" _ "${spec}")
     string(REPLACE "," ";" items "${CMAKE_MATCH_2}")
+    set(named ${folder}_lib)
     foreach(item IN LISTS items)
-      if(item MATCHES "^@(.*)$")
+      if(item MATCHES "^!(.*)$")
+        set(named ${CMAKE_MATCH_1})
+      elseif(item MATCHES "^@(.*)$")
         list(APPEND roots ${CMAKE_MATCH_1})
       elseif(item MATCHES "^Qt6::")
         list(APPEND links ${item})
@@ -47,7 +53,9 @@ foreach(case IN LISTS cases)
          "add_library(${folder}_lib INTERFACE)\n"
          "tessarin_include_root(${folder}_lib ${roots})\n"
          "target_link_libraries(${folder}_lib INTERFACE ${links})\n")
+    string(APPEND page "| `${folder}/` | `${named}` | |\n")
   endforeach()
+  file(WRITE "${tree}/PAGE.md" "${page}")
   execute_process(COMMAND ${CMAKE_COMMAND} -S "${tree}" -B "${BINARY_DIR}/build"
                           -DTESSARIN_CMAKE=${SOURCE_DIR}/cmake
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
