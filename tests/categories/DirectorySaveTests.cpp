@@ -448,6 +448,41 @@ TEST_F(DirectorySave, ReadersRacingSavesSeeOneStateWhole) {
   EXPECT_TRUE(view == Contents(a) || view == Contents(b));
 }
 
+// The same race with two directories of the same category files: their display names and
+// their word indexes differ, so a lookup that read one state's index and the other's category
+// files would offer a list of neither.
+TEST_F(DirectorySave, LookupsRacingSavesOfTheSameFilesSeeOneState) {
+  std::vector<Category> a(2), b(2);
+  a[0].name = "FRUITBOWL ONE", a[0].words = {"apple", "pear"};
+  a[1].name = "TREESIDE ONE", a[1].words = {"oak", "pear"};
+  b[0].name = "FRUITBOWL TWO", b[0].words = {"plum", "pear"};
+  b[1].name = "TREESIDE TWO", b[1].words = {"elm", "ash"};
+  std::vector<std::string> first;
+  {
+    std::vector<Category> cats = a;
+    ASSERT_TRUE(catstore::SaveCategoryDirectory(dir_, cats, {}).ok);
+    for (const Category& c : cats) first.push_back(c.file);
+  }
+  ASSERT_EQ(first, (std::vector<std::string>{"FRUITBOW.CAT", "TREESIDE.CAT"}));
+  AlternatingSaver saver(dir_, a, b, first);
+  ASSERT_NO_FATAL_FAILURE(saver.Start());
+  std::strcpy(Directory, dir_.c_str());
+  const std::vector<std::string> pearA = {"FRUITBOWL ONE", "TREESIDE ONE"},
+                                 pearB = {"FRUITBOWL TWO"};
+  int seenA = 0, seenB = 0;
+  for (int i = 0; i < 1000000 && (seenA < 30 || seenB < 30); ++i) {
+    testhooks::ClearMessageBoxes();
+    LoadMatchingCats("pear");
+    const std::vector<std::string> pear = Offered();
+    ASSERT_TRUE(pear == pearA || pear == pearB) << i;
+    ASSERT_EQ(Captions(), std::vector<std::string>{}) << i;
+    (pear == pearA ? seenA : seenB)++;
+  }
+  EXPECT_GE(seenA, 30);
+  EXPECT_GE(seenB, 30);
+  saver.Stop();
+}
+
 // Links out of the directory: never read, never written through, named with where they point.
 TEST_F(DirectorySave, LinksOutOfTheDirectoryAreRefusedAndNamed) {
   struct Case {
