@@ -14,6 +14,7 @@
 #include "categories/CategoryFormats.h"
 #include "categories/Loaders.h"
 #include "platform/core/AtomicWrite.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/Paths.h"
 
 namespace catstore {
@@ -23,6 +24,21 @@ namespace {
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
 bool IsBlank(char c) { return c == ' '; }
+
+// The entry of the directory dir whose name is name regardless of case, as the loaders find
+// it; "" when there is none.
+std::string EntryIgnoringCase(const std::string& dir, const char* name) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return {};
+  std::string found;
+  while (const dirent* e = ::readdir(d))
+    if (SameNameIgnoringCase(e->d_name, name)) {
+      found = e->d_name;
+      break;
+    }
+  ::closedir(d);
+  return found;
+}
 
 }  // namespace
 
@@ -529,6 +545,33 @@ SaveResult SaveCategoryDirectory(const std::string& dir, std::vector<Category>& 
            SameNameIgnoringCase(file.c_str(), "WORD.NDX") ||
            (SameNameIgnoringCase(ext.c_str(), ".CAT") && file.find('/') == std::string::npos);
   };
+  // A copy of another directory (the user's own copy of a shipped one) takes its forms table
+  // along, unless the directory saved into has one of its own: without it the word menu and the
+  // marks would know only the regular forms of its words ("mouses", never "mice"). It goes into
+  // the new directory with the rest, in the one exchange of directories.
+  std::string formsName, formsBytes;
+  if (!options.carryFrom.empty() && EntryIgnoringCase(dir, "FORMS.TXT").empty()) {
+    formsName = EntryIgnoringCase(options.carryFrom, "FORMS.TXT");
+    struct stat st {};
+    std::string reason;
+    bool tooLarge = false;
+    if (!formsName.empty() &&
+        !ReadRegularFile(options.carryFrom + "/" + formsName, catread::kWordIndexMax, formsBytes,
+                         st, reason, tooLarge)) {
+      if (tooLarge)
+        reason = "it is larger than the " + std::to_string(catread::kWordIndexMax) +
+                 " bytes the editor reads";
+      if (!options.leaveOut || !options.leaveOut(formsName, reason)) {
+        result.cancelled = static_cast<bool>(options.leaveOut);
+        result.failure = formsName + " could not be carried into the saved directory: " + reason;
+        return result;
+      }
+      result.warnings.push_back(formsName + " was left out: it could not be carried over (" +
+                                reason + ")");
+      formsName.clear();
+    }
+  }
+  if (!formsName.empty()) plan.names.push_back(formsName);
   plan.leaveOut = options.leaveOut;
   plan.carryFrom = options.carryFrom;
   std::vector<Carried> kept;
@@ -553,6 +596,7 @@ SaveResult SaveCategoryDirectory(const std::string& dir, std::vector<Category>& 
         });
     out.push_back({"WORD.NDX", wordIndex});
     out.push_back({"CATEGORY.NDX", IndexBytes(order)});
+    if (!formsName.empty()) out.push_back({formsName, formsBytes});
     return out;
   };
   const DirectoryOutcome outcome =
@@ -561,7 +605,7 @@ SaveResult SaveCategoryDirectory(const std::string& dir, std::vector<Category>& 
   result.changed = outcome.changed;
   result.cancelled = outcome.cancelled;
   result.failure = outcome.failure;
-  result.warnings = outcome.warnings;
+  result.warnings.insert(result.warnings.end(), outcome.warnings.begin(), outcome.warnings.end());
   if (outcome.state != DirectoryState::New) return result;
   result.ok = true;
   result.identity = outcome.identity;

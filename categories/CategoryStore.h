@@ -138,7 +138,8 @@ struct SaveResult {
 struct SaveOptions {
   // The directory as it was read; a save refuses when the one at dir is no longer it.
   const DirectoryIdentity* expected = nullptr;
-  // Where the carried files are when the save makes a copy of another directory.
+  // Where the carried files are when the save makes a copy of another directory. The copy also
+  // takes that directory's forms table (FORMS.TXT), unless dir has one of its own.
   std::string carryFrom;
   // Asked when a carried file cannot be carried over: true saves without it.
   std::function<bool(const std::string& file, const std::string& reason)> leaveOut;

@@ -747,4 +747,35 @@ TEST_F(DirectorySave, ACopyCarriesWhatCannotBeShownFromTheDirectoryItCopies) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "FRUIT|TREES|SEA_BIRD|");
 }
 
+// A forms table that cannot be read is asked about, as a carried file is: without it the copy
+// is saved and says so; kept, nothing is saved.
+TEST_F(DirectorySave, ACopyAsksAboutAFormsTableItCannotRead) {
+  WriteOld();
+  ASSERT_EQ(::mkfifo((dir_ + "/FORMS.TXT").c_str(), 0644), 0);
+  catstore::ReadResult read;
+  std::string error;
+  ASSERT_TRUE(catstore::ReadCategoryDirectory(dir_, read, error));
+  for (const bool without : {false, true}) {
+    SCOPED_TRACE(without);
+    const std::string copy = root_ + "/home/GEN1";
+    std::vector<Category> cats = read.cats;
+    std::vector<std::string> asked;
+    catstore::SaveOptions o;
+    o.carryFrom = dir_;
+    o.leaveOut = [&](const std::string& file, const std::string& reason) {
+      asked.push_back(file + ": " + reason);
+      return without;
+    };
+    const catstore::SaveResult r = catstore::SaveCategoryDirectory(copy, cats, {}, {}, o);
+    EXPECT_EQ(asked, std::vector<std::string>{"FORMS.TXT: not a regular file"});
+    EXPECT_EQ(r.ok, without) << r.failure;
+    EXPECT_EQ(r.cancelled, !without);
+    EXPECT_EQ(QFile::exists(QString::fromStdString(copy + "/CATEGORY.NDX")), without);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(copy + "/FORMS.TXT")));
+    const std::vector<std::string> told = {
+        "FORMS.TXT was left out: it could not be carried over (not a regular file)"};
+    EXPECT_EQ(r.warnings, without ? told : std::vector<std::string>{});
+  }
+}
+
 }  // namespace

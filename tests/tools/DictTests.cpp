@@ -30,6 +30,7 @@
 #include "categories/CategoryReader.h"
 #include "categories/CategoryStore.h"
 #include "categories/Loaders.h"
+#include "categories/WordCategories.h"
 #include "dict/DictWindow.h"
 #include "platform/TestHooks.h"
 #include "platform/core/Paths.h"
@@ -887,6 +888,9 @@ TEST_F(Dict, AShippedDirectoryIsReadOnlyWhateverItsPermissions) {
   const std::string shipped = installed.toStdString() + "/GEN8";
   QDir().mkpath(QString::fromStdString(shipped));
   Write(kThreeCategories, shipped);
+  // Its forms table: a form that no rule makes.
+  const std::string forms = "oak\tp:oaks\npear\tp:pears\nplum\tp:plums\ntern\tp:ternlets\n";
+  Write({{"FORMS.TXT", forms}}, shipped);
   const std::string home = tmp_.path().toStdString() + "/home-data";
   const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
   qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home));
@@ -905,9 +909,23 @@ TEST_F(Dict, AShippedDirectoryIsReadOnlyWhateverItsPermissions) {
   EXPECT_NE(asked_[0].find("shipped category directory"), std::string::npos) << asked_[0];
   const std::string copy = home + "/tessarin/categories/GEN8";
   EXPECT_EQ(w_->DirectoryPath().toStdString(), copy);
-  EXPECT_EQ(Read(shipped), kThreeCategories);
+  Files shippedNow = kThreeCategories;
+  shippedNow["FORMS.TXT"] = forms;
+  EXPECT_EQ(Read(shipped), shippedNow);
   EXPECT_EQ(Read(copy).at("FRUIT.CAT"), "FRUIT|apple|pear|plum|fig|");
   EXPECT_EQ(MapCategoryDirectory("GEN8"), copy);
+  // The copy has the shipped forms table, so the word menu offers the same forms for it.
+  EXPECT_EQ(Read(copy)["FORMS.TXT"], forms);
+  std::vector<wordcats::Offer> offers;
+  ASSERT_TRUE(wordcats::OffersFor("GEN8", "ternlets", offers));
+  ASSERT_EQ(offers.size(), 1u);
+  EXPECT_EQ(offers[0].name, "SEA BIRDS");
+  // Saved as a copy again over a copy with a table of its own, the copy keeps its own.
+  Write({{"FORMS.TXT", "gull\tp:gullies\n"}}, copy);
+  ASSERT_TRUE(w_->OpenDirectory(QString::fromStdString(shipped)));
+  answers_ = {QMessageBox::Save, QMessageBox::Yes};
+  ASSERT_TRUE(w_->Save());
+  EXPECT_EQ(Read(copy)["FORMS.TXT"], "gull\tp:gullies\n");
   // A new directory among the data's shipped ones is not made there either.
   const QString mine = QString::fromStdString(DataDirectory()) + "/categories/MINE";
   ASSERT_TRUE(w_->OpenDirectory(mine));
