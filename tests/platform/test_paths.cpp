@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/Paths.h"
 
@@ -158,6 +159,22 @@ TEST_F(Paths, MissingFileFailsWithNoSuchFile) {
   EXPECT_EQ(errno, ENOENT);
   EXPECT_EQ(OpenMapped("NODIR\\CATEGORY.NDX", "rt"), nullptr);
   EXPECT_EQ(errno, ENOENT);
+}
+
+// Every test reads this tree's shipped data, named to it (not a folder that another test puts
+// beside the test programs for a while), and has a data home of its own, empty at its start
+// (not the user's, nor one shared with the tests running beside it).
+TEST(TestEnvironment, EachTestHasTheShippedDataAndADataHomeOfItsOwn) {
+  const char* data = std::getenv("TESSARIN_DATA");
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(DataDirectory(), data);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(DataDirectory() + "/help/tsreadme.html")));
+  EXPECT_TRUE(QDir(QString::fromStdString(DataDirectory() + "/categories/GEN1")).exists());
+  const char* home = std::getenv("XDG_DATA_HOME");
+  ASSERT_NE(home, nullptr);
+  EXPECT_TRUE(QDir(home).exists());
+  EXPECT_TRUE(QDir(home).isEmpty());
+  EXPECT_EQ(UserCategoriesDirectory(), std::string(home) + "/tessarin/categories");
 }
 
 }  // namespace
