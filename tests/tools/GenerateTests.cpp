@@ -116,11 +116,8 @@ TEST_F(Generate, AllRecordsAreTheRecordsOfEachSentence) {
   const std::vector<std::vector<std::string>> cases = {
       {"--word", "large=Size", "--word", "runs=Motion", "--word", "live=Motion", longer},
       {"--word", "town=Size,Colour", "--word", "valley=Motion", longer},
-      {"--word", "(large),=Size", "--word",
-       "\xC3\xBC"
-       "ber=Colour",
-       "(large), \xC3\xBC"
-       "ber fox"},
+      // "über" in octal escapes: a hex escape would take the "be" that follows it.
+      {"--word", "(large),=Size", "--word", "\303\274ber=Colour", "(large), \303\274ber fox"},
   };
   for (const auto& words : cases)
     for (const bool doubleSpace : {false, true}) {
