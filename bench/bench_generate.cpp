@@ -5,11 +5,12 @@
 // - the peer (_Baseline) is a small Python expander over the same lists (itertools.product).
 // All three are started the same way, without a shell (posix_spawn, standard output and error
 // on /dev/null): a command-line tool's user pays its start, so its floor pays a start too. Each
-// is timed by the processor time it took (the time it ran is shown as wall_ms). The
-// floor's lines are checked against the tool's before it is timed. Beside them: the start alone
-// (--version against the floor program's shortest run) and the floor's loops inside this process
-// (no start at all), to show where the time goes; the same set in the record format. Then a sample
-// and a count of sets far too large to write.
+// is timed by the processor time it took (the time it ran is shown as wall_ms). The floor's
+// lines are checked against the tool's before it is timed. Paired runs the tool and the floor in
+// turn, so that both meet the same load: its tool_over_floor is the figure to read on a busy
+// machine. Beside them: the start alone (--version against the floor program's shortest run),
+// the floor's loops inside this process (no start at all), to show where the time goes, and the
+// same set in the record format. Then a sample and a count of sets far too large to write.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -176,6 +177,29 @@ void Floor(benchmark::State& state, int places) {
     return;
   }
   TimeRuns(state, args, 0);
+}
+
+// The tool and its floor in turn, each iteration one run of each, so that both meet the same
+// load of the machine: the iteration's time is the tool's, and tool_over_floor the ratio of the
+// two processor times summed over the iterations (the least of the repetitions is the figure
+// to read on a busy machine).
+void Paired(benchmark::State& state, int places) {
+  const std::vector<std::string> tool = ToolArgs(places);
+  const std::vector<std::string> floor = {TESSARIN_GENERATE_FLOOR, FloorInput(places)};
+  double toolTotal = 0, floorTotal = 0;
+  for (auto _ : state) {
+    double toolCpu = 0, floorCpu = 0;
+    if (Spawn(tool, "/dev/null", &toolCpu) != 0 || Spawn(floor, "/dev/null", &floorCpu) != 0) {
+      state.SkipWithError("the tool or the floor failed");
+      break;
+    }
+    state.SetIterationTime(toolCpu);
+    toolTotal += toolCpu;
+    floorTotal += floorCpu;
+  }
+  state.counters["floor_ms"] =
+      benchmark::Counter(floorTotal * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["tool_over_floor"] = floorTotal > 0 ? toolTotal / floorTotal : 0;
 }
 
 // The peer: the same sentences from the same lists in Python, in one write (five places would
@@ -363,6 +387,9 @@ int main(int argc, char** argv) {
         ->Unit(unit)
         ->UseManualTime();
     benchmark::RegisterBenchmark((name + "_Floor").c_str(), Floor, places)
+        ->Unit(unit)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark((name + "Paired").c_str(), Paired, places)
         ->Unit(unit)
         ->UseManualTime();
     benchmark::RegisterBenchmark(("BM_FloorInProcess" + std::to_string(places)).c_str(),
