@@ -202,13 +202,24 @@ void BaselineOnce(const std::vector<std::string>& reads, const std::string& byte
   if (!WriteFileAtomically(output, bytes, reason)) std::abort();
 }
 
-void Baseline(benchmark::State& state, bool complex) {
-  const Fixture& f = Categories();
+// What a baseline of the kind of Auto Merge does: the generator's reads, and the bytes of the
+// output it writes (the generator is run once to have them).
+struct BaselineWork {
+  std::vector<std::string> reads;
+  std::string bytes;
+};
+BaselineWork PrepareBaseline(const Fixture& f, bool complex) {
   if (complex) ChooseComplex();
   else ChooseSimple();
-  const std::vector<std::string> reads = complex ? ComplexReads(f) : SimpleReads(f);
+  BaselineWork work{complex ? ComplexReads(f) : SimpleReads(f), {}};
   RunGenerator(complex, f);
-  const std::string bytes = bench::ReadAll(f.output);
+  work.bytes = bench::ReadAll(f.output);
+  return work;
+}
+
+void Baseline(benchmark::State& state, bool complex) {
+  const Fixture& f = Categories();
+  const auto [reads, bytes] = PrepareBaseline(f, complex);
   state.counters["reads"] = static_cast<double>(reads.size());
   for (auto _ : state) BaselineOnce(reads, bytes, f.output);
 }
@@ -245,11 +256,7 @@ Moment split;  // where a run's first phase ends and its write begins
 
 void Paired(benchmark::State& state, bool complex, size_t records, const char* name) {
   const Fixture& f = Categories();
-  if (complex) ChooseComplex();
-  else ChooseSimple();
-  const std::vector<std::string> reads = complex ? ComplexReads(f) : SimpleReads(f);
-  RunGenerator(complex, f);
-  const std::string bytes = bench::ReadAll(f.output);
+  const auto [reads, bytes] = PrepareBaseline(f, complex);
   if (Records(bytes) != records) state.SkipWithError("wrong record count");
   BaselineOnce(reads, bytes, f.output);  // both start warm
   const auto mark = [] { split = Moment::Now(); };

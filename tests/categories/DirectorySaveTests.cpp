@@ -112,6 +112,12 @@ class DirectorySave : public cattest::CatDirTest {
     return cats;
   }
 
+  // Saves cats as the directory's first state; files gets the names the save gave their files.
+  void SaveFirst(std::vector<Category> cats, std::vector<std::string>& files) {
+    ASSERT_TRUE(catstore::SaveCategoryDirectory(dir_, cats, {}).ok);
+    for (const Category& c : cats) files.push_back(c.file);
+  }
+
   // What saves left beside the directory.
   std::vector<std::string> Leftovers() const {
     std::vector<std::string> out;
@@ -431,11 +437,7 @@ TEST_F(DirectorySave, ReadersRacingSavesSeeOneStateWhole) {
   b[0].name = "NUTS", b[0].words = {"hazel", "pearnut"};
   b[1].name = "BERRIES", b[1].words = {"rasp", "pearberry"};
   std::vector<std::string> first;
-  {
-    std::vector<Category> cats = a;
-    ASSERT_TRUE(catstore::SaveCategoryDirectory(dir_, cats, {}).ok);
-    for (const Category& c : cats) first.push_back(c.file);
-  }
+  ASSERT_NO_FATAL_FAILURE(SaveFirst(a, first));
   AlternatingSaver saver(dir_, a, b, first);
   ASSERT_NO_FATAL_FAILURE(saver.Start());
   std::strcpy(Directory, dir_.c_str());
@@ -458,11 +460,7 @@ TEST_F(DirectorySave, LookupsRacingSavesOfTheSameFilesSeeOneState) {
   b[0].name = "FRUITBOWL TWO", b[0].words = {"plum", "pear"};
   b[1].name = "TREESIDE TWO", b[1].words = {"elm", "ash"};
   std::vector<std::string> first;
-  {
-    std::vector<Category> cats = a;
-    ASSERT_TRUE(catstore::SaveCategoryDirectory(dir_, cats, {}).ok);
-    for (const Category& c : cats) first.push_back(c.file);
-  }
+  ASSERT_NO_FATAL_FAILURE(SaveFirst(a, first));
   ASSERT_EQ(first, (std::vector<std::string>{"FRUITBOW.CAT", "TREESIDE.CAT"}));
   AlternatingSaver saver(dir_, a, b, first);
   ASSERT_NO_FATAL_FAILURE(saver.Start());
