@@ -162,50 +162,111 @@ __attribute__((target("avx2"))) int ScanAvx2(const unsigned char* p, int n, cons
   return at >= 0 ? at : n;
 }
 
-// With 64-byte vectors the bytes are compared once each, and the look is made on the masks:
-// a bit each for the bars, the probe's first letter, the word's second and the bytes of 0x80
-// or more or control bytes. The bit of a key start at j needs a bar at j - 1 and the second
-// letter at j + 1, so the masks of a vector give the key starts one byte behind it (from its
-// first byte - 1), with the masks of the vector before; the step that shows one is judged from
-// that byte on.
-#define TESSARIN_AVX512 __attribute__((target("avx512f,avx512bw"), always_inline)) inline
+// With 64-byte vectors the look at a byte is three table lookups, one for each byte of a key
+// start: the byte before it (a bar), the byte itself (the probe's first byte, or a byte left to
+// the exact reader) and the byte after it (a second byte that MayMatch lets through). Each
+// table has 128 entries and is read with the byte's low seven bits (one permute of two
+// registers), so a byte of 0x80 or more reads the entry of its ASCII twin: the tables mark
+// a superset, and the exact look at a step that shows one turns the extra ones down. A byte
+// left to the exact reader reads the entry of a control byte or of 0x7F, all marked. The three
+// looks of a byte and the bytes of a step are put together with bitwise ANDs and ORs only, so
+// a step of 256 bytes costs three permutes, a ternary logic and an OR for each 64 bytes, and
+// one test.
+#define TESSARIN_AVX512_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+#define TESSARIN_AVX512 TESSARIN_AVX512_TARGET __attribute__((always_inline)) inline
 
 TESSARIN_AVX512 __m512i Set64(int c) { return _mm512_set1_epi8(static_cast<char>(c)); }
 
-__attribute__((target("avx512f,avx512bw"))) int ScanAvx512(const unsigned char* p, int n,
-                                                           const KeyProbe& probe) {
-  const __m512i bar = Set64('|');
-  const __m512i space = Set64(0x20);
-  const __m512i first = Set64(probe.lower | 0x20);
-  const __m512i second = Set64(probe.second);
-  // An empty word lets any byte through as the second (see ProbeFor).
-  const unsigned long long anySecond = probe.secondOr == 0xFF ? ~0ULL : 0;
-  const __m512i one = Set64(1);
-  const __m512i lower = Set64(probe.lower);
-  const __m512i upper = Set64(probe.upper);
-  unsigned long long bars = 0;  // the masks of the vector before
-  unsigned long long firsts = 0;
-  int i = 1;
-  for (; i + 64 <= n; i += 64) {
-    const __m512i x = _mm512_loadu_si512(p + i);
-    const __m512i folded = _mm512_or_si512(x, space);
-    const unsigned long long b = _mm512_cmpeq_epi8_mask(x, bar);
-    const unsigned long long f = _mm512_cmpeq_epi8_mask(folded, first);
-    const unsigned long long s = _mm512_cmpeq_epi8_mask(folded, second) | anySecond;
-    const unsigned long long other = _mm512_cmplt_epi8_mask(x, space);
-    const unsigned long long barBefore = (b << 1) | (bars >> 63);
-    const unsigned long long starts = ((b << 2) | (bars >> 62)) & ((f << 1) | (firsts >> 63)) & s;
-    bars = b;
-    firsts = f;
-    if ((starts | other) == 0) continue;
-    // The exact candidates from the byte before the vector on.
-    if (i > 1 && Candidate(p, i - 1, probe))
-      if (const int at = Judge(p, n, i - 1, probe); at >= 0) return at;
-    const unsigned long long special = _mm512_cmple_epu8_mask(_mm512_add_epi8(x, one), space);
-    const unsigned long long firstByte =
-        _mm512_cmpeq_epi8_mask(x, lower) | _mm512_cmpeq_epi8_mask(x, upper);
+// Bit 0 of an entry: the look; bit 1: a byte left to the exact reader (in the table of the key's
+// first byte; set everywhere in the others, so that the AND of the three keeps it).
+constexpr unsigned char kLook = 1, kLeft = 2;
+
+// The bytes whose entries a table marks, as a set of up to two ASCII values (both the same when
+// one), or every entry.
+struct Marked {
+  bool every;
+  unsigned char a, b;
+};
+
+// The second bytes MayMatch lets through for the probe: both cases of the word's second letter,
+// the '@' that ends a key of one character, or any byte when the word's second byte is beyond
+// ASCII (a key's may be another encoding's) or the word is empty.
+Marked SecondBytes(const KeyProbe& probe) {
+  const unsigned char w = static_cast<unsigned char>(probe.word[1]);
+  if (probe.word[0] == '\0' || w >= 0x80) return {true, 0, 0};
+  if (w == '\0') return {false, '@', '@'};
+  const unsigned char folded = Fold(w);
+  const unsigned char upper = folded >= 'a' && folded <= 'z' ? folded - 'a' + 'A' : folded;
+  return {false, folded, upper};
+}
+
+// The two registers of a 128-entry table: look on the marked entries, left on the control bytes
+// and 0x7F when left is set, and leftEverywhere on every entry.
+struct Table {
+  __m512i low, high;
+};
+
+TESSARIN_AVX512 Table MakeTable(const Marked& m, bool left) {
+  const __m512i iota = _mm512_set_epi8(
+      63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42, 41,
+      40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18,
+      17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  const auto half = [&](int base) TESSARIN_AVX512_TARGET {
+    const __m512i at = _mm512_add_epi8(iota, Set64(base));
+    const __mmask64 look = m.every ? ~0ULL
+                                   : _mm512_cmpeq_epi8_mask(at, Set64(m.a & 0x7F)) |
+                                         _mm512_cmpeq_epi8_mask(at, Set64(m.b & 0x7F));
+    const __mmask64 leftHere =
+        left ? _mm512_cmplt_epu8_mask(at, Set64(0x20)) | _mm512_cmpeq_epi8_mask(at, Set64(0x7F))
+             : ~0ULL;
+    return _mm512_or_si512(_mm512_maskz_mov_epi8(look, Set64(kLook)),
+                           _mm512_maskz_mov_epi8(leftHere, Set64(kLeft)));
+  };
+  return {half(0), half(64)};
+}
+
+TESSARIN_AVX512 __m512i LookUp(const Table& t, const unsigned char* at) {
+  return _mm512_permutex2var_epi8(t.low, _mm512_loadu_si512(at), t.high);
+}
+
+// The exact candidates of the 256 bytes at at, from the byte before them on, judged in order:
+// the bytes left to the exact reader (c + 1, wrapping, is at most 0x20) and the probe's first
+// bytes behind a '|'. -1 when none is to be read.
+TESSARIN_AVX512_TARGET int JudgeStep512(const unsigned char* p, int n, int at,
+                                        const KeyProbe& probe) {
+  if (at > 1 && Candidate(p, at - 1, probe))
+    if (const int q = Judge(p, n, at - 1, probe); q >= 0) return q;
+  for (int k = at; k < at + 256; k += 64) {
+    const __m512i x = _mm512_loadu_si512(p + k);
+    const unsigned long long special =
+        _mm512_cmple_epu8_mask(_mm512_add_epi8(x, Set64(1)), Set64(0x20));
+    const unsigned long long firstByte = _mm512_cmpeq_epi8_mask(x, Set64(probe.lower)) |
+                                         _mm512_cmpeq_epi8_mask(x, Set64(probe.upper));
+    const unsigned long long barBefore =
+        _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p + k - 1), Set64('|'));
     for (unsigned long long mask = special | (firstByte & barBefore); mask != 0; mask &= mask - 1)
-      if (const int at = Judge(p, n, i + __builtin_ctzll(mask), probe); at >= 0) return at;
+      if (const int q = Judge(p, n, k + __builtin_ctzll(mask), probe); q >= 0) return q;
+  }
+  return -1;
+}
+
+TESSARIN_AVX512_TARGET int ScanAvx512(const unsigned char* p, int n, const KeyProbe& probe) {
+  const Table bar = MakeTable({false, '|', '|'}, false);
+  const Table first = MakeTable({false, probe.lower, probe.upper}, true);
+  const Table second = MakeTable(SecondBytes(probe), false);
+  constexpr int kStep = 256;
+  // The look at a step reads the byte after it: a step is taken only when that byte is there.
+  int i = 1;
+  for (; i + kStep < n; i += kStep) {
+    // The four looks of the step, written out: each is independent of the others.
+    const auto look = [&](int k) TESSARIN_AVX512_TARGET {
+      return _mm512_ternarylogic_epi32(LookUp(bar, p + k - 1), LookUp(first, p + k),
+                                       LookUp(second, p + k + 1), 0x80);  // b & f & s
+    };
+    const __m512i any = _mm512_ternarylogic_epi32(look(i), look(i + 64), look(i + 128), 0xFE);
+    const __m512i all = _mm512_or_si512(any, look(i + 192));
+    if (_mm512_test_epi8_mask(all, all) == 0) continue;
+    if (const int at = JudgeStep512(p, n, i, probe); at >= 0) return at;
   }
   const int at = Bytewise(p, n, i > 1 ? i - 1 : i, n, probe);
   return at >= 0 ? at : n;
@@ -251,8 +312,9 @@ bool ScanFormRuns(ScanForm form) {
   switch (form) {
 #if TESSARIN_SCAN_X86
     case ScanForm::Avx512: {
-      static const bool runs =
-          __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+      static const bool runs = __builtin_cpu_supports("avx512f") &&
+                               __builtin_cpu_supports("avx512bw") &&
+                               __builtin_cpu_supports("avx512vbmi");
       return runs;
     }
     case ScanForm::Avx2: {
