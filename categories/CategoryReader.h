@@ -38,6 +38,8 @@
 #include <cstring>
 #include <memory>
 
+#include "categories/FieldRun.h"
+
 class OpenDirectory;
 
 namespace catread {
@@ -191,7 +193,7 @@ inline Field ReadTo(Source& in, char* out, int room, int& kept) {
     const unsigned char* p;
     const int avail = in.Peek(p);
     if (avail == 0) break;
-    const int run = Run<'\r', 0x1A, 0x00, 0xFF, Sep>(p, avail);
+    const int run = FieldRun(p, avail, Sep);
     if (!f.sawNul) {
       const int take = std::min(run, room - n);
       std::memcpy(out + n, p, static_cast<size_t>(take));

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <set>
 #include <string_view>
+#include <unordered_set>
 
 #include "categories/CategoryFormats.h"
 #include "categories/Loaders.h"
@@ -73,11 +74,14 @@ using catread::Source;
 // refuse what is too long; nothing is cut silently). The file is in memory whole
 // (Source::ReadRest, or a category file as opened), so no field is longer than what is left of
 // it. A parser reads a field into Data(), Room(); Text(kept) holds it until the next read.
+// The room is the caller's buffer, grown as a file needs it and kept for the next file: a
+// directory's files are read one after another, hundreds of them.
 class WholeField {
  public:
-  explicit WholeField(Source& in) {
+  WholeField(Source& in, std::string& room) : scratch_(room) {
     const unsigned char* bytes;
-    scratch_.resize(static_cast<size_t>(in.Peek(bytes)));
+    const auto need = static_cast<size_t>(in.Peek(bytes));
+    if (scratch_.size() < need) scratch_.resize(need);
   }
   char* Data() { return scratch_.data(); }
   int Room() const { return static_cast<int>(scratch_.size()); }
@@ -86,7 +90,7 @@ class WholeField {
   }
 
  private:
-  std::string scratch_;
+  std::string& scratch_;
 };
 
 // The note for a file read only as far as the editor reads it.
@@ -100,7 +104,8 @@ std::string CutNote(const std::string& file, long long most) {
 // and whole.
 std::vector<std::string> IndexEntries(Source& index) {
   index.ReadRest();
-  WholeField entry(index);
+  std::string room;
+  WholeField entry(index, room);
   catread::IndexParser parser(index);
   std::vector<std::string> entries;
   int kept = 0;
@@ -141,11 +146,11 @@ int ReadWordsInto(Category& cat, catread::CategoryFileParser& parser, WholeField
 // words as GetWordsFromCat reads them behind the first bar. A file that is not UTF-8 is an
 // old one in Windows-1252: it was decoded when it was opened, and it is saved as UTF-8.
 Category ReadCategory(Source& in, const std::string& file, const std::string& onDisk,
-                      std::vector<std::string>& notes) {
+                      std::string& room, std::vector<std::string>& notes) {
   Category cat;
   cat.file = onDisk;
   cat.legacy = in.Decoded();
-  WholeField field(in);
+  WholeField field(in, room);
   catread::CategoryFileParser parser(in);
   int kept = 0;
   parser.DisplayName(field.Data(), field.Room(), kept);
@@ -187,6 +192,7 @@ struct Held {
   int fd;
   const std::string& dir;
   Listing& listing;
+  std::string& room;  // for the fields of each file (WholeField)
 };
 
 // Reads the category of entry into out, unless it cannot be read or was read already (a
@@ -197,8 +203,9 @@ struct ReadStamps {
   std::vector<std::string> byName;
 };
 
-void ReadCategoryOfEntry(const Held& held, const std::string& entry, std::set<std::string>& seen,
-                         ReadStamps& stamps, ReadResult& out) {
+void ReadCategoryOfEntry(const Held& held, const std::string& entry,
+                         std::unordered_set<std::string>& seen, ReadStamps& stamps,
+                         ReadResult& out) {
   const std::string file = entry + ".CAT";
   std::string onDisk = file;
   struct stat st;
@@ -239,7 +246,7 @@ void ReadCategoryOfEntry(const Held& held, const std::string& entry, std::set<st
   if (in.CutAtLimit())
     return carry(onDisk + " is longer than the " + std::to_string(catread::kCatFileReadMax) +
                  " bytes the editor reads, so it is not shown");
-  out.cats.push_back(ReadCategory(in, file, onDisk, out.notes));
+  out.cats.push_back(ReadCategory(in, file, onDisk, held.room, out.notes));
 }
 
 // The entries of WORD.NDX that name the carried categories, kept with them: the word index of
@@ -250,7 +257,8 @@ void ReadCarriedWordEntries(int dirfd, ReadResult& out) {
   struct stat st;
   if (!in.OpenAt(dirfd, "WORD.NDX", Kind::WordIndex, st)) return;
   in.ReadRest();
-  WholeField field(in);
+  std::string room;
+  WholeField field(in, room);
   catread::WordIndexParser entries(in);
   int kept = 0;
   while (entries.NextKey(field.Data(), field.Room(), kept)) {
@@ -320,10 +328,13 @@ bool ReadCategoryDirectory(const std::string& dir, ReadResult& out, std::string&
 
   const std::vector<std::string> entries = IndexEntries(index);
   if (index.CutAtLimit()) out.notes.push_back(CutNote("CATEGORY.NDX", catread::kIndexReadMax));
-  std::set<std::string> seen;  // the files read, as named on disk
+  std::unordered_set<std::string> seen;  // the files read, as named on disk
+  seen.reserve(entries.size());
   ReadStamps readStamps;
+  readStamps.atOpen.reserve(entries.size());
   Listing listing(held.fd);
-  const Held h{held.fd, dir, listing};
+  std::string room;
+  const Held h{held.fd, dir, listing, room};
   out.cats.reserve(entries.size());
   for (const std::string& entry : entries)
     if (EntryIsKept(entry, out.notes)) ReadCategoryOfEntry(h, entry, seen, readStamps, out);
