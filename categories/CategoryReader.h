@@ -39,8 +39,7 @@
 #include <memory>
 
 #include "categories/FieldRun.h"
-
-class OpenDirectory;
+#include "platform/core/Paths.h"
 
 namespace catread {
 
@@ -105,7 +104,8 @@ class Source {
   // once, from the whole file, the first time it is asked).
   bool KeyInWindows1252(const char* key, int n);
 
-  // Whether the program path path leads to the file open here (see PathLeadsTo).
+  // Whether the program path path leads to the file open here (see PathLeadsTo): the file
+  // its open found, told by one look at the path.
   bool IsFileAt(const char* path) const;
 
   // The file holds more than is read of it (its format's most).
@@ -121,6 +121,7 @@ class Source {
   void GiveBackIndexBuffer();
 
   int fd_ = -1;
+  FileId id_;           // of the file opened by a program path
   long long left_ = 0;  // bytes still to be read from fd_
   const unsigned char* data_ = block_;
   unsigned char block_[4096];

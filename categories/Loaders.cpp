@@ -72,6 +72,18 @@ void FormatOpenFailure(char* out, size_t size, const char* text, int err) {
   else std::snprintf(out, size, "%s (%s)", text, OpenErrorText(err));
 }
 
+// The lookup's path of a file: Directory (cut to 131 bytes as DirLength cuts it), "\" and name
+// into out (size bytes), cut to size - 1 bytes as snprintf would cut it. A lookup builds the
+// path of every file it opens, and the formatting machinery cost more than the copy.
+void LookupPath(char* out, size_t size, const char* name) {
+  size_t n = strnlen(Directory, std::min<size_t>(kDirectorySize - 1, size - 1));
+  std::memcpy(out, Directory, n);
+  if (n < size - 1) out[n++] = '\\';
+  const size_t nameLen = strnlen(name, size - 1 - n);
+  std::memcpy(out + n, name, nameLen);
+  out[n + nameLen] = '\0';
+}
+
 // directory + "\" + name + ".CAT" into out (room for kDirectorySize + kShortNameMax + 8 bytes),
 // the directory cut to 131 bytes and the name to eight as every caller has them.
 void CategoryPath(char* out, const char* directory, const char* name) {
@@ -249,7 +261,7 @@ Lookup MatchCats(const char* selText, bool wholeWord, bool held) {
   const int dirLen = DirLength(Directory);
   std::optional<OpenDirectory> dir;
   if (held) dir.emplace(Directory, static_cast<size_t>(dirLen));
-  std::snprintf(MatchPath, sizeof MatchPath, "%.*s\\WORD.NDX", dirLen, Directory);
+  LookupPath(MatchPath, sizeof MatchPath, "WORD.NDX");
   char indexPath[sizeof MatchPath];
   std::memcpy(indexPath, MatchPath, sizeof MatchPath);
   Source in;
@@ -294,7 +306,7 @@ Lookup MatchCats(const char* selText, bool wholeWord, bool held) {
     // The file name ends at '|', a byte 0xFF or the end of the file; it is used in each case.
     entries.FileName(MatchFile, sizeof MatchFile, n);
     MakeText(MatchFile, n, sizeof MatchFile);
-    std::snprintf(MatchPath, sizeof MatchPath, "%.*s\\%s", dirLen, Directory, MatchFile);
+    LookupPath(MatchPath, sizeof MatchPath, MatchFile);
     Source cat;
     if (!(dir ? OpenIndexedFile(cat, *dir, MatchPath, MatchPath + dirLen + 1, MatchFile)
               : OpenIndexedFile(cat, MatchPath, MatchFile))) {

@@ -274,9 +274,9 @@ int OpenMappedForm(const char* path, const char* direct) {
   return ::open(mapped.c_str(), kReadFlags);
 }
 
-// Keeps fd only when it is a regular file (closing it otherwise), with its size in *size and
-// its status in *status.
-int RegularFileOnly(int fd, long long* size, struct stat* status = nullptr) {
+// Keeps fd only when it is a regular file (closing it otherwise), with its size in *size, its
+// identity in *id and its status in *status.
+int RegularFileOnly(int fd, long long* size, struct stat* status = nullptr, FileId* id = nullptr) {
   if (fd < 0) return -1;
   struct stat local;
   struct stat& st = status != nullptr ? *status : local;
@@ -290,6 +290,7 @@ int RegularFileOnly(int fd, long long* size, struct stat* status = nullptr) {
     return -1;
   }
   if (size != nullptr) *size = static_cast<long long>(st.st_size);
+  if (id != nullptr) *id = {static_cast<unsigned long long>(st.st_dev), st.st_ino};
   return fd;
 }
 
@@ -319,7 +320,7 @@ int OpenIgnoringCaseAt(int dirfd, const char* name) {
 
 }  // namespace
 
-int OpenMappedForReading(const char* path, long long* size) {
+int OpenMappedForReading(const char* path, long long* size, FileId* id) {
   // The path as written, on the stack: the loaders open hundreds of files per command.
   char direct[4096];
   if (!DirectPath(path, direct, sizeof direct)) return -1;
@@ -328,20 +329,19 @@ int OpenMappedForReading(const char* path, long long* size) {
     if (errno != ENOENT && errno != ENOTDIR) return -1;
     fd = OpenMappedForm(path, direct);
   }
-  return RegularFileOnly(fd, size);
+  return RegularFileOnly(fd, size, nullptr, id);
 }
 
-bool PathLeadsTo(const char* path, int fd) {
+bool PathLeadsTo(const char* path, const FileId& id) {
   char direct[4096];
   struct stat there;
-  struct stat mine;
-  if (!DirectPath(path, direct, sizeof direct) || ::fstat(fd, &mine) != 0) return false;
+  if (!DirectPath(path, direct, sizeof direct)) return false;
   if (::stat(direct, &there) != 0) {
     if (errno != ENOENT && errno != ENOTDIR) return false;
     const std::string mapped = MapPath(path);
     if (mapped == direct || ::stat(mapped.c_str(), &there) != 0) return false;
   }
-  return mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+  return static_cast<unsigned long long>(there.st_dev) == id.device && there.st_ino == id.inode;
 }
 
 int OpenForReading(const char* path, struct stat* st) {
@@ -392,16 +392,16 @@ OpenDirectory::~OpenDirectory() {
 }
 
 int OpenMappedForReading(const OpenDirectory& dir, const char* name, const char* path,
-                         long long* size) {
+                         long long* size, FileId* id) {
   if (dir.fd() < 0 || name[0] == '\0' || std::strpbrk(name, "/\\") != nullptr)
-    return OpenMappedForReading(path, size);
+    return OpenMappedForReading(path, size, id);
   int fd = ::openat(dir.fd(), name, kReadFlags);
   if (fd < 0) {
     if (errno != ENOENT) return -1;
     // The name regardless of case, in the held directory alone.
     fd = OpenIgnoringCaseAt(dir.fd(), name);
   }
-  return RegularFileOnly(fd, size);
+  return RegularFileOnly(fd, size, nullptr, id);
 }
 
 const char* OpenErrorText(int err) {

@@ -47,17 +47,24 @@ bool SameNameIgnoringCase(const char* a, const char* b);
 // failed open (ENOENT for a missing file or directory).
 FILE* OpenMapped(const char* path, const char* mode);
 
+// Which file a file is: its device and inode.
+struct FileId {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+};
+
 // Opens a mapped path for reading with open(2); the path as written (with "/" for "\") is
 // tried first, so an exact name costs one system call. The open never blocks (a FIFO does not
 // wait for a writer) and only a regular file is opened: a directory fails with EISDIR, any
 // other kind of file (FIFO, device, socket) with kNotRegularFile, so that no read can wait
-// forever or never end. Returns the descriptor, with the file's size at open in *size when
-// size is given, or -1 with errno set.
-int OpenMappedForReading(const char* path, long long* size = nullptr);
+// forever or never end. Returns the descriptor, with the file's size at open in *size and its
+// identity in *id when they are given, or -1 with errno set.
+int OpenMappedForReading(const char* path, long long* size = nullptr, FileId* id = nullptr);
 
-// Whether a program path, found as OpenMappedForReading finds it, leads to the file open as fd
-// (the same device and inode).
-bool PathLeadsTo(const char* path, int fd);
+// Whether a program path, found as OpenMappedForReading finds it, leads to the file id (the
+// same device and inode). One stat of the path: the identity of the file open is the one its
+// open gave.
+bool PathLeadsTo(const char* path, const FileId& id);
 
 struct stat;
 
@@ -97,7 +104,7 @@ int HoldDirectory(const char* path);
 // the same checks and errors, with name opened in dir (path is mapped when the name is not
 // there as written).
 int OpenMappedForReading(const OpenDirectory& dir, const char* name, const char* path,
-                         long long* size = nullptr);
+                         long long* size = nullptr, FileId* id = nullptr);
 
 // The errno value OpenMappedForReading leaves for a file that is not a regular file; it lies
 // outside the system's error numbers.
