@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,10 +129,25 @@ inline void ReadBlocks(const std::string& path, bool whole) {
   ::close(fd);
 }
 
+// A buffer that holds the whole word index at path, one byte more, starting on a cache line:
+// the system's copy into a buffer of that start is faster, and a lookup may have it too.
+class FloorBuffer {
+ public:
+  explicit FloorBuffer(const std::string& path) : bytes_(ReadAll(path).size() + 1 + 64) {}
+  char* data() {
+    const auto at = reinterpret_cast<std::uintptr_t>(bytes_.data());
+    return bytes_.data() + ((64 - at % 64) % 64);
+  }
+  size_t size() const { return bytes_.size() - 64; }
+
+ private:
+  std::vector<char> bytes_;
+};
+
 // The least a lookup of the word index at path can do, into a buffer that holds the whole
 // index and is used again: one read of it and one memchr pass over it (for a byte it does not
 // hold).
-inline void FloorLookup(const std::string& path, std::vector<char>& buf) {
+inline void FloorLookup(const std::string& path, FloorBuffer& buf) {
   const int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) std::abort();
   const ssize_t n = ::read(fd, buf.data(), buf.size());

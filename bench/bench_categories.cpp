@@ -67,7 +67,7 @@ void MatchingCatsBaseline(benchmark::State& state, const bench::CatDir& d) {
 void MatchingCatsFloor(benchmark::State& state, const bench::CatDir& d) {
   const std::vector<std::string> files = bench::MatchFiles(d, LookupWord(d));
   const std::string index = d.dir + "/WORD.NDX";
-  std::vector<char> buf(bench::ReadAll(index).size() + 1);
+  bench::FloorBuffer buf(index);
   for (auto _ : state) {
     bench::FloorLookup(index, buf);
     for (const std::string& cat : files) bench::ReadBlocks(cat, false);

@@ -184,7 +184,7 @@ void FindWordBaseline(benchmark::State& state, const bench::CatDir& dir, const T
 // file: what the pass cannot do without.
 void FindWordFloor(benchmark::State& state, const bench::CatDir& dir, const Text& t) {
   const std::string index = dir.dir + "/WORD.NDX";
-  std::vector<char> buf(bench::ReadAll(index).size() + 1);
+  bench::FloorBuffer buf(index);
   for (auto _ : state)
     for (size_t i = 0; i < t.wordTexts.size(); ++i) bench::FloorLookup(index, buf);
 }
