@@ -84,12 +84,39 @@ void BM_GetMatchingCatsAll_Baseline(benchmark::State& s) {
   MatchingCatsBaseline(s, bench::ShippedAll());
 }
 void BM_GetMatchingCatsAll_Floor(benchmark::State& s) { MatchingCatsFloor(s, bench::ShippedAll()); }
+// The shipped ALL named as the editor names it, "ALL": the lookup finds it among the
+// directories a relative name may mean (the current directory, the user's data home, the
+// shipped ones), here with no data home of the user's.
+void BM_GetMatchingCatsAllNamed(benchmark::State& s) {
+  const bench::CatDir& d = bench::ShippedAll();
+  ::setenv("XDG_DATA_HOME", (d.dir + "/no data home").c_str(), 1);
+  const std::string word = LookupWord(d);
+  CopyText(::Directory, kDirectorySize, "ALL");
+  for (auto _ : s) {
+    LoadMatchingCats(word.c_str());
+    benchmark::DoNotOptimize(CatArray);
+  }
+  int found = 0;
+  while (found < kCatCount && CatArray[found][0] != '\0') ++found;
+  if (found == 0 || found != static_cast<int>(bench::MatchFiles(d, word).size()))
+    s.SkipWithError("bad lookup");
+  ::unsetenv("XDG_DATA_HOME");
+}
+void BM_GetMatchingCatsAllNamed_Baseline(benchmark::State& s) {
+  MatchingCatsBaseline(s, bench::ShippedAll());
+}
+void BM_GetMatchingCatsAllNamed_Floor(benchmark::State& s) {
+  MatchingCatsFloor(s, bench::ShippedAll());
+}
 BENCHMARK(BM_GetMatchingCats);
 BENCHMARK(BM_GetMatchingCats_Baseline);
 BENCHMARK(BM_GetMatchingCats_Floor);
 BENCHMARK(BM_GetMatchingCatsAll);
 BENCHMARK(BM_GetMatchingCatsAll_Baseline);
 BENCHMARK(BM_GetMatchingCatsAll_Floor);
+BENCHMARK(BM_GetMatchingCatsAllNamed);
+BENCHMARK(BM_GetMatchingCatsAllNamed_Baseline);
+BENCHMARK(BM_GetMatchingCatsAllNamed_Floor);
 
 }  // namespace
 

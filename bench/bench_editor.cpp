@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -160,8 +161,19 @@ void SearchPass(benchmark::State& state, const Text& t) {
   if (found != t.lines) state.SkipWithError("wrong match count");
 }
 
-void FindWord(benchmark::State& state, const bench::CatDir& dir, const Text& t) {
-  bench::Use(dir);
+// The directory of the lookups: its path, or, named, the name "ALL" as the editor names the
+// shipped ALL (found among the directories the name may mean; no data home of the user's).
+void UseDirectory(const bench::CatDir& dir, bool named) {
+  if (!named) {
+    bench::Use(dir);
+    return;
+  }
+  ::setenv("XDG_DATA_HOME", (dir.dir + "/no data home").c_str(), 1);
+  CopyText(::Directory, kDirectorySize, "ALL");
+}
+
+void FindWord(benchmark::State& state, const bench::CatDir& dir, bool named, const Text& t) {
+  UseDirectory(dir, named);
   Load(t);
   for (auto _ : state) window->CMFindWdToSub();
   const auto& boxes = testhooks::MessageBoxes();
@@ -170,8 +182,9 @@ void FindWord(benchmark::State& state, const bench::CatDir& dir, const Text& t) 
   testhooks::ClearMessageBoxes();
 }
 
-void FindWordBaseline(benchmark::State& state, const bench::CatDir& dir, const Text& t) {
-  bench::Use(dir);
+void FindWordBaseline(benchmark::State& state, const bench::CatDir& dir, bool named,
+                      const Text& t) {
+  UseDirectory(dir, named);
   for (auto _ : state)
     for (const std::string& w : t.wordTexts) {
       CopyText(window->SelText, sizeof window->SelText, w.c_str());
@@ -209,20 +222,26 @@ void Register() {
       })->Unit(benchmark::kMicrosecond);
     }
   }
-  const std::pair<const char*, const bench::CatDir*> dirs[] = {{"500x23", &bench::Directory500()},
-                                                               {"ALL", &bench::ShippedAll()}};
-  for (const auto& [dirName, dir] : dirs)
+  struct Dir {
+    const char* name;
+    const bench::CatDir* dir;
+    bool named;
+  } const dirs[] = {{"500x23", &bench::Directory500(), false},
+                    {"ALL", &bench::ShippedAll(), false},
+                    {"ALLNamed", &bench::ShippedAll(), true}};
+  for (const auto& [dirName, dir, named] : dirs)
     for (const auto& [sizeName, bytes] : sizes) {
       // The shipped directory at the largest size only.
-      if (std::string(dirName) == "ALL" && bytes < 32000) continue;
+      if (dir == &bench::ShippedAll() && bytes < 32000) continue;
       const Text text = Unlisted(*dir, bytes);
       const bench::CatDir* d = dir;
+      const bool n = named;
       const std::string name = std::string("BM_FindWordToSubstitute/") + dirName + "/" + sizeName;
-      benchmark::RegisterBenchmark(name.c_str(), [d, text](benchmark::State& s) {
-        FindWord(s, *d, text);
+      benchmark::RegisterBenchmark(name.c_str(), [d, n, text](benchmark::State& s) {
+        FindWord(s, *d, n, text);
       })->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark((name + "_Baseline").c_str(), [d, text](benchmark::State& s) {
-        FindWordBaseline(s, *d, text);
+      benchmark::RegisterBenchmark((name + "_Baseline").c_str(), [d, n, text](benchmark::State& s) {
+        FindWordBaseline(s, *d, n, text);
       })->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark((name + "_Floor").c_str(), [d, text](benchmark::State& s) {
         FindWordFloor(s, *d, text);

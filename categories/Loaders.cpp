@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -72,16 +73,16 @@ void FormatOpenFailure(char* out, size_t size, const char* text, int err) {
   else std::snprintf(out, size, "%s (%s)", text, OpenErrorText(err));
 }
 
-// The lookup's path of a file: Directory (cut to 131 bytes as DirLength cuts it), "\" and name
-// into out (size bytes), cut to size - 1 bytes as snprintf would cut it. A lookup builds the
-// path of every file it opens, and the formatting machinery cost more than the copy.
-void LookupPath(char* out, size_t size, const char* name) {
-  size_t n = strnlen(Directory, std::min<size_t>(kDirectorySize - 1, size - 1));
-  std::memcpy(out, Directory, n);
-  if (n < size - 1) out[n++] = '\\';
-  const size_t nameLen = strnlen(name, size - 1 - n);
-  std::memcpy(out + n, name, nameLen);
-  out[n + nameLen] = '\0';
+// The first dirLen bytes of directory, "\" and name into out (size bytes); false when they do
+// not fit (out is then no path). A lookup builds the path of every file it opens, and the
+// formatting machinery cost more than the copy.
+bool JoinPath(char* out, size_t size, const char* directory, size_t dirLen, const char* name) {
+  const size_t nameLen = std::strlen(name);
+  if (dirLen + 1 + nameLen >= size) return false;
+  std::memcpy(out, directory, dirLen);
+  out[dirLen] = '\\';
+  std::memcpy(out + dirLen + 1, name, nameLen + 1);
+  return true;
 }
 
 // directory + "\" + name + ".CAT" into out (room for kDirectorySize + kShortNameMax + 8 bytes),
@@ -247,31 +248,47 @@ namespace {
 // What one try of a lookup came to.
 enum class Lookup { Done, IndexFailed, TryHeld };
 
+// The longest path of a file that a plain try opens: a directory found on disk may be longer
+// than the program's 131 bytes.
+constexpr size_t kPlainPathMax = 4096 + kMatchFileMax + 2;
+
 // A lookup of LoadMatchingCats. The word index and its category files must come from one
 // state of the directory, so that a save that replaces the directory meanwhile is seen whole
 // or not at all; a save makes a new directory and exchanges it with the old one (see
-// DirectorySave.h). With held, they are opened in the directory held open (OpenDirectory),
-// which the save then leaves in place until the lookup ends. Holding it costs about what the
-// read of a small index does, and most lookups (those of a text's words) open no category
-// file, so a directory given as an absolute path is first looked in by the files' paths, with
-// nothing told: when a category file cannot be opened, or the index is no longer the one at
-// its path after the category files were opened (the directory was replaced in between), the
-// lookup is to be made again, held (TryHeld), and tells what it meets.
-Lookup MatchCats(const char* selText, bool wholeWord, bool held) {
+// DirectorySave.h). A held try (plainDir null) opens them in the directory held open
+// (OpenDirectory), which the save then leaves in place until the lookup ends, and tells what
+// it meets. Holding it costs about what the read of a small index does, and most lookups
+// (those of a text's words) open no category file, so the lookup first makes a plain try: the
+// files are opened by their paths in plainDir (plainLen bytes; Directory itself when it is
+// absolute, else the directory it was found to be), with nothing told but an index that
+// cannot be opened in Directory itself. When a category file cannot be opened, or the index
+// is no longer the one at its path after the category files were opened (the directory was
+// replaced in between), the lookup is to be made again, held (TryHeld).
+Lookup MatchCats(const char* selText, bool wholeWord, const char* plainDir, size_t plainLen) {
+  const bool held = plainDir == nullptr;
   const int dirLen = DirLength(Directory);
   std::optional<OpenDirectory> dir;
   if (held) dir.emplace(Directory, static_cast<size_t>(dirLen));
-  LookupPath(MatchPath, sizeof MatchPath, "WORD.NDX");
-  char indexPath[sizeof MatchPath];
-  std::memcpy(indexPath, MatchPath, sizeof MatchPath);
+  // The paths of the files: held, as the messages name them (Directory, "\" and the name);
+  // plain, on disk.
+  char indexOnDisk[kPlainPathMax];
+  char catOnDisk[kPlainPathMax];
+  char* const indexPath = held ? MatchPath : indexOnDisk;
+  char* const catPath = held ? MatchPath : catOnDisk;
+  const size_t pathSize = held ? sizeof MatchPath : kPlainPathMax;
+  const char* const base = held ? Directory : plainDir;
+  const size_t baseLen = held ? static_cast<size_t>(dirLen) : plainLen;
+  if (!JoinPath(indexPath, pathSize, base, baseLen, "WORD.NDX")) return Lookup::TryHeld;
   Source in;
-  if (!(dir ? in.Open(*dir, MatchPath + dirLen + 1, MatchPath, Kind::WordIndex)
-            : in.Open(MatchPath, Kind::WordIndex))) {
+  if (!(dir ? in.Open(*dir, indexPath + dirLen + 1, indexPath, Kind::WordIndex)
+            : in.Open(indexPath, Kind::WordIndex))) {
+    // A directory found elsewhere is told by the name it was given, as the held try tells it.
+    if (!held && plainDir != Directory) return Lookup::TryHeld;
     // An earlier command's list must not be offered as this word's categories.
     const int error = errno;
     for (auto& entry : CatArray) entry[0] = '\0';
     std::snprintf(MatchMsg, sizeof MatchMsg, "Couldn't Open File.  %s", OpenErrorText(error));
-    MessageBox(nullptr, MatchMsg, ShownPath(MatchPath).c_str(), kMessageStyle);
+    MessageBox(nullptr, MatchMsg, ShownPath(indexPath).c_str(), kMessageStyle);
     return Lookup::IndexFailed;
   }
   for (auto& entry : CatArray) entry[0] = '\0';
@@ -306,14 +323,14 @@ Lookup MatchCats(const char* selText, bool wholeWord, bool held) {
     // The file name ends at '|', a byte 0xFF or the end of the file; it is used in each case.
     entries.FileName(MatchFile, sizeof MatchFile, n);
     MakeText(MatchFile, n, sizeof MatchFile);
-    LookupPath(MatchPath, sizeof MatchPath, MatchFile);
+    if (!JoinPath(catPath, pathSize, base, baseLen, MatchFile)) return Lookup::TryHeld;
     Source cat;
-    if (!(dir ? OpenIndexedFile(cat, *dir, MatchPath, MatchPath + dirLen + 1, MatchFile)
-              : OpenIndexedFile(cat, MatchPath, MatchFile))) {
-      if (!dir) return Lookup::TryHeld;
+    if (!(dir ? OpenIndexedFile(cat, *dir, catPath, catPath + dirLen + 1, MatchFile)
+              : OpenIndexedFile(cat, catPath, MatchFile))) {
+      if (!held) return Lookup::TryHeld;
       // The matches before it stay and are offered: the commands go on with them.
       std::snprintf(MatchMsg, sizeof MatchMsg, "Couldn't Open File. %s", OpenErrorText(errno));
-      MessageBox(nullptr, MatchMsg, ShownPath(MatchPath).c_str(), kMessageStyle);
+      MessageBox(nullptr, MatchMsg, ShownPath(catPath).c_str(), kMessageStyle);
       break;
     }
     opened = true;
@@ -325,16 +342,55 @@ Lookup MatchCats(const char* selText, bool wholeWord, bool held) {
     }
     ++k;
   }
-  if (!dir && opened && !in.IsFileAt(indexPath)) return Lookup::TryHeld;
+  if (!held && opened && !in.IsFileAt(indexPath)) return Lookup::TryHeld;
   return Lookup::Done;
 }
 
+// The directory a FoundDirectoryScope keeps: the Directory it was found for and where.
+struct FoundDirectory {
+  bool scoped = false;
+  bool known = false;
+  std::string given;
+  std::string found;
+};
+thread_local FoundDirectory foundDirectory;
+
 }  // namespace
+
+FoundDirectoryScope::FoundDirectoryScope() { foundDirectory.scoped = true; }
+
+FoundDirectoryScope::~FoundDirectoryScope() {
+  Forget();
+  foundDirectory.scoped = false;
+}
+
+void FoundDirectoryScope::Forget() { foundDirectory.known = false; }
 
 bool LoadMatchingCats(const char* selText, bool wholeWord) {
   Lookup result = Lookup::TryHeld;
-  if (Directory[0] == '/') result = MatchCats(selText, wholeWord, false);
-  if (result == Lookup::TryHeld) result = MatchCats(selText, wholeWord, true);
+  const size_t dirLen = static_cast<size_t>(DirLength(Directory));
+  if (Directory[0] == '/') {
+    result = MatchCats(selText, wholeWord, Directory, dirLen);
+  } else if (dirLen > 0) {
+    // A relative directory is found once, among the directories it may mean, and the plain
+    // try opens its files by the path found: opening each by the name given would look for
+    // the directory again at every file.
+    FoundDirectory& kept = foundDirectory;
+    const std::string_view given(Directory, dirLen);
+    std::string mapped;
+    const std::string* found = &kept.found;
+    if (!kept.known || kept.given != given) {
+      mapped = MapCategoryDirectory(std::string(given).c_str());
+      found = &mapped;
+      if (kept.scoped) {
+        kept = {true, true, std::string(given), mapped};
+        found = &kept.found;
+      }
+    }
+    result = MatchCats(selText, wholeWord, found->c_str(), found->size());
+    if (result != Lookup::Done) kept.known = false;
+  }
+  if (result == Lookup::TryHeld) result = MatchCats(selText, wholeWord, nullptr, 0);
   return result != Lookup::IndexFailed;
 }
 

@@ -89,6 +89,24 @@ CategoryCount CountAllCats(const char* directory);
 // (letters regardless of case) and its category's words include selText.
 bool LoadMatchingCats(const char* selText, bool wholeWord = false);
 
+// A relative Directory (such as "ALL") is found among the directories it may mean at every
+// lookup, which costs more than the lookup's reads when nothing matches. While one of these
+// lives (one per thread), it is found once, at the first lookup, and the further lookups
+// open their files by the path found while Directory names the same directory; each still
+// reads the directory's files anew. A command that looks up many words without a pause (Find
+// Word's pass over a text) makes one, and forgets the directory found whenever the user may
+// change the directories meanwhile (a dialog is shown). A lookup that meets a failure forgets
+// it too.
+class FoundDirectoryScope {
+ public:
+  FoundDirectoryScope();
+  FoundDirectoryScope(const FoundDirectoryScope&) = delete;
+  FoundDirectoryScope& operator=(const FoundDirectoryScope&) = delete;
+  ~FoundDirectoryScope();
+  // The next lookup finds the directory again.
+  static void Forget();
+};
+
 // Fills words with the words of the category whose display name is in name. The file read is
 // directory + "\" + base name + ".CAT" (ShortenCatName), or, when that file is missing, the file
 // of the name's Windows-1252 form (OldShortCatName) that an old directory holds. On failure

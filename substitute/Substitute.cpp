@@ -133,6 +133,8 @@ ScanGoesOn OfferScannedWord(TTestWindow& window, int n, int& k, int to, LineScan
   if (!window.GetMatchingCats()) return ScanGoesOn::No;
   if (CatArray[0][0] == '\0') return ScanGoesOn::Yes;
   offered = true;
+  // The user may change the category directories while the dialogs are open.
+  FoundDirectoryScope::Forget();
   window.Editor->SetSelection(to - scan.wordChars, to);
   if (window.GetApplication()->ExecDialog(OfferDialog(&window)) == IDCANCEL) return ScanGoesOn::Yes;
   if (WordChosen()) ReplaceScannedWord(window, n, k, scan);
@@ -202,6 +204,9 @@ void TTestWindow::CMSubHiWd() {
 }
 
 void TTestWindow::CMFindWdToSub() {
+  // The pass looks up every word of the text: the directory is found once for the words
+  // looked up between two offers.
+  const FoundDirectoryScope found;
   const int numLines = Editor->GetNumLines();
   bool offered = false;  // some word was in a category
   LineScan scan;

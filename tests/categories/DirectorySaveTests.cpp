@@ -452,7 +452,8 @@ TEST_F(DirectorySave, ReadersRacingSavesSeeOneStateWhole) {
 
 // The same race with two directories of the same category files: their display names and
 // their word indexes differ, so a lookup that read one state's index and the other's category
-// files would offer a list of neither.
+// files would offer a list of neither. The directory is named by its path, and by a name of
+// another case in the current directory (found there before the lookup opens its files).
 TEST_F(DirectorySave, LookupsRacingSavesOfTheSameFilesSeeOneState) {
   std::vector<Category> a(2), b(2);
   a[0].name = "FRUITBOWL ONE", a[0].words = {"apple", "pear"};
@@ -464,21 +465,27 @@ TEST_F(DirectorySave, LookupsRacingSavesOfTheSameFilesSeeOneState) {
   ASSERT_EQ(first, (std::vector<std::string>{"FRUITBOW.CAT", "TREESIDE.CAT"}));
   AlternatingSaver saver(dir_, a, b, first);
   ASSERT_NO_FATAL_FAILURE(saver.Start());
-  std::strcpy(Directory, dir_.c_str());
+  const std::string cwd = QDir::currentPath().toStdString();
+  ASSERT_EQ(::chdir(root_.c_str()), 0);
   const std::vector<std::string> pearA = {"FRUITBOWL ONE", "TREESIDE ONE"},
                                  pearB = {"FRUITBOWL TWO"};
-  int seenA = 0, seenB = 0;
-  for (int i = 0; i < 1000000 && (seenA < 30 || seenB < 30); ++i) {
-    testhooks::ClearMessageBoxes();
-    LoadMatchingCats("pear");
-    const std::vector<std::string> pear = Offered();
-    ASSERT_TRUE(pear == pearA || pear == pearB) << i;
-    ASSERT_EQ(Captions(), std::vector<std::string>{}) << i;
-    (pear == pearA ? seenA : seenB)++;
+  for (const std::string& directory : {dir_, std::string("CATS")}) {
+    SCOPED_TRACE(directory);
+    std::strcpy(Directory, directory.c_str());
+    int seenA = 0, seenB = 0;
+    for (int i = 0; i < 1000000 && (seenA < 300 || seenB < 300); ++i) {
+      testhooks::ClearMessageBoxes();
+      LoadMatchingCats("pear");
+      const std::vector<std::string> pear = Offered();
+      ASSERT_TRUE(pear == pearA || pear == pearB) << i;
+      ASSERT_EQ(Captions(), std::vector<std::string>{}) << i;
+      (pear == pearA ? seenA : seenB)++;
+    }
+    EXPECT_GE(seenA, 300);
+    EXPECT_GE(seenB, 300);
   }
-  EXPECT_GE(seenA, 30);
-  EXPECT_GE(seenB, 30);
   saver.Stop();
+  ASSERT_EQ(::chdir(cwd.c_str()), 0);
 }
 
 // Links out of the directory: never read, never written through, named with where they point.

@@ -339,6 +339,57 @@ TEST_F(CategoryDirectory, MissingWordIndexLeavesNoCategories) {
   EXPECT_EQ(testhooks::MessageBoxes()[0].text, "Couldn't Open File.  No such file or directory");
 }
 
+// A directory named as the editor names it, relative and in another case ("CATS" for the
+// current directory's cats): the lookup finds it once and reads its files, and what it tells
+// names them by the directory as it was given.
+TEST_F(CategoryDirectory, NamedDirectoryIsFoundAndToldByItsName) {
+  struct Case {
+    const char* what;
+    const char* removed;  // a file of the directory taken away, or ""
+    bool read;
+    Strings offered;
+    const char* text;  // the message, or "" for none
+    const char* caption;
+  } const cases[] = {
+      {"whole", "", true, {"FRUIT", "TREES"}, "", ""},
+      {"matched category file missing",
+       "TREES.CAT",
+       true,
+       {"FRUIT"},
+       "Couldn't Open File. No such file or directory",
+       "CATS/TREES.CAT"},
+      {"word index missing",
+       "WORD.NDX",
+       false,
+       {},
+       "Couldn't Open File.  No such file or directory",
+       "CATS/WORD.NDX"},
+  };
+  const std::string cwd = std::filesystem::current_path().string();
+  ASSERT_EQ(::chdir(root_.c_str()), 0);
+  std::strcpy(Directory, "CATS");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteThreeCategories();
+    if (*c.removed) {
+      ASSERT_EQ(std::remove((dir_ + "/" + c.removed).c_str()), 0);
+    }
+    testhooks::ClearMessageBoxes();
+    std::strcpy(CatArray[0], "stale");
+    const int fds = cattest::OpenFds();
+    EXPECT_EQ(LoadMatchingCats("pear"), c.read);
+    EXPECT_EQ(Offered(), c.offered);
+    if (*c.text) {
+      ASSERT_EQ(Captions(), Strings{c.caption});
+      EXPECT_EQ(testhooks::MessageBoxes()[0].text, c.text);
+    } else {
+      EXPECT_EQ(Captions(), Strings{});
+    }
+    EXPECT_EQ(cattest::OpenFds(), fds);
+  }
+  ASSERT_EQ(::chdir(cwd.c_str()), 0);
+}
+
 // A word index that is not UTF-8 (its bytes 0xFF apart) is an old one in Windows-1252: its keys
 // are compared decoded, their file names used as the bytes they are. A UTF-8 index stays as it
 // is. The fast pass finds keys that begin with a character beyond ASCII in either form.

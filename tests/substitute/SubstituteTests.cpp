@@ -1,7 +1,9 @@
 // Substitute Highlighted Word, Find Word to Substitute and Replace by Category, run through
 // the main window's command table with the Categories dialog operated by scripts.
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTextCursor>
 
 #include <cstring>
@@ -547,6 +549,44 @@ TEST_F(FindWord, LooksUpByWordIndexWhateverTheSwitch) {
 
 // The categories of an earlier command stay in CatArray; a lookup that fails must not offer
 // them, and a scan must not repeat the failure for every word.
+// A directory named relative to the current directory is found once for the words the pass
+// looks up between two offers, and again after an offer: while the dialog was open, a
+// directory that the name now means first ("CATS" as written, before "cats" of another case)
+// came to be, and the next word is looked up there.
+TEST_F(FindWord, FindsANamedDirectoryAgainAfterAnOffer) {
+  QTemporaryDir cwd;
+  ASSERT_TRUE(cwd.isValid());
+  const std::string root = cwd.path().toStdString();
+  const auto write = [&root](const std::string& name, const std::string& bytes) {
+    QDir().mkpath(QString::fromStdString(root + "/" + name.substr(0, name.rfind('/'))));
+    QFile f(QString::fromStdString(root + "/" + name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  };
+  write("cats/WORD.NDX", "cat@ONE.CAT|red@ONE.CAT|blue@ONE.CAT|");
+  write("cats/ONE.CAT", "ONE|dog|");
+  const std::string before = QDir::currentPath().toStdString();
+  ASSERT_TRUE(QDir::setCurrent(cwd.path()));
+  std::strcpy(Directory, "CATS");
+  SetText("cat sat red blue");
+  std::vector<std::vector<std::string>> listed;
+  for (int i = 0; i < 3; ++i) {
+    Expect([&](DialogDriver& d) {
+      listed.push_back(d.Items(ID_CATLISTBOX));
+      if (listed.size() == 1) {
+        write("CATS/WORD.NDX", "red@TWO.CAT|blue@TWO.CAT|");
+        write("CATS/TWO.CAT", "TWO|green|");
+      }
+      d.Click(ID_CATSOK);
+    });
+    testhooks::QueueMessageBoxAnswer(IDYES);
+  }
+  Window().Command(CM_FINDWDTOSUB);
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(before)));
+  EXPECT_EQ(Words(), (std::vector<std::string>{"cat", "red", "blue"}));
+  EXPECT_EQ(listed, (std::vector<std::vector<std::string>>{{"ONE"}, {"TWO"}, {"TWO"}}));
+}
+
 class FailedLookup : public FindWord {
  protected:
   void SetUp() override {
