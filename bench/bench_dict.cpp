@@ -5,6 +5,7 @@
 // as a ratio to its baseline.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -80,12 +81,30 @@ Fixture& FreshDirectory500() {
   return f;
 }
 
-void ReadWhole(const std::string& path) {
-  char buf[4096];
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) std::abort();
-  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) benchmark::DoNotOptimize(buf);
-  ::close(fd);
+// The raw reads of a directory's open: the directory opened once, and CATEGORY.NDX and each of
+// the files (names in it) opened in it, its status taken and its bytes read. That is the least
+// the open's rules let it do: it finds its files in the directory it holds (a walk along the
+// whole path for each file would be work it does not do), and it needs each file's status (it
+// reads only a regular file, and keeps the file's size, time and inode to tell a change on disk
+// later), which also gives the size, so no read is made to find the end.
+void ReadFilesOf(const std::string& dir, const std::vector<std::string>& files) {
+  const int dirfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirfd < 0) std::abort();
+  auto readWhole = [dirfd](const char* name) {
+    char buf[4096];
+    const int fd = ::openat(dirfd, name, O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) std::abort();
+    for (off_t got = 0, n; got < st.st_size; got += n) {
+      n = ::read(fd, buf, sizeof buf);
+      if (n <= 0) break;
+      benchmark::DoNotOptimize(buf);
+    }
+    ::close(fd);
+  };
+  readWhole("CATEGORY.NDX");
+  for (const std::string& file : files) readWhole(file.c_str());
+  ::close(dirfd);
 }
 
 void BM_OpenDirectory(benchmark::State& state) {
@@ -103,10 +122,7 @@ BENCHMARK(BM_OpenDirectory);
 
 void BM_OpenDirectory_Baseline(benchmark::State& state) {
   const Fixture& f = FreshDirectory500();
-  for (auto _ : state) {
-    ReadWhole(f.dir + "/CATEGORY.NDX");
-    for (const std::string& file : f.files) ReadWhole(f.dir + "/" + file);
-  }
+  for (auto _ : state) ReadFilesOf(f.dir, f.files);
 }
 BENCHMARK(BM_OpenDirectory_Baseline);
 
@@ -140,16 +156,13 @@ void BM_OpenDirectoryAll_Baseline(benchmark::State& state) {
       if (c != '|') {
         name += static_cast<char>(c);
       } else if (!name.empty()) {
-        files.push_back(ShippedAll() + "/" + name + ".CAT");
+        files.push_back(name + ".CAT");
         name.clear();
       }
     }
     std::fclose(in);
   }
-  for (auto _ : state) {
-    ReadWhole(ShippedAll() + "/CATEGORY.NDX");
-    for (const std::string& file : files) ReadWhole(file);
-  }
+  for (auto _ : state) ReadFilesOf(ShippedAll(), files);
 }
 BENCHMARK(BM_OpenDirectoryAll_Baseline);
 
