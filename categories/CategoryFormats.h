@@ -87,6 +87,15 @@ class CategoryFileParser {
     return false;
   }
 
+  // NextWord for a Plain() file: the word as a view into the file's bytes. The same words and
+  // the same end of the list: a plain file's word is complete when its bar ends it.
+  bool NextPlainWord(std::string_view& word) {
+    if (!HasWords()) return false;
+    if (in_.NextPlainField('|', word)) return true;
+    at_ = At::Over;
+    return false;
+  }
+
   // Behind the end of the word list (after NextWord returned false): the next field up to a
   // '|', a 0xFF or the end, for the reports of what is never offered. False once the file is
   // over (the field read then is the last one).

@@ -354,6 +354,7 @@ bool Source::ReadWhole(long long size) {
     len_ = static_cast<int>(DecodeWindows1252(raw, static_cast<size_t>(got), whole_.get()));
     data_ = whole_.get();
   }
+  plain_ = !MayBreakFields(data_, len_);
   pos_ = 0;
   ended_ = true;
   return true;

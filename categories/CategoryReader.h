@@ -37,6 +37,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "categories/FieldRun.h"
 #include "platform/core/Paths.h"
@@ -112,6 +113,21 @@ class Source {
   bool CutAtLimit() const { return cut_; }
   // A category file that was read as Windows-1252.
   bool Decoded() const { return decoded_; }
+  // A category file (read whole) with no byte below 0x20 and no 0xFF, so none of the bytes
+  // that break a field (a carriage return, 0x1A, 0x00, 0xFF): each of its fields ends at its
+  // separator or at the end, and NextPlainField reads it in place.
+  bool Plain() const { return plain_; }
+  // In a Plain() file: the bytes up to the next byte sep or the end, as a view into the file's
+  // bytes (valid while the Source lives); the sep is passed over. True when sep ended them.
+  bool NextPlainField(unsigned char sep, std::string_view& field) {
+    const unsigned char* p = data_ + pos_;
+    const auto avail = static_cast<size_t>(len_ - pos_);
+    const auto* at = static_cast<const unsigned char*>(std::memchr(p, sep, avail));
+    const size_t run = at != nullptr ? static_cast<size_t>(at - p) : avail;
+    field = std::string_view(reinterpret_cast<const char*>(p), run);
+    pos_ += static_cast<int>(at != nullptr ? run + 1 : run);
+    return at != nullptr;
+  }
 
  private:
   bool Adopt(int fd, long long size, Kind kind);
@@ -131,6 +147,7 @@ class Source {
   bool ended_ = false;
   bool cut_ = false;
   bool decoded_ = false;
+  bool plain_ = false;
   int error_ = 0;
   const unsigned char* indexBytes_ = nullptr;  // a word index, whole
   int indexLength_ = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string_view>
 #include <unordered_set>
@@ -132,8 +133,18 @@ bool EntryIsKept(const std::string& entry, std::vector<std::string>& notes) {
 
 // Reads the words of the file into cat.words, up to the end of the list or an empty word, at
 // most 23 kept. Returns how many more there were.
-int ReadWordsInto(Category& cat, catread::CategoryFileParser& parser, WholeField& word) {
+int ReadWordsInto(Category& cat, catread::CategoryFileParser& parser, WholeField& word,
+                  const Source& in) {
   int lost = 0;
+  if (in.Plain()) {
+    // Most files: each word is taken from the file's bytes as it stands.
+    std::string_view w;
+    while (parser.NextPlainWord(w) && !w.empty()) {
+      if (static_cast<int>(cat.words.size()) >= kWordsMax) ++lost;
+      else cat.words.emplace_back(w);
+    }
+    return lost;
+  }
   int kept = 0;
   while (parser.NextWord(word.Data(), word.Room(), kept) && kept > 0) {
     if (static_cast<int>(cat.words.size()) >= kWordsMax) ++lost;
@@ -157,7 +168,7 @@ Category ReadCategory(Source& in, const std::string& file, const std::string& on
   cat.name = field.Text(kept);
   cat.loadedName = cat.name;
   cat.words.reserve(kWordsMax);
-  const int lost = ReadWordsInto(cat, parser, field);
+  const int lost = ReadWordsInto(cat, parser, field, in);
   if (lost > 0)
     notes.push_back(file + ": " + std::to_string(lost) +
                     " word(s) after the 23rd are never offered; they are not kept.");
@@ -195,14 +206,14 @@ struct Held {
   std::string& room;  // for the fields of each file (WholeField)
 };
 
-// Reads the category of entry into out, unless it cannot be read or was read already (a
-// note says so). seen holds the files read, as named on disk.
 // The stamps of the files read: taken as each was opened, or to be taken by name at the end.
 struct ReadStamps {
   std::vector<FileStamp> atOpen;
   std::vector<std::string> byName;
 };
 
+// Reads the category of entry into out, unless it cannot be read or was read already (a
+// note says so). seen holds the files read, as named on disk.
 void ReadCategoryOfEntry(const Held& held, const std::string& entry,
                          std::unordered_set<std::string>& seen, ReadStamps& stamps,
                          ReadResult& out) {
@@ -341,8 +352,9 @@ bool ReadCategoryDirectory(const std::string& dir, ReadResult& out, std::string&
   ReadCarriedWordEntries(held.fd, out);
   stamped.insert(stamped.end(), readStamps.byName.begin(), readStamps.byName.end());
   out.identity = IdentityOf(held.fd, stamped);
-  out.identity.stamps.insert(out.identity.stamps.end(), readStamps.atOpen.begin(),
-                             readStamps.atOpen.end());
+  out.identity.stamps.insert(out.identity.stamps.end(),
+                             std::make_move_iterator(readStamps.atOpen.begin()),
+                             std::make_move_iterator(readStamps.atOpen.end()));
   return true;
 }
 

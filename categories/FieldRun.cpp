@@ -43,4 +43,25 @@ int FieldRun(const unsigned char* p, int avail, unsigned char sep) {
   return n + FieldRunBytewise(p + n, avail - n, sep);
 }
 
+bool MayBreakFieldsBytewise(const unsigned char* p, int n) {
+  for (int i = 0; i < n; ++i)
+    if (p[i] < 0x20 || p[i] == 0xFF) return true;
+  return false;
+}
+
+bool MayBreakFields(const unsigned char* p, int n) {
+  int i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t marks = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i, sizeof w);
+      // The high bit of a byte below 0x20 (exact when any is), and of a byte 0xFF.
+      marks |= ((w - kOnes * 0x20) & ~w & kHighs) | ZeroBytes(~w);
+    }
+    if (marks != 0) return true;
+  }
+  return MayBreakFieldsBytewise(p + i, n - i);
+}
+
 }  // namespace catread

@@ -11,4 +11,9 @@ namespace catread {
 int FieldRun(const unsigned char* p, int avail, unsigned char sep);
 int FieldRunBytewise(const unsigned char* p, int avail, unsigned char sep);
 
+// Whether the n bytes at p may hold a byte that breaks a field other than a separator: false
+// only when none of them is below 0x20 or 0xFF, so none is a carriage return, 0x1A or 0x00.
+bool MayBreakFields(const unsigned char* p, int n);
+bool MayBreakFieldsBytewise(const unsigned char* p, int n);
+
 }  // namespace catread

@@ -1,7 +1,7 @@
-// The eight-bytes-at-a-time search for the end of a field stops where the plain one stops: at
-// each of the bytes that end a field, wherever it stands in an eight-byte step and in the
-// bytes left over, among bytes close to them in value (a borrow between bytes must not move
-// the stop), and never at any other byte.
+// The eight-bytes-at-a-time searches for the end of a field and for the bytes that may break
+// one agree with the plain ones: at each of the bytes that end a field, wherever it stands in
+// an eight-byte step and in the bytes left over, among bytes close to them in value (a borrow
+// between bytes must not move the stop), and never at any other byte.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,8 @@ namespace {
 
 using catread::FieldRun;
 using catread::FieldRunBytewise;
+using catread::MayBreakFields;
+using catread::MayBreakFieldsBytewise;
 
 const unsigned char* Bytes(const std::string& s) {
   return reinterpret_cast<const unsigned char*>(s.data());
@@ -35,11 +37,16 @@ TEST(FieldRun, StopsWhereTheBytewiseSearchStops) {
           while (bytes.size() < 48) bytes += filler;
           bytes[static_cast<size_t>(at)] = static_cast<char>(stop);
           if (at + 3 < 48) bytes[static_cast<size_t>(at + 3)] = static_cast<char>(stop);
-          for (int avail = 0; avail <= 48; ++avail)
+          for (int avail = 0; avail <= 48; ++avail) {
             ASSERT_EQ(FieldRun(Bytes(bytes), avail, sep),
                       FieldRunBytewise(Bytes(bytes), avail, sep))
                 << "filler " << &filler - fillers << ", separator " << sep << ", stop " << int(stop)
                 << " at " << at << ", " << avail << " bytes";
+            ASSERT_EQ(MayBreakFields(Bytes(bytes), avail),
+                      MayBreakFieldsBytewise(Bytes(bytes), avail))
+                << "filler " << &filler - fillers << ", stop " << int(stop) << " at " << at << ", "
+                << avail << " bytes";
+          }
         }
       }
 }
@@ -50,6 +57,11 @@ TEST(FieldRun, PassesEveryOtherByte) {
     if (c != '\r' && c != 0x1A && c != 0x00 && c != 0xFF && c != '|') bytes += static_cast<char>(c);
   const int n = static_cast<int>(bytes.size());
   EXPECT_EQ(FieldRunBytewise(Bytes(bytes), n, '|'), n);
+  // From 0x20 on, the bytes 0xFF apart, no byte breaks a field.
+  const std::string printable = bytes.substr(bytes.find(' '));
+  for (int from = 0; from < 8; ++from)
+    EXPECT_FALSE(MayBreakFields(Bytes(printable) + from, static_cast<int>(printable.size()) - from))
+        << "from " << from;
   for (int from = 0; from < 8; ++from)
     EXPECT_EQ(FieldRun(Bytes(bytes) + from, n - from, '|'), n - from) << "from " << from;
 }
