@@ -133,8 +133,14 @@ ScanGoesOn OfferScannedWord(TTestWindow& window, int n, int& k, int to, LineScan
   if (!window.GetMatchingCats()) return ScanGoesOn::No;
   if (CatArray[0][0] == '\0') return ScanGoesOn::Yes;
   offered = true;
-  // The user may change the category directories while the dialogs are open.
-  FoundDirectoryScope::Forget();
+  // The user may change the category directories while the dialogs are open: the next word
+  // finds the directory again, whatever was found meanwhile.
+  const struct ForgetFound {
+    ForgetFound() = default;
+    ForgetFound(const ForgetFound&) = delete;
+    ForgetFound& operator=(const ForgetFound&) = delete;
+    ~ForgetFound() { FoundDirectoryScope::Forget(); }
+  } forget;
   window.Editor->SetSelection(to - scan.wordChars, to);
   if (window.GetApplication()->ExecDialog(OfferDialog(&window)) == IDCANCEL) return ScanGoesOn::Yes;
   if (WordChosen()) ReplaceScannedWord(window, n, k, scan);
