@@ -21,11 +21,6 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return ::stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // A program path with "/" for "\", cut into its non-empty components.
 std::vector<std::string> Components(const std::string& p) {
   std::vector<std::string> components;
@@ -47,13 +42,17 @@ std::string Join(const std::string& base, const std::string& name) {
 }
 
 // Resolves each component under base, as written or else regardless of case. Returns false
-// when a component has no match.
-bool Resolve(const std::string& base, const std::vector<std::string>& components,
-             std::string& out) {
+// when a component has no match. With isDirectory, it tells whether what out names is a
+// directory (from the look that found the last component as written, else a look of its own).
+bool Resolve(const std::string& base, const std::vector<std::string>& components, std::string& out,
+             bool* isDirectory = nullptr) {
   std::string cur = base;
+  struct stat st;
+  bool looked = false;  // st is the status of cur
   for (const std::string& comp : components) {
     std::string candidate = Join(cur, comp);
-    if (!Exists(candidate)) {
+    looked = ::stat(candidate.c_str(), &st) == 0;
+    if (!looked) {
       DIR* dir = ::opendir(cur.empty() ? "." : cur.c_str());
       if (dir == nullptr) return false;
       bool found = false;
@@ -70,6 +69,10 @@ bool Resolve(const std::string& base, const std::vector<std::string>& components
     cur = candidate;
   }
   out = cur;
+  if (isDirectory != nullptr) {
+    if (!looked) looked = ::stat(out.empty() ? "." : out.c_str(), &st) == 0;
+    *isDirectory = looked && S_ISDIR(st.st_mode);
+  }
   return true;
 }
 
@@ -188,7 +191,8 @@ bool FindCategoryDirectory(const std::vector<std::string>& components, std::stri
   }
   const std::string bases[] = {"", UserCategoriesDirectory(), DataDirectory() + "/categories"};
   for (const std::string& base : bases) {
-    if (Resolve(base, components, out) && IsDirectory(out)) return true;
+    bool isDirectory = false;
+    if (Resolve(base, components, out, &isDirectory) && isDirectory) return true;
   }
   return false;
 }
