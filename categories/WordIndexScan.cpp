@@ -200,8 +200,8 @@ Marked SecondBytes(const KeyProbe& probe) {
   return {false, folded, upper};
 }
 
-// The two registers of a 128-entry table: look on the marked entries, left on the control bytes
-// and 0x7F when left is set, and leftEverywhere on every entry.
+// The two registers of a 128-entry table: kLook on the marked entries; kLeft on the control
+// bytes and 0x7F when left is set, else on every entry.
 struct Table {
   __m512i low, high;
 };
