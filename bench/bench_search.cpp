@@ -1,7 +1,8 @@
 // Replace All in the editor, from the Replace dialog's OK to the last replacement, over texts
-// of 32 KB and 128 KB, beside a baseline that finds every match of the same text with one pass
-// of QTextDocument::find. The ratio stays the same for both sizes when Replace All grows
-// linearly with the text.
+// of 8 KB and 30 KB (the editor holds at most 32,766 bytes as saved, with a CR before each
+// line feed; a larger text would be refused whole), beside a baseline that finds every match
+// of the same text with one pass of QTextDocument::find. The ratio stays the same for both
+// sizes when Replace All grows linearly with the text.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
@@ -110,20 +111,20 @@ void ReplaceAll_Baseline(benchmark::State& state, int bytes) {
   if (found != Count(text, "cat")) state.SkipWithError("wrong match count");
 }
 
-constexpr int k32K = 32 * 1024;
-constexpr int k128K = 128 * 1024;
-void BM_ReplaceAll32K(benchmark::State& state) { ReplaceAll(state, k32K); }
-void BM_ReplaceAll32K_Baseline(benchmark::State& state) { ReplaceAll_Baseline(state, k32K); }
-void BM_ReplaceAll128K(benchmark::State& state) { ReplaceAll(state, k128K); }
-void BM_ReplaceAll128K_Baseline(benchmark::State& state) { ReplaceAll_Baseline(state, k128K); }
-BENCHMARK(BM_ReplaceAll32K)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReplaceAll32K_Baseline)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReplaceAll128K)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReplaceAll128K_Baseline)->Unit(benchmark::kMillisecond);
-void BM_ReplaceAllCommand32K(benchmark::State& state) { ReplaceAllCommand(state, k32K); }
-void BM_ReplaceAllCommand128K(benchmark::State& state) { ReplaceAllCommand(state, k128K); }
-BENCHMARK(BM_ReplaceAllCommand32K)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReplaceAllCommand128K)->Unit(benchmark::kMillisecond);
+constexpr int k8K = 8 * 1024;
+constexpr int k30K = 30 * 1024;
+void BM_ReplaceAll8K(benchmark::State& state) { ReplaceAll(state, k8K); }
+void BM_ReplaceAll8K_Baseline(benchmark::State& state) { ReplaceAll_Baseline(state, k8K); }
+void BM_ReplaceAll30K(benchmark::State& state) { ReplaceAll(state, k30K); }
+void BM_ReplaceAll30K_Baseline(benchmark::State& state) { ReplaceAll_Baseline(state, k30K); }
+BENCHMARK(BM_ReplaceAll8K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAll8K_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAll30K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAll30K_Baseline)->Unit(benchmark::kMillisecond);
+void BM_ReplaceAllCommand8K(benchmark::State& state) { ReplaceAllCommand(state, k8K); }
+void BM_ReplaceAllCommand30K(benchmark::State& state) { ReplaceAllCommand(state, k30K); }
+BENCHMARK(BM_ReplaceAllCommand8K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAllCommand30K)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
