@@ -5,8 +5,10 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 
 #include "categories/CategoryFormats.h"
 #include "categories/Loaders.h"
+#include "categories/WordIndexScan.h"
 #include "state/ProgramState.h"
 
 namespace bench {
@@ -153,6 +156,43 @@ inline void FloorLookup(const std::string& path, FloorBuffer& buf) {
   const ssize_t n = ::read(fd, buf.data(), buf.size());
   ::close(fd);
   benchmark::DoNotOptimize(std::memchr(buf.data(), 0x1A, n > 0 ? static_cast<size_t>(n) : 0));
+}
+
+// The floor with the checks a lookup keeps on top of it: each file's status taken once it is
+// open (what refuses a FIFO or a device before any read, and sizes the read), the lookup's own
+// pass over the index for the word (going on behind each entry it stops at), and, when
+// category files were opened, the status of the index taken once more at its path (what shows
+// that a save replaced the directory in between). A lookup's time beyond this one is what its
+// own code costs.
+inline void CheckedFloorLookup(const std::string& path, FloorBuffer& buf, const char* word,
+                               const std::vector<std::string>& files) {
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+  const int fd = ::open(path.c_str(), kFlags);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<size_t>(st.st_size) >= buf.size())
+    std::abort();
+  const ssize_t n = ::read(fd, buf.data(), static_cast<size_t>(st.st_size));
+  const auto* p = reinterpret_cast<const unsigned char*>(buf.data());
+  const catread::KeyProbe probe = catread::ProbeFor(word);
+  for (int at = 0, end = static_cast<int>(std::max<ssize_t>(n, 0)); at < end;) {
+    at += catread::NextEntryToRead(p + at, end - at, probe);
+    const void* bar = std::memchr(p + at, '|', static_cast<size_t>(end - at));
+    at = bar != nullptr ? static_cast<int>(static_cast<const unsigned char*>(bar) - p) + 1 : end;
+  }
+  char block[4096];
+  for (const std::string& file : files) {
+    const int cat = ::open(file.c_str(), kFlags);
+    struct stat cs {};
+    if (cat < 0 || ::fstat(cat, &cs) != 0 || !S_ISREG(cs.st_mode)) std::abort();
+    benchmark::DoNotOptimize(
+        ::read(cat, block, std::min(sizeof block, static_cast<size_t>(cs.st_size))));
+    ::close(cat);
+  }
+  struct stat again {};
+  if (!files.empty() && (::stat(path.c_str(), &again) != 0 || again.st_ino != st.st_ino))
+    std::abort();
+  ::close(fd);
 }
 
 // Words of 3 to 8 letters that no key of the directory matches: a text of them makes every

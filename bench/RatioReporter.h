@@ -1,6 +1,7 @@
 // Prints, after the usual table, each benchmark's time as a ratio to its baseline: the
 // benchmark of the same name with "_Baseline" appended, run in the same process; and, where
-// one was run, to its floor ("_Floor" appended: the least work that gives the same result).
+// one was run, to its floor ("_Floor" appended: the least work that gives the same result) and
+// to its checked floor ("_Checked": the floor with the checks the code keeps on top of it).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -43,6 +44,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (const auto floor = times.find(name + "_Floor"); floor != times.end() && floor->second > 0)
         std::printf("   (floor %.1f us; / floor: %.2fx; baseline / floor: %.2fx)",
                     floor->second * 1e6, time / floor->second, base->second / floor->second);
+      if (const auto checked = times.find(name + "_Checked");
+          checked != times.end() && checked->second > 0) {
+        std::printf("   (checked %.1f us; / checked: %.2fx", checked->second * 1e6,
+                    time / checked->second);
+        if (const auto floor = times.find(name + "_Floor"); floor != times.end())
+          std::printf("; checked / floor: %.2fx", checked->second / floor->second);
+        std::printf(")");
+      }
       if (&times != &medians_) {
         const auto m = medians_.find(name);
         const auto mb = medians_.find(name + "_Baseline");

@@ -74,16 +74,31 @@ void MatchingCatsFloor(benchmark::State& state, const bench::CatDir& d) {
   }
 }
 
+// The floor with the checks the lookup keeps (bench::CheckedFloorLookup).
+void MatchingCatsChecked(benchmark::State& state, const bench::CatDir& d) {
+  const std::string word = LookupWord(d);
+  const std::vector<std::string> files = bench::MatchFiles(d, word);
+  const std::string index = d.dir + "/WORD.NDX";
+  bench::FloorBuffer buf(index);
+  for (auto _ : state) bench::CheckedFloorLookup(index, buf, word.c_str(), files);
+}
+
 void BM_GetMatchingCats(benchmark::State& s) { MatchingCats(s, bench::Directory500()); }
 void BM_GetMatchingCats_Baseline(benchmark::State& s) {
   MatchingCatsBaseline(s, bench::Directory500());
 }
 void BM_GetMatchingCats_Floor(benchmark::State& s) { MatchingCatsFloor(s, bench::Directory500()); }
+void BM_GetMatchingCats_Checked(benchmark::State& s) {
+  MatchingCatsChecked(s, bench::Directory500());
+}
 void BM_GetMatchingCatsAll(benchmark::State& s) { MatchingCats(s, bench::ShippedAll()); }
 void BM_GetMatchingCatsAll_Baseline(benchmark::State& s) {
   MatchingCatsBaseline(s, bench::ShippedAll());
 }
 void BM_GetMatchingCatsAll_Floor(benchmark::State& s) { MatchingCatsFloor(s, bench::ShippedAll()); }
+void BM_GetMatchingCatsAll_Checked(benchmark::State& s) {
+  MatchingCatsChecked(s, bench::ShippedAll());
+}
 // The shipped ALL named as the editor names it, "ALL": the lookup finds it among the
 // directories a relative name may mean (the current directory, the user's data home, the
 // shipped ones), here with no data home of the user's.
@@ -111,9 +126,11 @@ void BM_GetMatchingCatsAllNamed_Floor(benchmark::State& s) {
 BENCHMARK(BM_GetMatchingCats);
 BENCHMARK(BM_GetMatchingCats_Baseline);
 BENCHMARK(BM_GetMatchingCats_Floor);
+BENCHMARK(BM_GetMatchingCats_Checked);
 BENCHMARK(BM_GetMatchingCatsAll);
 BENCHMARK(BM_GetMatchingCatsAll_Baseline);
 BENCHMARK(BM_GetMatchingCatsAll_Floor);
+BENCHMARK(BM_GetMatchingCatsAll_Checked);
 BENCHMARK(BM_GetMatchingCatsAllNamed);
 BENCHMARK(BM_GetMatchingCatsAllNamed_Baseline);
 BENCHMARK(BM_GetMatchingCatsAllNamed_Floor);

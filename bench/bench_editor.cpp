@@ -202,6 +202,15 @@ void FindWordFloor(benchmark::State& state, const bench::CatDir& dir, const Text
     for (size_t i = 0; i < t.wordTexts.size(); ++i) bench::FloorLookup(index, buf);
 }
 
+// The same number of checked floor lookups (bench::CheckedFloorLookup), one for each word.
+void FindWordChecked(benchmark::State& state, const bench::CatDir& dir, const Text& t) {
+  const std::string index = dir.dir + "/WORD.NDX";
+  bench::FloorBuffer buf(index);
+  const std::vector<std::string> none;
+  for (auto _ : state)
+    for (const std::string& w : t.wordTexts) bench::CheckedFloorLookup(index, buf, w.c_str(), none);
+}
+
 void Register() {
   const std::pair<const char*, int> sizes[] = {
       {"8K", 8 * 1024}, {"16K", 16 * 1024}, {"32K", 32766}};
@@ -245,6 +254,9 @@ void Register() {
       })->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark((name + "_Floor").c_str(), [d, text](benchmark::State& s) {
         FindWordFloor(s, *d, text);
+      })->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark((name + "_Checked").c_str(), [d, text](benchmark::State& s) {
+        FindWordChecked(s, *d, text);
       })->Unit(benchmark::kMillisecond);
     }
 }
