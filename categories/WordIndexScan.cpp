@@ -5,6 +5,8 @@
 #define TESSARIN_SCAN_X86 1
 #endif
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "categories/CategoryReader.h"
@@ -73,6 +75,54 @@ int Bytewise(const unsigned char* p, int n, int from, int to, const KeyProbe& pr
     if (Candidate(p, q, probe))
       if (const int at = Judge(p, n, q, probe); at >= 0) return at;
   return -1;
+}
+
+// With the compiler's 16-byte vectors, on any processor (SSE2 and NEON have them; elsewhere the
+// compiler splits them): the look of the 32-byte form below at 16 bytes, four to a step of 64.
+// A step that shows a candidate is looked at byte by byte, from the byte before it, which is
+// what the exact look of the other forms comes to.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+using Signed16 = signed char __attribute__((vector_size(16)));
+
+Bytes16 Load16(const unsigned char* at) {
+  Bytes16 v;
+  std::memcpy(&v, at, sizeof v);
+  return v;
+}
+
+// Lanes of 0xFF where a byte of the 16 at at may be a candidate, as the 32-byte form's look
+// tells it: behind a '|', the probe's first letter followed by its second (both compared with
+// 0x20 set), or a byte below 0x20 or of 0x80 or more.
+Bytes16 MayHold16(const unsigned char* at, unsigned char first, unsigned char secondOr,
+                  unsigned char second) {
+  const Bytes16 x = Load16(at);
+  const auto key =
+      std::bit_cast<Bytes16>(Load16(at - 1) == '|') & std::bit_cast<Bytes16>((x | 0x20) == first);
+  const auto more = std::bit_cast<Bytes16>((Load16(at + 1) | secondOr) == second);
+  return (key & more) | std::bit_cast<Bytes16>(std::bit_cast<Signed16>(x) < 0x20);
+}
+
+bool AnyLane(Bytes16 v) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &v, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
+
+int ScanVector16(const unsigned char* p, int n, const KeyProbe& probe) {
+  const unsigned char first = probe.lower | 0x20;
+  constexpr int kStep = 64;
+  // The look at a step reads the byte after it: a step is taken only when that byte is there.
+  int i = 1;
+  for (; i + kStep < n; i += kStep) {
+    const Bytes16 any = MayHold16(p + i, first, probe.secondOr, probe.second) |
+                        MayHold16(p + i + 16, first, probe.secondOr, probe.second) |
+                        MayHold16(p + i + 32, first, probe.secondOr, probe.second) |
+                        MayHold16(p + i + 48, first, probe.secondOr, probe.second);
+    if (!AnyLane(any)) continue;
+    if (const int at = Bytewise(p, n, i > 1 ? i - 1 : i, i + kStep, probe); at >= 0) return at;
+  }
+  const int at = Bytewise(p, n, i > 1 ? i - 1 : i, n, probe);
+  return at >= 0 ? at : n;
 }
 
 #if TESSARIN_SCAN_X86
@@ -326,6 +376,7 @@ bool ScanFormRuns(ScanForm form) {
     case ScanForm::Avx2:
       return false;
 #endif
+    case ScanForm::Vector16:
     case ScanForm::Bytewise:
       return true;
   }
@@ -338,17 +389,23 @@ int NextEntryToRead(const unsigned char* p, int n, const KeyProbe& probe, ScanFo
   if (LeftToExactReader(p[0]) || MayMatch(p, n, 0, probe)) return 0;
 #if TESSARIN_SCAN_X86
   if (form == ScanForm::Avx512 && ScanFormRuns(form)) return ScanAvx512(p, n, probe);
-  if (form != ScanForm::Bytewise && ScanFormRuns(ScanForm::Avx2)) return ScanAvx2(p, n, probe);
+  if ((form == ScanForm::Avx512 || form == ScanForm::Avx2) && ScanFormRuns(ScanForm::Avx2))
+    return ScanAvx2(p, n, probe);
 #endif
+  if (form != ScanForm::Bytewise) return ScanVector16(p, n, probe);
   const int at = Bytewise(p, n, 1, n, probe);
   return at >= 0 ? at : n;
 }
 
-int NextEntryToRead(const unsigned char* p, int n, const KeyProbe& probe) {
+ScanForm BestScanForm() {
   static const ScanForm best = ScanFormRuns(ScanForm::Avx512) ? ScanForm::Avx512
                                : ScanFormRuns(ScanForm::Avx2) ? ScanForm::Avx2
-                                                              : ScanForm::Bytewise;
-  return NextEntryToRead(p, n, probe, best);
+                                                              : ScanForm::Vector16;
+  return best;
+}
+
+int NextEntryToRead(const unsigned char* p, int n, const KeyProbe& probe) {
+  return NextEntryToRead(p, n, probe, BestScanForm());
 }
 
 int NextEntryToReadBytewise(const unsigned char* p, int n, const KeyProbe& probe) {

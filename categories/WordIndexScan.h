@@ -44,10 +44,13 @@ int NextEntryToRead(const unsigned char* p, int n, const KeyProbe& probe);
 // The same, one byte at a time: the reference the fast pass is checked against.
 int NextEntryToReadBytewise(const unsigned char* p, int n, const KeyProbe& probe);
 
-// The forms of the pass: with 64-byte and 32-byte vectors where the processor has them, and
-// byte by byte. NextEntryToRead takes the first that runs; each gives the same answers.
-enum class ScanForm { Avx512, Avx2, Bytewise };
+// The forms of the pass: with 64-byte and 32-byte vectors where the processor has them, with
+// the compiler's 16-byte vectors on any processor, and byte by byte. NextEntryToRead takes the
+// first that runs; each gives the same answers.
+enum class ScanForm { Avx512, Avx2, Vector16, Bytewise };
 bool ScanFormRuns(ScanForm form);
+// The form NextEntryToRead takes: the first that runs here.
+ScanForm BestScanForm();
 // The pass in the given form (or, when it does not run here, the next that does).
 int NextEntryToRead(const unsigned char* p, int n, const KeyProbe& probe, ScanForm form);
 

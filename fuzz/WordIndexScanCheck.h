@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "categories/CategoryReader.h"
@@ -116,10 +117,13 @@ inline bool Agree(const std::string& index, const char* word, std::string& why) 
   for (;;) {
     const int at = in.pos();
     const int expected = catread::NextEntryToReadBytewise(bytes + at, n - at, probe);
-    for (const catread::ScanForm form : {catread::ScanForm::Avx512, catread::ScanForm::Avx2}) {
+    const std::pair<catread::ScanForm, const char*> forms[] = {{catread::ScanForm::Avx512, "64"},
+                                                               {catread::ScanForm::Avx2, "32"},
+                                                               {catread::ScanForm::Vector16, "16"}};
+    for (const auto& [form, bytesOfVector] : forms) {
       if (catread::ScanFormRuns(form) &&
           catread::NextEntryToRead(bytes + at, n - at, probe, form) != expected) {
-        why = std::string("the pass with ") + (form == catread::ScanForm::Avx512 ? "64" : "32") +
+        why = std::string("the pass with ") + bytesOfVector +
               "-byte vectors and its bytewise form differ at offset " + std::to_string(at);
         return false;
       }
