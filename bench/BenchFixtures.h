@@ -158,6 +158,19 @@ inline void FloorLookup(const std::string& path, FloorBuffer& buf) {
   benchmark::DoNotOptimize(std::memchr(buf.data(), 0x1A, n > 0 ? static_cast<size_t>(n) : 0));
 }
 
+// The fast pass of a lookup over the n bytes of a word index at p, in the given form, going on
+// behind each entry it stops at (where the lookup's exact reader reads one). Returns the stops.
+inline int PassOver(const unsigned char* p, int n, const catread::KeyProbe& probe,
+                    catread::ScanForm form) {
+  int stops = 0;
+  for (int at = 0; at < n; ++stops) {
+    at += catread::NextEntryToRead(p + at, n - at, probe, form);
+    const void* bar = std::memchr(p + at, '|', static_cast<size_t>(n - at));
+    at = bar != nullptr ? static_cast<int>(static_cast<const unsigned char*>(bar) - p) + 1 : n;
+  }
+  return stops;
+}
+
 // The floor with the checks a lookup keeps on top of it: each file's status taken once it is
 // open (what refuses a FIFO or a device before any read, and sizes the read), the lookup's own
 // pass over the index for the word (going on behind each entry it stops at), and, when
@@ -173,13 +186,9 @@ inline void CheckedFloorLookup(const std::string& path, FloorBuffer& buf, const 
       static_cast<size_t>(st.st_size) >= buf.size())
     std::abort();
   const ssize_t n = ::read(fd, buf.data(), static_cast<size_t>(st.st_size));
-  const auto* p = reinterpret_cast<const unsigned char*>(buf.data());
-  const catread::KeyProbe probe = catread::ProbeFor(word);
-  for (int at = 0, end = static_cast<int>(std::max<ssize_t>(n, 0)); at < end;) {
-    at += catread::NextEntryToRead(p + at, end - at, probe);
-    const void* bar = std::memchr(p + at, '|', static_cast<size_t>(end - at));
-    at = bar != nullptr ? static_cast<int>(static_cast<const unsigned char*>(bar) - p) + 1 : end;
-  }
+  benchmark::DoNotOptimize(PassOver(reinterpret_cast<const unsigned char*>(buf.data()),
+                                    static_cast<int>(std::max<ssize_t>(n, 0)),
+                                    catread::ProbeFor(word), catread::BestScanForm()));
   char block[4096];
   for (const std::string& file : files) {
     const int cat = ::open(file.c_str(), kFlags);

@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchFixtures.h"
 #include "bench/RatioReporter.h"
 #include "categories/Loaders.h"
+#include "categories/WordIndexScan.h"
 #include "state/ProgramState.h"
 
 namespace {
@@ -123,6 +125,46 @@ void BM_GetMatchingCatsAllNamed_Baseline(benchmark::State& s) {
 void BM_GetMatchingCatsAllNamed_Floor(benchmark::State& s) {
   MatchingCatsFloor(s, bench::ShippedAll());
 }
+// The fast pass alone over the 500-category word index in memory, in each form that runs here,
+// beside one memchr pass over the same bytes (for a byte they do not hold): what each form
+// costs over looking at the bytes once.
+void WordIndexPass(benchmark::State& state, catread::ScanForm form) {
+  const bench::CatDir& d = bench::Directory500();
+  const std::string bytes = bench::ReadAll(d.dir + "/WORD.NDX");
+  bench::FloorBuffer buf(d.dir + "/WORD.NDX");
+  std::memcpy(buf.data(), bytes.data(), bytes.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(buf.data());
+  const int n = static_cast<int>(bytes.size());
+  const catread::KeyProbe probe = catread::ProbeFor(LookupWord(d).c_str());
+  for (auto _ : state) benchmark::DoNotOptimize(bench::PassOver(p, n, probe, form));
+}
+
+void WordIndexPassBaseline(benchmark::State& state) {
+  const bench::CatDir& d = bench::Directory500();
+  const std::string bytes = bench::ReadAll(d.dir + "/WORD.NDX");
+  bench::FloorBuffer buf(d.dir + "/WORD.NDX");
+  std::memcpy(buf.data(), bytes.data(), bytes.size());
+  // The buffer holds the index and one byte more.
+  for (auto _ : state) benchmark::DoNotOptimize(std::memchr(buf.data(), 0x1A, buf.size() - 1));
+}
+
+void RegisterPasses() {
+  const std::pair<catread::ScanForm, const char*> forms[] = {
+      {catread::ScanForm::Avx512, "Avx512"},
+      {catread::ScanForm::Avx2, "Avx2"},
+      {catread::ScanForm::Vector16, "Vector16"},
+      {catread::ScanForm::Bytewise, "Bytewise"}};
+  for (const auto& [form, formName] : forms) {
+    if (!catread::ScanFormRuns(form)) continue;
+    const std::string name = std::string("BM_WordIndexPass/") + formName;
+    benchmark::RegisterBenchmark(name.c_str(), [f = form](benchmark::State& s) {
+      WordIndexPass(s, f);
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((name + "_Baseline").c_str(), WordIndexPassBaseline)
+        ->Unit(benchmark::kMicrosecond);
+  }
+}
+
 BENCHMARK(BM_GetMatchingCats);
 BENCHMARK(BM_GetMatchingCats_Baseline);
 BENCHMARK(BM_GetMatchingCats_Floor);
@@ -138,6 +180,7 @@ BENCHMARK(BM_GetMatchingCatsAllNamed_Floor);
 }  // namespace
 
 int main(int argc, char** argv) {
+  RegisterPasses();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
