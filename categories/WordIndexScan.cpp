@@ -239,11 +239,13 @@ struct Marked {
 };
 
 // The second bytes MayMatch lets through for the probe: both cases of the word's second letter,
-// the '@' that ends a key of one character, or any byte when the word's second byte is beyond
-// ASCII (a key's may be another encoding's) or the word is empty.
+// the '@' that ends a key of one character, or any byte when the word is empty or its first or
+// second byte is beyond ASCII (MayMatch then leaves the key to the rule, whatever follows: a
+// key's bytes may be another encoding's).
 Marked SecondBytes(const KeyProbe& probe) {
   const unsigned char w = static_cast<unsigned char>(probe.word[1]);
-  if (probe.word[0] == '\0' || w >= 0x80) return {true, 0, 0};
+  if (probe.word[0] == '\0' || static_cast<unsigned char>(probe.word[0]) >= 0x80 || w >= 0x80)
+    return {true, 0, 0};
   if (w == '\0') return {false, '@', '@'};
   const unsigned char folded = Fold(w);
   const unsigned char upper = folded >= 'a' && folded <= 'z' ? folded - 'a' + 'A' : folded;
