@@ -128,23 +128,25 @@ void BM_GetMatchingCatsAllNamed_Floor(benchmark::State& s) {
 // The fast pass alone over the 500-category word index in memory, in each form that runs here,
 // beside one memchr pass over the same bytes (for a byte they do not hold): what each form
 // costs over looking at the bytes once.
-void WordIndexPass(benchmark::State& state, catread::ScanForm form) {
-  const bench::CatDir& d = bench::Directory500();
-  const std::string bytes = bench::ReadAll(d.dir + "/WORD.NDX");
-  bench::FloorBuffer buf(d.dir + "/WORD.NDX");
+// The 500-category word index in a buffer that starts on a cache line (one byte more than it).
+bench::FloorBuffer IndexInMemory() {
+  const std::string path = bench::Directory500().dir + "/WORD.NDX";
+  const std::string bytes = bench::ReadAll(path);
+  bench::FloorBuffer buf(path);
   std::memcpy(buf.data(), bytes.data(), bytes.size());
+  return buf;
+}
+
+void WordIndexPass(benchmark::State& state, catread::ScanForm form) {
+  bench::FloorBuffer buf = IndexInMemory();
   const auto* p = reinterpret_cast<const unsigned char*>(buf.data());
-  const int n = static_cast<int>(bytes.size());
-  const catread::KeyProbe probe = catread::ProbeFor(LookupWord(d).c_str());
+  const int n = static_cast<int>(buf.size() - 1);
+  const catread::KeyProbe probe = catread::ProbeFor(LookupWord(bench::Directory500()).c_str());
   for (auto _ : state) benchmark::DoNotOptimize(bench::PassOver(p, n, probe, form));
 }
 
 void WordIndexPassBaseline(benchmark::State& state) {
-  const bench::CatDir& d = bench::Directory500();
-  const std::string bytes = bench::ReadAll(d.dir + "/WORD.NDX");
-  bench::FloorBuffer buf(d.dir + "/WORD.NDX");
-  std::memcpy(buf.data(), bytes.data(), bytes.size());
-  // The buffer holds the index and one byte more.
+  bench::FloorBuffer buf = IndexInMemory();
   for (auto _ : state) benchmark::DoNotOptimize(std::memchr(buf.data(), 0x1A, buf.size() - 1));
 }
 
