@@ -43,8 +43,8 @@ BENCHMARK(BM_LoadAllCats_Baseline);
 // the entries that match it.
 std::string LookupWord(const bench::CatDir& d) { return d.entries[d.entries.size() / 2].first; }
 
-void MatchingCats(benchmark::State& state, const bench::CatDir& d) {
-  bench::Use(d);
+// The lookups of d's word in the directory Directory names now (d by its path, or by a name).
+void TimeLookups(benchmark::State& state, const bench::CatDir& d) {
   const std::string word = LookupWord(d);
   for (auto _ : state) {
     LoadMatchingCats(word.c_str());
@@ -54,6 +54,11 @@ void MatchingCats(benchmark::State& state, const bench::CatDir& d) {
   while (found < kCatCount && CatArray[found][0] != '\0') ++found;
   if (found == 0 || found != static_cast<int>(bench::MatchFiles(d, word).size()))
     state.SkipWithError("bad lookup");
+}
+
+void MatchingCats(benchmark::State& state, const bench::CatDir& d) {
+  bench::Use(d);
+  TimeLookups(state, d);
 }
 
 void MatchingCatsBaseline(benchmark::State& state, const bench::CatDir& d) {
@@ -107,16 +112,8 @@ void BM_GetMatchingCatsAll_Checked(benchmark::State& s) {
 void BM_GetMatchingCatsAllNamed(benchmark::State& s) {
   const bench::CatDir& d = bench::ShippedAll();
   ::setenv("XDG_DATA_HOME", (d.dir + "/no data home").c_str(), 1);
-  const std::string word = LookupWord(d);
   CopyText(::Directory, kDirectorySize, "ALL");
-  for (auto _ : s) {
-    LoadMatchingCats(word.c_str());
-    benchmark::DoNotOptimize(CatArray);
-  }
-  int found = 0;
-  while (found < kCatCount && CatArray[found][0] != '\0') ++found;
-  if (found == 0 || found != static_cast<int>(bench::MatchFiles(d, word).size()))
-    s.SkipWithError("bad lookup");
+  TimeLookups(s, d);
   ::unsetenv("XDG_DATA_HOME");
 }
 void BM_GetMatchingCatsAllNamed_Baseline(benchmark::State& s) {
